@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running Tarnwick need on Debian 12.
+# Quiet when everything is already present.
+set -euo pipefail
+
+packages=(cmake g++ ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-dejavu-core)
+[ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null

@@ -1,0 +1,1 @@
+#include "catalogue/index_loader.h"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "catalogue/index_stream.h"
+
+namespace tarnwick {
+
+inline constexpr int LineBufferSize = 512;
+
+// Reads one index line into buffer (LineBuffer, size 512): up to and including the next LF
+// but never more than size-1 characters; the last character read is then removed. Returns
+// the length before the first NUL, or -1 at end of file (also for a last line without LF,
+// and for a line that begins with NUL).
+//   "abc\n"            -> 3, "abc"
+//   600 chars + "\n"   -> 510 (first 510), then 89 (chars 512..600); char 511 is lost
+//   511 chars + "\n"   -> 510, then 0 (an empty line)
+//   "abc" at the end   -> -1
+int ReadIndexLine(char* buffer, int size, IndexStream& stream);
+
+// Trims a title in place and returns its new length.
+//   "=== Arrays ==="        -> "Arrays"
+//   "(c) Part 2."           -> "c) Part 2"
+//   "*  Lists (linked) ..." -> "Lists (linked)"
+//   "*****"                 -> ""
+int TrimTitle(char* line, int length);
+
+// Where the reader stood when the file ended at a required read.
+enum class ReaderState {
+    Headers,        // line 1 or 2
+    SeekNotes,      // no |NOTES: line yet
+    Notes,          // the notes block needs a line after it
+    SeekSection,    // no section header block yet
+    SectionBlock,   // inside a section header block
+    SeekGroup,      // between a section header block and its group header block
+    GroupBlock,     // inside a group header block
+    FileList,       // never a refusal: the end of a file list is the end of the index
+};
+
+struct IndexRefusal {
+    int line = 0;  // number of the read that met the end of the file, counting from 1
+    ReaderState state = ReaderState::Headers;
+};
+
+// "file ends at line 3: no |NOTES: line from line 3 on", "... inside a group header block"
+std::string DescribeRefusal(const IndexRefusal& refusal);
+
+// Receives what the reader takes, in file order. The lines are views of LineBuffer, valid
+// only during the call.
+class IndexSink {
+public:
+    virtual void NotesLine(std::string_view line) = 0;
+    virtual void SectionTitle(std::string_view title) = 0;
+    virtual void GroupTitle(std::string_view title) = 0;
+    virtual void FilesLine(std::string_view line) = 0;
+
+protected:
+    ~IndexSink() = default;
+};
+
+// Runs the reader over the whole stream from its current position (normally the start),
+// using lineBuffer (LineBufferSize bytes). Returns true when the index is complete; false
+// with `refusal` set when the file ended at a required read.
+bool ReadIndex(IndexStream& stream, char* lineBuffer, IndexSink& sink, IndexRefusal& refusal);
+
+}  // namespace tarnwick

@@ -1,0 +1,1 @@
+#include "catalogue/member_path.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwick {
+
+// The full path of a path, formed lexically from the current directory: absolute, with
+// "." and ".." folded and repeated '/' collapsed; symlinks are not resolved.
+//   "x.ndx" in /data/code       -> "/data/code/x.ndx"
+//   "../a/./b.ndx" in /data/code -> "/data/a/b.ndx"
+// Absent when the current directory cannot be read.
+std::optional<std::string> FullPath(const std::string& path);
+
+// The readability test: the path exists and can be read.
+bool PassesReadabilityTest(const std::string& path);
+
+// IndexPath holds the full path of the loaded index; IndexNamePart is the position just
+// after its last '/'. ResolveMemberPath writes a member's name there, so IndexPath becomes
+// the member's path and the text from IndexNamePart on its name.
+struct IndexLocation {
+    std::string IndexPath;
+    std::size_t IndexNamePart = 0;
+
+    // Takes a new index path (a full path) and places IndexNamePart after its last '/'.
+    void SetIndexPath(std::string fullPath);
+
+    // Takes the name field (columns 2..13) of a Files line, cut at the first space after its
+    // first non-space character:
+    //   "+ QSORT3.C    Three-way..." -> "QSORT3.C"
+    //   "  ABCDEFGHIJKLdescription"  -> "ABCDEFGHIJKL"
+    //   "-  LEADING.C  ..."          -> " LEADING.C" (the leading space stays)
+    void ResolveMemberPath(std::string_view filesLine);
+
+    std::string_view MemberName() const;
+
+    // The member's readability: its name stays inside the index directory (no '/', not "."
+    // or "..") and IndexPath passes the readability test.
+    bool MemberPassesReadabilityTest() const;
+};
+
+}  // namespace tarnwick

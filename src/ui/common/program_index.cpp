@@ -1,0 +1,3 @@
+#include "common/program_index.h"
+
+tarnwick::IndexLocation ProgramIndex;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include "common/text_lines.h"
+
+// A read-only list model that owns a list of byte lines and decodes a row only when a view
+// asks for it, so a list of a million lines costs no per-line objects.
+class TextLinesModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit TextLinesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+    // Replaces all lines at once (one model reset).
+    void setLines(tarnwick::TextLines lines);
+    void clear() { setLines({}); }
+    const tarnwick::TextLines& lines() const { return lines_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    tarnwick::TextLines lines_;
+};
