@@ -19,6 +19,10 @@ inline constexpr int LineBufferSize = 512;
 //   "abc" at the end   -> -1
 int ReadIndexLine(char* buffer, int size, IndexStream& stream);
 
+// The reader's required read: ReadIndexLine, where end of file refuses the index. The core
+// shows nothing; ReadIndex records the refusal and the caller reports it.
+int ReadRequiredLine(char* buffer, int size, IndexStream& stream);
+
 // Trims a title in place and returns its new length.
 //   "=== Arrays ==="        -> "Arrays"
 //   "(c) Part 2."           -> "c) Part 2"

@@ -1,1 +1,101 @@
 #include "catalogue/member_path.h"
+
+#include <cerrno>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::size_t NameFieldColumn = 2;
+constexpr std::size_t NameFieldWidth = 12;
+
+std::optional<std::string> CurrentDirectory() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(buffer.find('\0'));
+            return buffer;
+        }
+        if (errno != ERANGE) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> FullPath(const std::string& path) {
+    std::string joined;
+    if (path.empty() || path.front() != '/') {
+        std::optional<std::string> cwd = CurrentDirectory();
+        // getcwd may name an unreachable directory without a leading '/'; that is no base.
+        if (!cwd || cwd->empty() || cwd->front() != '/') return std::nullopt;
+        joined = std::move(*cwd);
+        joined += '/';
+    }
+    joined += path;
+
+    std::vector<std::string_view> parts;
+    std::string_view rest(joined);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();  // ".." of the root is the root
+            continue;
+        }
+        parts.push_back(part);
+    }
+
+    std::string full;
+    for (std::string_view part : parts) {
+        full += '/';
+        full += part;
+    }
+    if (full.empty()) full.push_back('/');
+    return full;
+}
+
+bool PassesReadabilityTest(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+void IndexLocation::SetIndexPath(std::string fullPath) {
+    IndexPath = std::move(fullPath);
+    const std::size_t slash = IndexPath.rfind('/');
+    IndexNamePart = slash == std::string::npos ? 0 : slash + 1;
+}
+
+void IndexLocation::ResolveMemberPath(std::string_view filesLine) {
+    // The name field as a C string: at most 12 characters, ending early at the line's end.
+    std::string_view field =
+        filesLine.size() > NameFieldColumn ? filesLine.substr(NameFieldColumn, NameFieldWidth)
+                                           : std::string_view{};
+    field = field.substr(0, field.find('\0'));
+
+    const std::size_t nameStart = field.find_first_not_of(' ');
+    if (nameStart != std::string_view::npos) {
+        const std::size_t cut = field.find(' ', nameStart);
+        if (cut != std::string_view::npos) field = field.substr(0, cut);
+    }
+
+    IndexPath.resize(IndexNamePart);
+    IndexPath.append(field);
+}
+
+std::string_view IndexLocation::MemberName() const {
+    if (IndexNamePart > IndexPath.size()) return {};
+    return std::string_view(IndexPath).substr(IndexNamePart);
+}
+
+bool IndexLocation::MemberPassesReadabilityTest() const {
+    // The member must lie in the index directory: no name that leaves it or names it.
+    const std::string_view name = MemberName();
+    if (name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string_view::npos)
+        return false;
+    return PassesReadabilityTest(IndexPath);
+}
+
+}  // namespace tarnwick
