@@ -1,0 +1,52 @@
+#include "catalogue_dump.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace tarnwick {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(FormatCatalogueDump, printsEveryLabelAloneForAnEmptyCatalogue) {
+    EXPECT_EQ(FormatCatalogueDump(Catalogue{}),
+              "Notes:\nSections:\nGroups:\nFiles:\nFirstGroup:\nFirstFile:\n");
+}
+
+TEST(FormatCatalogueDump, keepsTheLabelColumnWhenIndexesGrowWide) {
+    Catalogue catalogue;
+    for (int i = 0; i < 11; ++i) catalogue.Files.append("f" + std::to_string(i));
+    catalogue.Groups.append("g");
+    catalogue.FirstFile = {0};
+    const std::string dump = FormatCatalogueDump(catalogue);
+    EXPECT_NE(dump.find("Files:     [0] f0\n           [1] f1\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n           [10] f10\nFirstGroup:\nFirstFile: 0\n"), std::string::npos)
+        << dump;
+}
+
+TEST(FormatCatalogueDump, copiesLineBytesUnchangedNulAndControlBytesIncluded) {
+    Catalogue catalogue;
+    const std::string odd = "a\0b\x01\x7f\t\xff\x80 "s;
+    catalogue.Notes.append(odd);
+    catalogue.Notes.append("");
+    catalogue.Sections.append("S");
+    catalogue.FirstGroup = {0};
+    EXPECT_EQ(FormatCatalogueDump(catalogue), "Notes:     [0] "s + odd +
+                                                  "\n           [1] \n"
+                                                  "Sections:  [0] S\n"
+                                                  "Groups:\nFiles:\n"
+                                                  "FirstGroup: 0\nFirstFile:\n");
+}
+
+TEST(FormatCatalogueDump, printsEveryTableEntryAfterOneBlank) {
+    Catalogue catalogue;
+    catalogue.FirstGroup = {0, 0, 3, 12};
+    catalogue.FirstFile = {0, 1234567};
+    const std::string dump = FormatCatalogueDump(catalogue);
+    EXPECT_NE(dump.find("\nFirstGroup: 0 0 3 12\nFirstFile: 0 1234567\n"), std::string::npos)
+        << dump;
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,188 @@
+// Runs the built tarnwick-ndx binary: these are the contracts scripts rely on (bytes on
+// stdout, messages on stderr, exit codes).
+
+#include <cctype>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool_run.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ReadBytes;
+using testing::RunTool;
+using testing::ToolRun;
+
+const std::string Data = TARNWICK_TEST_DATA;
+const std::string WorkedExample = Data + "/catalogue/worked_example.ndx";
+const std::string WorkedDump = Data + "/catalogue/worked_example.dump";
+
+ToolRun Ndx(const std::vector<std::string>& arguments, const std::string& workingDirectory = {}) {
+    return RunTool(TARNWICK_NDX, arguments, workingDirectory);
+}
+
+TEST(TarnwickNdxDump, printsTheWorkedExampleExactlyAsTheReferenceDump) {
+    const std::string expected = ReadBytes(WorkedDump);
+    ASSERT_FALSE(expected.empty());
+    const ToolRun run = Ndx({"dump", WorkedExample});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+}
+
+struct DumpCase {
+    const char* index;  // under tests/data
+    const char* dump;   // the expected stdout, under tests/data
+};
+
+void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.index; }
+
+class TarnwickNdxDumpFixture : public ::testing::TestWithParam<DumpCase> {};
+
+TEST_P(TarnwickNdxDumpFixture, printsTheExpectedBytes) {
+    const std::string expected = ReadBytes(Data + "/" + GetParam().dump);
+    ASSERT_FALSE(expected.empty());
+    const ToolRun run = Ndx({"dump", Data + "/" + GetParam().index});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TarnwickNdxDumpFixture,
+    ::testing::Values(
+        // Header blocks without titles: Sections and Groups print their label alone, the
+        // tables print nothing after the colon.
+        DumpCase{"tools/empty_lists.ndx", "tools/empty_lists.dump"},
+        // Ends right after a group header block: a Files label alone, empty Notes lines.
+        DumpCase{"tools/no_files.ndx", "tools/no_files.dump"},
+        // Tabs and every byte from 0x80 to 0xFF come out unchanged.
+        DumpCase{"tools/high_bytes.ndx", "tools/high_bytes.dump"},
+        // CR LF line ends give the same lists as LF.
+        DumpCase{"tools/worked_example_crlf.ndx", "catalogue/worked_example.dump"}),
+    [](const auto& info) {
+        std::string name = std::filesystem::path(info.param.index).stem().string();
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    bool outEmpty;
+    bool errEmpty;
+    const char* outStartsWith;  // checked when outEmpty is false
+    const char* errContains;    // checked when errEmpty is false
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class TarnwickNdxExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(TarnwickNdxExit, exitsWithTheDocumentedStatus) {
+    const ExitCase& c = GetParam();
+    const ToolRun run = Ndx(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    if (c.outEmpty) {
+        EXPECT_EQ(run.out, "");
+    } else {
+        EXPECT_EQ(run.out.rfind(c.outStartsWith, 0), 0u) << run.out;
+    }
+    if (c.errEmpty) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
+    }
+}
+
+const std::string Version = std::string("tarnwick-ndx ") + TARNWICK_VERSION + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TarnwickNdxExit,
+    ::testing::Values(
+        ExitCase{"refusedIndex", {"dump", Data + "/tools/refused_group_block.ndx"}, 1, true,
+                 false, "", "inside a group header block"},
+        ExitCase{"missingFile", {"dump", Data + "/tools/no_such_file.ndx"}, 1, true, false, "",
+                 "no_such_file.ndx"},
+        ExitCase{"directory", {"dump", Data + "/tools"}, 1, true, false, "", "tools"},
+        ExitCase{"help", {"--help"}, 0, false, true, "Usage: tarnwick-ndx", ""},
+        ExitCase{"helpAfterSubcommand", {"dump", WorkedExample, "-h"}, 0, false, true,
+                 "Usage: tarnwick-ndx", ""},
+        ExitCase{"version", {"--version"}, 0, false, true, Version.c_str(), ""},
+        ExitCase{"noArguments", {}, 2, true, false, "", "Usage: tarnwick-ndx"},
+        ExitCase{"unknownOption", {"--frobnicate", "dump", WorkedExample}, 2, true, false, "",
+                 "Usage: tarnwick-ndx"},
+        ExitCase{"unknownOptionAfterFile", {"dump", WorkedExample, "-q"}, 2, true, false, "",
+                 "'-q'"},
+        ExitCase{"unknownSubcommand", {"list", WorkedExample}, 2, true, false, "",
+                 "Usage: tarnwick-ndx"},
+        ExitCase{"dumpWithoutIndex", {"dump"}, 2, true, false, "", "Usage: tarnwick-ndx"},
+        ExitCase{"dumpWithTwoIndexes", {"dump", WorkedExample, WorkedExample}, 2, true, false,
+                 "", "Usage: tarnwick-ndx"},
+        ExitCase{"checkWithoutIndex", {"check"}, 2, true, false, "", "Usage: tarnwick-ndx"},
+        ExitCase{"helpAfterDoubleDashIsAFile", {"check", "--", "--help"}, 1, false, true,
+                 "--help: refused: ", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TarnwickNdxOptions, doubleDashLetsAFileBeNamedLikeAnOption) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("tarnwick-ndx-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(WorkedExample, dir / "-x.ndx",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string expected = ReadBytes(WorkedDump);
+
+    const ToolRun asOption = Ndx({"dump", "-x.ndx"}, dir.string());
+    EXPECT_EQ(asOption.exitCode, 2);
+    EXPECT_EQ(asOption.out, "");
+
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"dump", "--", "-x.ndx"}, {"--", "dump", "-x.ndx"}}) {
+        const ToolRun run = Ndx(arguments, dir.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TarnwickNdxCheck, printsOneLinePerIndexAndFailsWhenOneIsRefused) {
+    const ToolRun run = Ndx({"check", "catalogue/worked_example.ndx", "tools/refused_no_notes.ndx",
+                             "tools/empty_lists.ndx", "tools/missing.ndx"},
+                            Data);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "");
+
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < run.out.size();) {
+        const std::size_t end = run.out.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "last line without LF";
+        lines.push_back(run.out.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0], "catalogue/worked_example.ndx: 2 sections, 2 groups, 5 files, 5 notes");
+    EXPECT_EQ(lines[1],
+              "tools/refused_no_notes.ndx: refused: file ends at line 4: no |NOTES: line from "
+              "line 3 on");
+    EXPECT_EQ(lines[2], "tools/empty_lists.ndx: 0 sections, 0 groups, 2 files, 1 notes");
+    EXPECT_EQ(lines[3].rfind("tools/missing.ndx: refused: ", 0), 0u) << lines[3];
+    EXPECT_GT(lines[3].size(), std::string("tools/missing.ndx: refused: ").size());
+}
+
+TEST(TarnwickNdxCheck, succeedsWhenEveryIndexIsComplete) {
+    const ToolRun run = Ndx({"check", WorkedExample, Data + "/tools/no_files.ndx"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, WorkedExample + ": 2 sections, 2 groups, 5 files, 5 notes\n" + Data +
+                           "/tools/no_files.ndx: 1 sections, 1 groups, 0 files, 5 notes\n");
+}
+
+}  // namespace
+}  // namespace tarnwick

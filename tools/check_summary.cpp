@@ -1,0 +1,21 @@
+#include "check_summary.h"
+
+namespace tarnwick {
+
+std::string FormatCheckLine(std::string_view path, const LoadResult& result) {
+    std::string line(path);
+    line.append(": ");
+    if (!result.loaded()) {
+        line.append("refused: ");
+        line.append(result.refusalText.empty() ? "cannot be loaded" : result.refusalText);
+        return line;
+    }
+    const Catalogue& catalogue = *result.catalogue;
+    line.append(std::to_string(catalogue.Sections.size()) + " sections, ");
+    line.append(std::to_string(catalogue.Groups.size()) + " groups, ");
+    line.append(std::to_string(catalogue.Files.size()) + " files, ");
+    line.append(std::to_string(catalogue.Notes.size()) + " notes");
+    return line;
+}
+
+}  // namespace tarnwick
