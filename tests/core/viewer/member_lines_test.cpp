@@ -1,0 +1,198 @@
+#include "viewer/member_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using tarnwick::ReadMemberLines;
+using tarnwick::SplitMemberLines;
+using tarnwick::TextLines;
+using Lines = std::vector<std::string>;
+
+Lines ToVector(const TextLines& lines) {
+    Lines out;
+    for (std::size_t i = 0; i < lines.size(); ++i) out.emplace_back(lines[i]);
+    return out;
+}
+
+// The rule spelled out byte by byte, to check the chunked scan against.
+Lines SplitByRule(const std::string& bytes) {
+    Lines lines;
+    std::string line;
+    std::size_t i = 0;
+    for (; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+struct LineEndCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEnds, splitsByTheLineEndRule) {
+    EXPECT_EQ(ToVector(SplitMemberLines(GetParam().bytes)), GetParam().lines);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    MemberLines, LineEnds,
+    testing::Values(
+        LineEndCase{"CrLfEndsOneLine", "x\r\ny", {"x", "y"}},
+        LineEndCase{"LoneCrEndsALine", "x\ry", {"x", "y"}},
+        LineEndCase{"LoneLfEndsALine", "x\ny", {"x", "y"}},
+        LineEndCase{"LfCrGivesAnEmptyLine", "x\n\ry", {"x", "", "y"}},
+        LineEndCase{"CrCrLfGivesAnEmptyLine", "x\r\r\ny", {"x", "", "y"}},
+        LineEndCase{"TrailingCrLfAddsNoLine", "x\r\n", {"x"}},
+        LineEndCase{"TrailingCrAddsNoLine", "x\r", {"x"}},
+        LineEndCase{"TrailingLfAddsNoLine", "x\n", {"x"}},
+        LineEndCase{"OnlyCrLfGivesOneEmptyLine", "\r\n", {""}},
+        LineEndCase{"OnlyLfCrGivesTwoEmptyLines", "\n\r", {"", ""}},
+        LineEndCase{"LastLineCountsWithoutLineEnd", "x\ny z", {"x", "y z"}},
+        LineEndCase{"EmptyFileGivesNoLines", "", {}},
+        LineEndCase{"FirstByteNulGivesNoLines", "\0x\ny"s, {}},
+        LineEndCase{"NulEndsTheText", "x\ny\0z\nw"s, {"x", "y"}},
+        LineEndCase{"CrBeforeNulIsALoneCr", "x\r\0\ny"s, {"x"}},
+        LineEndCase{"BytesStayAsTheyAre", "\t\x80\xff \x01\n\xe9t\xe9"s, {"\t\x80\xff \x01", "\xe9t\xe9"}},
+        // Across the 16-byte chunks of the scan: a CR LF split by the chunk boundary.
+        LineEndCase{"CrLfAcrossAChunkBoundary", "0123456789abcde\r\nnext", {"0123456789abcde", "next"}},
+        LineEndCase{"LfCrAcrossAChunkBoundary", "0123456789abcde\n\rnext", {"0123456789abcde", "", "next"}},
+        LineEndCase{"NulInASecondChunk", "0123456789abcdef0123\0\n"s, {"0123456789abcdef0123"}}),
+    [](const testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+TEST(MemberLines, chunkedScanAgreesWithTheRuleOnRandomText) {
+    std::mt19937 random(20261222);
+    const char alphabet[] = {'x', 'y', '\r', '\n', '\r', '\n', '\0'};
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes(random() % 80, ' ');
+        // Few NULs, so most texts run to their end.
+        for (char& c : bytes) c = alphabet[random() % (random() % 20 == 0 ? 7 : 6)];
+        ASSERT_EQ(ToVector(SplitMemberLines(bytes)), SplitByRule(bytes))
+            << "text of " << bytes.size() << " bytes, round " << round;
+    }
+}
+
+TEST(MemberLines, linesViewTheFileBytesWithoutCopying) {
+    std::string bytes(1000, 'a');
+    for (std::size_t i = 50; i < bytes.size(); i += 50) bytes[i] = '\n';
+    const TextLines lines = SplitMemberLines(bytes);
+    EXPECT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.bufferSize(), bytes.size());
+}
+
+class ReadMemberLinesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tarnwick-member-lines-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ReadMemberLinesTest, readsAndSplitsAFixture) {
+    const auto result = ReadMemberLines(TARNWICK_TEST_DATA "/viewer/line_ends.txt");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ToVector(result.lines), (Lines{"CRLF", "CR", "LF", "LFCR", "", "\tlast"}));
+}
+
+TEST_F(ReadMemberLinesTest, emptyFileGivesNoLines) {
+    std::ofstream(PathOf("EMPTY.C")).flush();
+    const auto result = ReadMemberLines(PathOf("EMPTY.C"));
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.lines.empty());
+}
+
+struct Unreadable {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableMember : public ReadMemberLinesTest,
+                         public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableMember, isAnErrorNamingTheFileAndTheReason) {
+    const std::string path = PathOf("MEMBER.C");
+    GetParam().make(path);
+    const auto result = ReadMemberLines(path);  // a FIFO must not block here
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.lines.empty());
+    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemberLines, UnreadableMember,
+    testing::Values(
+        Unreadable{"Missing", [](const std::string&) {}, "No such file"},
+        Unreadable{"Directory", [](const std::string& p) { std::filesystem::create_directory(p); },
+                   "directory"},
+        Unreadable{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                   "not a regular file"}),
+    [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+TEST_F(ReadMemberLinesTest, permissionDeniedIsAnError) {
+    const std::string path = PathOf("LOCKED.C");
+    std::ofstream(path) << "secret\n";
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    // Root reads every file, so read as an ordinary user for the moment.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const auto result = ReadMemberLines(path);
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
+}
+
+TEST_F(ReadMemberLinesTest, fileTooLargeToHoldIsAnErrorNotACrash) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
+#endif
+    // A sparse file larger than the address space this process may still take.
+    const std::string path = PathOf("HUGE.C");
+    std::ofstream(path).flush();
+    std::filesystem::resize_file(path, std::uintmax_t{8} << 30);
+    const rlimit limit{std::uintmax_t{2} << 30, std::uintmax_t{2} << 30};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    const auto result = ReadMemberLines(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+}
+
+}  // namespace
