@@ -26,8 +26,9 @@ struct ChunkMasks {
 inline ChunkMasks MasksOf(const char* chunk) {
 #if defined(__SSE2__)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-    return {static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))),
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))))};
+    return {
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))),
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))))};
 #else
     ChunkMasks masks{0, 0};
     for (std::size_t i = 0; i < kChunk; ++i) {
@@ -64,8 +65,8 @@ void ForEachLineEnd(const char* text, std::size_t end, OnLineEnd onLineEnd) {
 TextLines SplitMemberLines(std::string bytes) {
     const char* text = bytes.data();
     const void* nul = std::memchr(text, '\0', bytes.size());
-    const std::size_t end = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
-                                : bytes.size();
+    const std::size_t end =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : bytes.size();
 
     // Count first so the span table is allocated once and exactly.
     std::size_t count = 0;
@@ -90,8 +91,8 @@ MemberLines ReadMemberLines(const std::string& path) {
     try {
         return MemberLines{true, SplitMemberLines(std::move(file.bytes)), {}};
     } catch (const std::exception&) {  // the span table did not fit: bad_alloc or length_error
-        return MemberLines{false, {},
-                           "Cannot read file \"" + path + "\": it is too large to hold in memory"};
+        return MemberLines{
+            false, {}, "Cannot read file \"" + path + "\": it is too large to hold in memory"};
     }
 }
 

@@ -51,7 +51,9 @@ struct LineEndCase {
     Lines lines;
 };
 
-void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineEnds : public testing::TestWithParam<LineEndCase> {};
 
@@ -79,10 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"FirstByteNulGivesNoLines", "\0x\ny"s, {}},
         LineEndCase{"NulEndsTheText", "x\ny\0z\nw"s, {"x", "y"}},
         LineEndCase{"CrBeforeNulIsALoneCr", "x\r\0\ny"s, {"x"}},
-        LineEndCase{"BytesStayAsTheyAre", "\t\x80\xff \x01\n\xe9t\xe9"s, {"\t\x80\xff \x01", "\xe9t\xe9"}},
+        LineEndCase{
+            "BytesStayAsTheyAre", "\t\x80\xff \x01\n\xe9t\xe9"s, {"\t\x80\xff \x01", "\xe9t\xe9"}},
         // Across the 16-byte chunks of the scan: a CR LF split by the chunk boundary.
-        LineEndCase{"CrLfAcrossAChunkBoundary", "0123456789abcde\r\nnext", {"0123456789abcde", "next"}},
-        LineEndCase{"LfCrAcrossAChunkBoundary", "0123456789abcde\n\rnext", {"0123456789abcde", "", "next"}},
+        LineEndCase{
+            "CrLfAcrossAChunkBoundary", "0123456789abcde\r\nnext", {"0123456789abcde", "next"}},
+        LineEndCase{
+            "LfCrAcrossAChunkBoundary", "0123456789abcde\n\rnext", {"0123456789abcde", "", "next"}},
         LineEndCase{"NulInASecondChunk", "0123456789abcdef0123\0\n"s, {"0123456789abcdef0123"}}),
     [](const testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
 
@@ -138,7 +143,9 @@ struct Unreadable {
     const char* reason;
 };
 
-void PrintTo(const Unreadable& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadableMember : public ReadMemberLinesTest,
                          public testing::WithParamInterface<Unreadable> {};
