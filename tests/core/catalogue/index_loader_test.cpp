@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "catalogue/index_loader.h"
+#include "catalogue/member_path.h"
+
+namespace tarnwick {
+namespace {
+
+const std::string DataDir = std::string(TARNWICK_TEST_DATA) + "/catalogue/";
+
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/tarnwick-loader-XXXXXX";
+        path_ = ::mkdtemp(name) != nullptr ? name : "";
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::vector<std::string> Lines(const TextLines& lines) {
+    std::vector<std::string> out;
+    for (std::size_t n = 0; n < lines.size(); ++n) out.emplace_back(lines[n]);
+    return out;
+}
+
+void ExpectSameCatalogue(const Catalogue& a, const Catalogue& b) {
+    EXPECT_EQ(Lines(a.Notes), Lines(b.Notes));
+    EXPECT_EQ(Lines(a.Sections), Lines(b.Sections));
+    EXPECT_EQ(Lines(a.Groups), Lines(b.Groups));
+    EXPECT_EQ(Lines(a.Files), Lines(b.Files));
+    EXPECT_EQ(a.FirstGroup, b.FirstGroup);
+    EXPECT_EQ(a.FirstFile, b.FirstFile);
+}
+
+TEST(LoadIndex, crLfAndCtrlZCopiesGiveTheWorkedExampleLists) {
+    const LoadResult plain = LoadIndex(DataDir + "worked_example.ndx");
+    ASSERT_TRUE(plain.loaded());
+    for (const char* name : {"worked_example_crlf.ndx", "worked_example_ctrl_z.ndx"}) {
+        SCOPED_TRACE(name);
+        const LoadResult other = LoadIndex(DataDir + name);
+        ASSERT_TRUE(other.loaded()) << other.refusalText;
+        ExpectSameCatalogue(*other.catalogue, *plain.catalogue);
+    }
+}
+
+TEST(LoadIndex, refusesAnIncompleteIndexAtTheReadThatMetTheEnd) {
+    const LoadResult result = LoadIndex(DataDir + "ends_inside_group_block.ndx");
+    EXPECT_FALSE(result.loaded());
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_EQ(result.refusalText, "file ends at line 26: inside a group header block");
+    EXPECT_TRUE(result.IndexPath.empty());
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::string (*make)(const TempDir&);  // returns the path to load
+    const char* reason;
+};
+
+class LoadIndexUnreadable : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(LoadIndexUnreadable, refusesWithAMessageNamingTheFile) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = GetParam().make(dir);
+    const LoadResult result = LoadIndex(path);  // a FIFO must not block here
+    EXPECT_FALSE(result.loaded());
+    EXPECT_FALSE(result.refusal.has_value());
+    EXPECT_TRUE(result.IndexPath.empty());
+    EXPECT_EQ(result.refusalText, "Cannot read file \"" + path + "\": " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadIndex, LoadIndexUnreadable,
+    testing::Values(
+        UnreadableCase{"missingFile", [](const TempDir& d) { return d.path() + "/none.ndx"; },
+                       "No such file or directory"},
+        UnreadableCase{"directory", [](const TempDir& d) { return d.path(); },
+                       "it is a directory"},
+        UnreadableCase{"fifo",
+                       [](const TempDir& d) {
+                           const std::string path = d.path() + "/fifo.ndx";
+                           return ::mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
+                       },
+                       "it is not a regular file"},
+        UnreadableCase{"emptyPath", [](const TempDir&) { return std::string(); },
+                       "no file name was given"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadIndex, relativePathIsPlacedByTheCurrentDirectoryAtLoadTime) {
+    ASSERT_EQ(::chdir((DataDir + "..").c_str()), 0);
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+
+    const LoadResult result = LoadIndex("./catalogue/../catalogue//worked_example.ndx");
+    ASSERT_TRUE(result.loaded()) << result.refusalText;
+    EXPECT_EQ(result.IndexPath, std::string(cwd) + "/catalogue/worked_example.ndx");
+
+    // Moving away afterwards does not move the members.
+    IndexLocation location;
+    location.SetIndexPath(result.IndexPath);
+    ASSERT_EQ(::chdir("/"), 0);
+    location.ResolveMemberPath(result.catalogue->Files[0]);
+    EXPECT_EQ(location.IndexPath, std::string(cwd) + "/catalogue/QSORT3.C");
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/index_loader.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace std::string_literals;
+
+// The shortest pieces of a complete index: two header lines and a one-line notes block with
+// a blank after it, a section header block, a group header block.
+const std::string Head = "h1\nh2\n|NOTES:\n\n";
+const std::string Section = "** S\n**\n";
+const std::string Group = "== G\n==\n";
+
+std::string Bracketed(const TextLines& lines) {
+    std::string out;
+    for (std::size_t n = 0; n < lines.size(); ++n) out += "[" + std::string(lines[n]) + "]";
+    return out;
+}
+
+std::string Numbers(const std::vector<std::int32_t>& table) {
+    std::string out;
+    for (std::int32_t value : table) out += (out.empty() ? "" : " ") + std::to_string(value);
+    return out;
+}
+
+// One "field: value" line per list and table, or one "refused: ..." line.
+std::vector<std::string> Summary(const LoadResult& result) {
+    if (!result.loaded()) return {"refused: " + result.refusalText};
+    const Catalogue& c = *result.catalogue;
+    return {"notes: " + Bracketed(c.Notes),         "sections: " + Bracketed(c.Sections),
+            "groups: " + Bracketed(c.Groups),       "files: " + Bracketed(c.Files),
+            "firstGroup: " + Numbers(c.FirstGroup), "firstFile: " + Numbers(c.FirstFile)};
+}
+
+struct RuleCase {
+    const char* name;
+    std::string bytes;
+    // The summary lines that the case is about; fields not named here are not compared.
+    std::vector<std::string> expected;
+};
+
+class IndexRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(IndexRules, loadsAsTheRulesSay) {
+    const std::vector<std::string> summary = Summary(LoadIndexBytes(GetParam().bytes));
+    for (const std::string& expected : GetParam().expected) {
+        const std::string field = expected.substr(0, expected.find(':') + 1);
+        bool found = false;
+        for (const std::string& line : summary) {
+            if (line.compare(0, field.size(), field) != 0) continue;
+            EXPECT_EQ(line, expected);
+            found = true;
+        }
+        EXPECT_TRUE(found) << "no " << field << " in the summary, which is: " << summary[0];
+    }
+}
+
+const std::string Long510 = "+ LONG.C      " + std::string(510 - 14, 'd');
+const std::string Rest89 = "+ REST.C      " + std::string(89 - 14, 'r');
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, IndexRules,
+    testing::Values(
+        RuleCase{"headerMarksAndNotesBlockGiveNotesLines",
+                 "| +++ T +++\n| ~~~ E\npre\n|Notes: n1\n|n2\n|\n\n" + Section + Group,
+                 {"notes: [ T +++][ E][][Notes: n1][n2][]"}},
+        RuleCase{"headerMarkAloneGivesAnEmptyNotesLine",
+                 "| +++\nh2\n|NOTES:\n\n" + Section + Group, {"notes: [][NOTES:]"}},
+        RuleCase{"line2WithoutItsMarkGivesNeitherOfItsLines",
+                 "| +++ T\n|~~~ E\n|NOTES:\n\n" + Section + Group, {"notes: [ T][NOTES:]"}},
+        RuleCase{"line2MarkWithoutLine1Mark",
+                 "h1\n| ~~~E\n|NOTES:\n\n" + Section + Group, {"notes: [E][][NOTES:]"}},
+        RuleCase{"notesMarkInAnyCase", "h1\nh2\n|nOtEs: x\n\n" + Section + Group,
+                 {"notes: [nOtEs: x]"}},
+        RuleCase{"notesMarkInLines1And2DoesNotCount",
+                 "|NOTES: 1\n|NOTES: 2\npre\n|NOTES: 3\n|more\n\n" + Section + Group,
+                 {"notes: [NOTES: 3][more]"}},
+        RuleCase{"blankBetweenBarAndWordDoesNotStartNotes",
+                 "h1\nh2\n| NOTES:\n|NOTES:\n\n" + Section + Group, {"notes: [NOTES:]"}},
+        RuleCase{"emptyLineAfterNotesMarkEndsTheBlock",
+                 Head + "|not a note\n" + Section + Group, {"notes: [NOTES:]"}},
+        RuleCase{"titleIsTheFirstLineLeftNonEmpty",
+                 Head + "***\n* \n*  First ...\n Second\n***\n==\n=  Arrays ===\n= Later\n==\n"
+                        "+ A.C  x\n",
+                 {"sections: [First]", "groups: [Arrays]", "files: [+ A.C  x]",
+                  "firstGroup: 0", "firstFile: 0"}},
+        RuleCase{"headerBlocksWithoutTitlesGiveNoEntries",
+                 Head + "**\n**\n==\n==\n+ A.C  x\n- B.C  y\n",
+                 {"sections: ", "groups: ", "files: [+ A.C  x][- B.C  y]", "firstGroup: ",
+                  "firstFile: "}},
+        RuleCase{"linesBetweenBlocksArePassedOver",
+                 Head + "+ X.C  before\n** S\n**\n+ Y.C  between\n" + Group + "+ A.C  x\n",
+                 {"files: [+ A.C  x]"}},
+        RuleCase{"secondSectionBlockBeforeAGroupGivesNoSection",
+                 Head + "** S1\n**\n** S2\n**\n" + Group + "+ A.C  x\n",
+                 {"sections: [S1]", "firstGroup: 0"}},
+        RuleCase{"fileLineTests",
+                 Head + Section + Group +
+                     "+ A.C  plus\n* B.C  star\n- C.C  minus\n  D.C  space\nx E.C  other\n"
+                     "\tF.C  tab\n   continued\n+ x\n+ xy\n xG.C  odd separator\n"
+                     "+  H.C  leading\n",
+                 {"files: [+ A.C  plus][* B.C  star][- C.C  minus][  D.C  space][+ xy]"
+                  "[ xG.C  odd separator][+  H.C  leading]"}},
+        RuleCase{"filesDeletedMarksTheGroupAndALaterLineIsItsTitle",
+                 Head + Section + "==\n= Files deleted\n= Gone\n==\n+ A.C  x\n==\n=  Kept\n==\n"
+                        "+ B.C  y\n",
+                 {"groups: [Gone][Kept]", "files: [+ B.C  y]", "firstFile: 0 0"}},
+        RuleCase{"filesDeletedInAnyCaseButAll13Characters",
+                 Head + Section + "== FILES DELETED here\n==\n+ A.C  x\n== Files delete\n==\n"
+                        "+ B.C  y\n",
+                 {"groups: [Files delete]", "files: [+ B.C  y]", "firstFile: 0"}},
+        RuleCase{"filesDeletedAfterTheTitleDoesNotMark",
+                 Head + Section + "== Title\n= Files deleted\n==\n+ A.C  x\n",
+                 {"groups: [Title]", "files: [+ A.C  x]"}},
+        RuleCase{"deletedMarkHoldsForTheRuleEndingTheList",
+                 Head + Section + "== Files deleted\n==\n+ A.C  x\n********\n*  T\n**\n"
+                        "== G2\n==\n+ B.C  y\n",
+                 {"sections: [S][T]", "groups: [G2]", "files: [+ B.C  y]",
+                  "firstGroup: 0 0", "firstFile: 0"}},
+        RuleCase{"lastSectionWithOnlyADeletedGroupPointsPastTheGroups",
+                 Head + "** S1\n**\n== G1\n==\n+ A.C  x\n * S2\n**\n== Files deleted\n==\n"
+                        "+ B.C  y\n",
+                 {"sections: [S1][S2]", "groups: [G1]", "firstGroup: 0 1",
+                  "files: [+ A.C  x]", "firstFile: 0"}},
+        RuleCase{"continuationLineOpensASection",
+                 Head + Section + Group + "+ A.C  x\n * Word\n**\n== H\n==\n+ B.C  y\n",
+                 {"sections: [S][Word]", "groups: [G][H]", "files: [+ A.C  x][+ B.C  y]",
+                  "firstGroup: 0 1", "firstFile: 0 1"}},
+        RuleCase{"fileLineWithEqualsSeparatorOpensAGroupTitledByIt",
+                 Head + Section + Group + "+ A.C  x\n+= NEXT.C  desc\n==\n+ B.C  y\n",
+                 {"groups: [G][NEXT.C  desc]", "files: [+ A.C  x][+= NEXT.C  desc][+ B.C  y]",
+                  "firstFile: 0 2"}},
+        RuleCase{"ruleOfAsterisksEndingAListIsAFilesLine",
+                 Head + Section + Group + "+ A.C  x\n*******\n*  T\n**\n" + Group,
+                 {"sections: [S][T]", "files: [+ A.C  x][*******]", "firstGroup: 0 1",
+                  "firstFile: 0 2"}},
+        RuleCase{"shortRulesAndEqualsRulesAreNeverFilesLines",
+                 Head + Section + Group + "+ A.C  x\n**\n*  T\n**\n=====\n= H\n==\n+ B.C  y\n",
+                 {"sections: [S][T]", "groups: [G][H]", "files: [+ A.C  x][+ B.C  y]",
+                  "firstGroup: 0 1", "firstFile: 0 1"}},
+        RuleCase{"nulAtALineStartInAFileListEndsTheIndex",
+                 Head + Section + Group + "+ A.C  x\n\0+ B.C  y\n+ C.C  z\n"s,
+                 {"files: [+ A.C  x]"}},
+        RuleCase{"nulInsideAFileLineCutsIt", Head + Section + Group + "+ A.C  x\0tail\n"s,
+                 {"files: [+ A.C  x]"}},
+        RuleCase{"lastFileLineWithoutLineFeedIsLost",
+                 Head + Section + Group + "+ A.C  x\n+ B.C  y", {"files: [+ A.C  x]"}},
+        RuleCase{"indexEndingAfterTheGroupBlockIsComplete", Head + Section + Group,
+                 {"groups: [G]", "files: ", "firstFile: 0"}},
+        RuleCase{"ctrlZAfterTheLastLineChangesNothing",
+                 Head + Section + Group + "+ A.C  x\n\x1A+ B.C  y\n", {"files: [+ A.C  x]"}},
+        RuleCase{"crLfLinesGiveTheSameLists",
+                 "| +++ T\r\nh2\r\n|NOTES:\r\n|n\r\n\r\n** S\r\n**\r\n== G\r\n==\r\n+ A.C  x\r\n",
+                 {"notes: [ T][NOTES:][n]", "sections: [S]", "groups: [G]",
+                  "files: [+ A.C  x]"}},
+        RuleCase{"line600GivesItsFirst510AndTheRestAsALine",
+                 Head + Section + Group + Long510 + "X" + Rest89 + "\n",
+                 {"files: [" + Long510 + "][" + Rest89 + "]"}},
+        RuleCase{"line511IsFollowedByAnEmptyLine",
+                 Head + Section + Group + Long510 + "X\n+ B.C  y\n",
+                 {"files: [" + Long510 + "][+ B.C  y]"}},
+        RuleCase{"restOfALongLineCanEndTheList",
+                 Head + Section + Group + Long510 + "X" + " * Part C" + "\n**\n" + Group,
+                 {"sections: [S][Part C]", "files: [" + Long510 + "]"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    int line;
+    ReaderState state;
+    std::string text;
+};
+
+class IndexRefusals : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(IndexRefusals, refusesAtTheReadThatMetTheEnd) {
+    const LoadResult result = LoadIndexBytes(GetParam().bytes);
+    ASSERT_FALSE(result.loaded());
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_EQ(result.refusal->line, GetParam().line);
+    EXPECT_EQ(result.refusal->state, GetParam().state);
+    EXPECT_EQ(result.refusalText, GetParam().text);
+    EXPECT_EQ(DescribeRefusal(*result.refusal), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, IndexRefusals,
+    testing::Values(
+        RefusalCase{"emptyFile", "", 1, ReaderState::Headers,
+                    "file ends at line 1: in the two header lines"},
+        RefusalCase{"oneLine", "h1\n", 2, ReaderState::Headers,
+                    "file ends at line 2: in the two header lines"},
+        RefusalCase{"twoLines", "h1\nh2\n", 3, ReaderState::SeekNotes,
+                    "file ends at line 3: no |NOTES: line from line 3 on"},
+        RefusalCase{"notesMarkOnlyInLines1And2", "|NOTES:\n|NOTES:\npre\n", 4,
+                    ReaderState::SeekNotes, "file ends at line 4: no |NOTES: line from line 3 on"},
+        RefusalCase{"blankBetweenBarAndWord", "h1\nh2\n| NOTES:\n" + Section + Group, 8,
+                    ReaderState::SeekNotes, "file ends at line 8: no |NOTES: line from line 3 on"},
+        RefusalCase{"notesMarkIsTheLastLine", "h1\nh2\n|NOTES:\n", 4, ReaderState::Notes,
+                    "file ends at line 4: no line after the notes block"},
+        RefusalCase{"notesBlockEndsWithoutLineFeed", "h1\nh2\n|NOTES:\n|more", 4,
+                    ReaderState::Notes, "file ends at line 4: no line after the notes block"},
+        RefusalCase{"noSectionBlock", Head, 5, ReaderState::SeekSection,
+                    "file ends at line 5: no section header block"},
+        RefusalCase{"nulAtALineStartOutsideAFileList", Head + "\0\n"s + Section + Group, 5,
+                    ReaderState::SeekSection, "file ends at line 5: no section header block"},
+        RefusalCase{"insideASectionBlock", Head + "** S\n", 6, ReaderState::SectionBlock,
+                    "file ends at line 6: inside a section header block"},
+        RefusalCase{"betweenSectionAndGroupBlocks", Head + Section, 7, ReaderState::SeekGroup,
+                    "file ends at line 7: no group header block after the section header block"},
+        RefusalCase{"insideAGroupBlock", Head + Section + "== G\n", 8, ReaderState::GroupBlock,
+                    "file ends at line 8: inside a group header block"},
+        RefusalCase{"groupClosingLineWithoutLineFeed", Head + Section + "== G\n==", 8,
+                    ReaderState::GroupBlock, "file ends at line 8: inside a group header block"},
+        RefusalCase{"ctrlZInsideAGroupBlock", Head + Section + "== G\n\x1A==\n", 8,
+                    ReaderState::GroupBlock, "file ends at line 8: inside a group header block"},
+        RefusalCase{"sectionOpenedByTheRuleEndingAList",
+                    Head + Section + Group + "+ A.C  x\n** T\n", 11, ReaderState::SectionBlock,
+                    "file ends at line 11: inside a section header block"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick
