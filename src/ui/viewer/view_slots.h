@@ -15,3 +15,8 @@ void AssignViewSlot(TViewFileForm* window, const QString& name);
 
 // Brings back the window of view slot 0..11 (File1..File12, F1..F12); nothing when empty.
 void BringBackViewSlot(int slot);
+
+// A view window's close reaction: empties the slot that holds the window and hides its entry.
+// A window without a slot, or one that gave its slot back at an earlier close, changes nothing:
+// its old entry may belong to another window by now.
+void ReleaseViewSlot(TViewFileForm* window);

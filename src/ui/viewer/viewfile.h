@@ -2,9 +2,49 @@
 
 #include <QWidget>
 
-// A free-standing window that shows one member file's lines, read-only.
+#include "common/text_lines.h"
+
+class QAction;
+class QCloseEvent;
+class QListView;
+class TextLinesModel;
+
+// A free-standing window that shows one member file's lines, read-only. Closing it hides it
+// and gives its view slot back; it is destroyed only with the application, or by whoever
+// created it for its own use.
 class TViewFileForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TViewFileForm(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit TViewFileForm(QWidget* parent = nullptr);
+
+    // The file's lines, one row each, drawn as the bytes are (see PlainLineDelegate).
+    QListView* FileLines;
+    // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
+    QAction* SlotItem = nullptr;
+
+    // The close reaction: gives the window's slot and entry back, if it still holds them.
+    void FormClose();
+
+    // Replaces all lines in one model reset, with repainting held until the end.
+    void SetLines(tarnwick::TextLines lines);
+    const tarnwick::TextLines& Lines() const;
+    // The selected line, or -1 for none.
+    int SelectedLine() const;
+    // Makes `line` the selected line, then makes it the top line as far as the list scrolls.
+    void SelectAndBringToTop(int line);
+
+    QSize sizeHint() const override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TextLinesModel* model_;
 };
+
+// The view window created last; the code that creates one sets it up through this.
+extern TViewFileForm* ViewFileForm;
+
+// Creates a view window, on the screen at once, captioned "File View", with no lines and no
+// slot, and makes ViewFileForm name it. The window lives until the application quits.
+TViewFileForm* CreateViewWindow();

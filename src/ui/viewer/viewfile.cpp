@@ -1,0 +1,97 @@
+#include "viewer/viewfile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include "common/text_lines_model.h"
+#include "viewer/plain_line_delegate.h"
+#include "viewer/view_slots.h"
+
+TViewFileForm* ViewFileForm = nullptr;
+
+namespace {
+
+QFont MemberFileFont() {
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Courier New"))
+                     ? QFont(QStringLiteral("Courier New"))
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    return font;
+}
+
+}  // namespace
+
+TViewFileForm::TViewFileForm(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      FileLines(new QListView(this)),
+      model_(new TextLinesModel(this)) {
+    setWindowTitle(QStringLiteral("File View"));
+
+    FileLines->setObjectName(QStringLiteral("FileLines"));
+    FileLines->setModel(model_);
+    FileLines->setItemDelegate(new PlainLineDelegate(FileLines));
+    FileLines->setFont(MemberFileFont());
+    QPalette palette = FileLines->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    FileLines->setPalette(palette);
+    FileLines->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileLines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FileLines->setUniformItemSizes(true);
+    FileLines->setWordWrap(false);
+    FileLines->setTextElideMode(Qt::ElideNone);
+    FileLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FileLines);
+}
+
+void TViewFileForm::FormClose() {
+    ReleaseViewSlot(this);
+}
+
+void TViewFileForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();  // hidden, not destroyed: WA_DeleteOnClose stays off
+}
+
+void TViewFileForm::SetLines(tarnwick::TextLines lines) {
+    FileLines->setUpdatesEnabled(false);
+    model_->setLines(std::move(lines));
+    FileLines->setUpdatesEnabled(true);
+}
+
+const tarnwick::TextLines& TViewFileForm::Lines() const {
+    return model_->lines();
+}
+
+int TViewFileForm::SelectedLine() const {
+    const QModelIndexList rows = FileLines->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TViewFileForm::SelectAndBringToTop(int line) {
+    const QModelIndex index = model_->index(line);
+    if (!index.isValid()) return;
+    FileLines->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    FileLines->scrollTo(index, QAbstractItemView::PositionAtTop);
+}
+
+QSize TViewFileForm::sizeHint() const {
+    // About 80 columns by 25 lines of the file's font: room for a source file's usual width.
+    const QFontMetrics metrics(FileLines->font());
+    return {metrics.horizontalAdvance(QLatin1Char('M')) * 80 + 24, metrics.height() * 25 + 4};
+}
+
+TViewFileForm* CreateViewWindow() {
+    auto* window = new TViewFileForm;
+    // Owned by the application: freed when it quits, with the other windows still open.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    ViewFileForm = window;
+    window->show();
+    return window;
+}

@@ -1,0 +1,143 @@
+// The view window on its own: rows, font, scrolling, selection and closing.
+#include "viewer/viewfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QListView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "viewer/member_lines.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "viewfile_test";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class ViewFileFormTest : public testing::Test {
+protected:
+    void SetUp() override { App(); }
+
+    static QString Row(const TViewFileForm* window, int row) {
+        const QAbstractItemModel* model = window->FileLines->model();
+        return model->data(model->index(row, 0)).toString();
+    }
+};
+
+TEST_F(ViewFileFormTest, newWindowIsFreeStandingCaptionedFileViewEmptyAndWithoutSlot) {
+    TViewFileForm* window = CreateViewWindow();
+    EXPECT_EQ(ViewFileForm, window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "File View");
+    EXPECT_EQ(window->FileLines->model()->rowCount(), 0);
+    EXPECT_EQ(window->SlotItem, nullptr);
+
+    TViewFileForm* second = CreateViewWindow();
+    EXPECT_NE(second, window);
+    EXPECT_EQ(ViewFileForm, second);
+}
+
+TEST_F(ViewFileFormTest, showsOneRowPerLineInFileOrderWithNoneSelected) {
+    TViewFileForm* window = CreateViewWindow();
+    window->SetLines(tarnwick::SplitMemberLines("first\r\nsecond\n\rfourth \xe9t\xe9"));
+    window->activateWindow();
+    window->FileLines->setFocus();
+    QApplication::processEvents();
+
+    ASSERT_EQ(window->FileLines->model()->rowCount(), 4);
+    EXPECT_EQ(Row(window, 0), "first");
+    EXPECT_EQ(Row(window, 1), "second");
+    EXPECT_EQ(Row(window, 2), "");
+    EXPECT_EQ(Row(window, 3), QString::fromUtf8("fourth \u00e9t\u00e9"));  // Windows-1252
+    EXPECT_EQ(window->SelectedLine(), -1);
+    EXPECT_EQ(window->FileLines->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(ViewFileFormTest, linesAreInAFixedPitchNinePointFont) {
+    TViewFileForm* window = CreateViewWindow();
+    const QFont font = window->FileLines->font();
+    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.toString().toStdString();
+    EXPECT_EQ(font.pointSize(), 9);
+    if (QFontDatabase::families().contains("Courier New")) {
+        EXPECT_EQ(font.family(), "Courier New");
+    }
+}
+
+TEST_F(ViewFileFormTest, longLinesAreCutAtTheRightEdgeWithoutScrollingSideways) {
+    TViewFileForm* window = CreateViewWindow();
+    window->resize(300, 200);
+    std::string text = "short\n" + std::string(3000, 'W') + "\nshort again\n";
+    window->SetLines(tarnwick::SplitMemberLines(text));
+    window->SelectAndBringToTop(1);
+    QApplication::processEvents();
+
+    const QScrollBar* sideways = window->FileLines->horizontalScrollBar();
+    EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(sideways->maximum(), 0);
+    EXPECT_EQ(sideways->value(), 0);
+    const QRect row = window->FileLines->visualRect(window->FileLines->model()->index(1, 0));
+    EXPECT_LE(row.right(), window->FileLines->viewport()->width());
+}
+
+TEST_F(ViewFileFormTest, tabsAreNotExpandedToTabStops) {
+    TViewFileForm* window = CreateViewWindow();
+    window->resize(400, 200);
+    window->SetLines(tarnwick::SplitMemberLines("top\n\tX\n X\n"));
+    QApplication::processEvents();
+
+    // A tab takes one blank's width: the row with a tab looks exactly like the one with a blank.
+    QListView* list = window->FileLines;
+    const QRect tabRow = list->visualRect(list->model()->index(1, 0));
+    const QRect blankRow = list->visualRect(list->model()->index(2, 0));
+    const QImage image = list->viewport()->grab().toImage();
+    EXPECT_EQ(image.copy(tabRow), image.copy(blankRow));
+}
+
+TEST_F(ViewFileFormTest, selectAndBringToTopMakesTheLineSelectedAndTopmost) {
+    TViewFileForm* window = CreateViewWindow();
+    window->resize(400, 300);
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += "line " + std::to_string(i) + "\n";
+    window->SetLines(tarnwick::SplitMemberLines(text));
+    window->SelectAndBringToTop(5000);
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->SelectedLine(), 5000);
+    EXPECT_EQ(window->FileLines->indexAt(QPoint(1, 1)).row(), 5000);
+}
+
+TEST_F(ViewFileFormTest, closingHidesTheWindowAndKeepsItsCaptionAndLines) {
+    QPointer<TViewFileForm> window = CreateViewWindow();
+    window->setWindowTitle("MERGE.C");
+    window->SetLines(tarnwick::SplitMemberLines("a\nb\n"));
+    ASSERT_TRUE(window->close());
+    QApplication::processEvents();
+
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(window->windowTitle(), "MERGE.C");
+    EXPECT_EQ(window->FileLines->model()->rowCount(), 2);
+}
+
+TEST_F(ViewFileFormTest, windowsAreFreedWhenTheApplicationQuits) {
+    QPointer<TViewFileForm> open = CreateViewWindow();
+    QPointer<TViewFileForm> closed = CreateViewWindow();
+    closed->close();
+    QTimer::singleShot(0, &App(), &QCoreApplication::quit);
+    App().exec();
+    EXPECT_TRUE(open.isNull());
+    EXPECT_TRUE(closed.isNull());
+}
+
+}  // namespace
