@@ -31,8 +31,7 @@ void AppendList(std::string& out, std::string_view label, const TextLines& lines
     }
 }
 
-void AppendTable(std::string& out, std::string_view label,
-                 const std::vector<std::int32_t>& table) {
+void AppendTable(std::string& out, std::string_view label, const std::vector<std::int32_t>& table) {
     out.append(label);
     for (std::int32_t value : table) {
         out.push_back(' ');

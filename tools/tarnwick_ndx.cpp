@@ -18,11 +18,18 @@ bool WriteAll(std::FILE* stream, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
-bool FlushOk(std::FILE* stream) { return std::fflush(stream) == 0 && !std::ferror(stream); }
+bool FlushOk(std::FILE* stream) {
+    return std::fflush(stream) == 0 && !std::ferror(stream);
+}
 
+// A full disk or a closed pipe must not pass for success.
 int ReportWriteFailure() {
     WriteAll(stderr, "tarnwick-ndx: cannot write to standard output\n");
     return 1;
+}
+
+int PrintAndSucceed(std::string_view text) {
+    return WriteAll(stdout, text) && FlushOk(stdout) ? 0 : ReportWriteFailure();
 }
 
 int Dump(const std::string& path) {
@@ -31,9 +38,7 @@ int Dump(const std::string& path) {
         WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
         return 1;
     }
-    if (!WriteAll(stdout, tarnwick::FormatCatalogueDump(*result.catalogue)) || !FlushOk(stdout))
-        return ReportWriteFailure();
-    return 0;
+    return PrintAndSucceed(tarnwick::FormatCatalogueDump(*result.catalogue));
 }
 
 int Check(const std::vector<std::string>& paths) {
@@ -56,13 +61,9 @@ int main(int argc, char** argv) {
         tarnwick::ParseNdxArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (arguments.action) {
         case Action::Help:
-            return WriteAll(stdout, tarnwick::NdxUsage()) && FlushOk(stdout)
-                       ? 0
-                       : ReportWriteFailure();
+            return PrintAndSucceed(tarnwick::NdxUsage());
         case Action::Version:
-            return WriteAll(stdout, "tarnwick-ndx " TARNWICK_VERSION "\n") && FlushOk(stdout)
-                       ? 0
-                       : ReportWriteFailure();
+            return PrintAndSucceed("tarnwick-ndx " TARNWICK_VERSION "\n");
         case Action::Dump:
             return Dump(arguments.files.front());
         case Action::Check:

@@ -18,7 +18,9 @@ struct ParseCase {
     std::vector<std::string> files;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParseNdxArgumentsTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -36,8 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"checkSeveral", {"check", "a", "b", "c"}, Action::Check, {"a", "b", "c"}},
         ParseCase{"loneDashIsAFile", {"dump", "-"}, Action::Dump, {"-"}},
         ParseCase{"doubleDashBeforeSubcommand", {"--", "check", "-x"}, Action::Check, {"-x"}},
-        ParseCase{"doubleDashAfterSubcommand", {"check", "a", "--", "--help", "--"},
-                  Action::Check, {"a", "--help", "--"}},
+        ParseCase{"doubleDashAfterSubcommand",
+                  {"check", "a", "--", "--help", "--"},
+                  Action::Check,
+                  {"a", "--help", "--"}},
         ParseCase{"helpAnywhere", {"check", "a", "--help"}, Action::Help, {}},
         ParseCase{"shortHelp", {"-h"}, Action::Help, {}},
         ParseCase{"firstOfHelpAndVersionWins", {"--version", "--help"}, Action::Version, {}},

@@ -40,7 +40,9 @@ struct DumpCase {
     const char* dump;   // the expected stdout, under tests/data
 };
 
-void PrintTo(const DumpCase& c, std::ostream* os) { *os << c.index; }
+void PrintTo(const DumpCase& c, std::ostream* os) {
+    *os << c.index;
+}
 
 class TarnwickNdxDumpFixture : public ::testing::TestWithParam<DumpCase> {};
 
@@ -76,13 +78,13 @@ struct ExitCase {
     const char* name;
     std::vector<std::string> arguments;
     int exitCode;
-    bool outEmpty;
-    bool errEmpty;
-    const char* outStartsWith;  // checked when outEmpty is false
-    const char* errContains;    // checked when errEmpty is false
+    const char* outStart;     // what stdout begins with; nullptr: stdout stays empty
+    const char* errContains;  // what stderr contains; nullptr: stderr stays empty
 };
 
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TarnwickNdxExit : public ::testing::TestWithParam<ExitCase> {};
 
@@ -90,51 +92,49 @@ TEST_P(TarnwickNdxExit, exitsWithTheDocumentedStatus) {
     const ExitCase& c = GetParam();
     const ToolRun run = Ndx(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    if (c.outEmpty) {
+    if (c.outStart == nullptr)
         EXPECT_EQ(run.out, "");
-    } else {
-        EXPECT_EQ(run.out.rfind(c.outStartsWith, 0), 0u) << run.out;
-    }
-    if (c.errEmpty) {
+    else
+        EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
+    if (c.errContains == nullptr)
         EXPECT_EQ(run.err, "");
-    } else {
+    else
         EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
-    }
 }
 
 const std::string Version = std::string("tarnwick-ndx ") + TARNWICK_VERSION + "\n";
+const char* const Usage = "Usage: tarnwick-ndx";
+const std::string RefusedIndex = Data + "/tools/refused_group_block.ndx";
+const std::string MissingIndex = Data + "/tools/no_such_file.ndx";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TarnwickNdxExit,
     ::testing::Values(
-        ExitCase{"refusedIndex", {"dump", Data + "/tools/refused_group_block.ndx"}, 1, true,
-                 false, "", "inside a group header block"},
-        ExitCase{"missingFile", {"dump", Data + "/tools/no_such_file.ndx"}, 1, true, false, "",
-                 "no_such_file.ndx"},
-        ExitCase{"directory", {"dump", Data + "/tools"}, 1, true, false, "", "tools"},
-        ExitCase{"help", {"--help"}, 0, false, true, "Usage: tarnwick-ndx", ""},
-        ExitCase{"helpAfterSubcommand", {"dump", WorkedExample, "-h"}, 0, false, true,
-                 "Usage: tarnwick-ndx", ""},
-        ExitCase{"version", {"--version"}, 0, false, true, Version.c_str(), ""},
-        ExitCase{"noArguments", {}, 2, true, false, "", "Usage: tarnwick-ndx"},
-        ExitCase{"unknownOption", {"--frobnicate", "dump", WorkedExample}, 2, true, false, "",
-                 "Usage: tarnwick-ndx"},
-        ExitCase{"unknownOptionAfterFile", {"dump", WorkedExample, "-q"}, 2, true, false, "",
-                 "'-q'"},
-        ExitCase{"unknownSubcommand", {"list", WorkedExample}, 2, true, false, "",
-                 "Usage: tarnwick-ndx"},
-        ExitCase{"dumpWithoutIndex", {"dump"}, 2, true, false, "", "Usage: tarnwick-ndx"},
-        ExitCase{"dumpWithTwoIndexes", {"dump", WorkedExample, WorkedExample}, 2, true, false,
-                 "", "Usage: tarnwick-ndx"},
-        ExitCase{"checkWithoutIndex", {"check"}, 2, true, false, "", "Usage: tarnwick-ndx"},
-        ExitCase{"helpAfterDoubleDashIsAFile", {"check", "--", "--help"}, 1, false, true,
-                 "--help: refused: ", ""}),
+        ExitCase{"refusedIndex", {"dump", RefusedIndex}, 1, nullptr, "inside a group header block"},
+        ExitCase{"missingFile", {"dump", MissingIndex}, 1, nullptr, "no_such_file.ndx"},
+        ExitCase{"directory", {"dump", Data + "/tools"}, 1, nullptr, "directory"},
+        ExitCase{"help", {"--help"}, 0, Usage, nullptr},
+        ExitCase{"helpAfterSubcommand", {"dump", WorkedExample, "-h"}, 0, Usage, nullptr},
+        ExitCase{"version", {"--version"}, 0, Version.c_str(), nullptr},
+        ExitCase{"noArguments", {}, 2, nullptr, Usage},
+        ExitCase{"unknownOption", {"--frobnicate", "dump", WorkedExample}, 2, nullptr, Usage},
+        ExitCase{"unknownOptionAfterFile", {"dump", WorkedExample, "-q"}, 2, nullptr, "'-q'"},
+        ExitCase{"unknownSubcommand", {"list", WorkedExample}, 2, nullptr, Usage},
+        ExitCase{"dumpWithoutIndex", {"dump"}, 2, nullptr, Usage},
+        ExitCase{"dumpWithTwoIndexes", {"dump", WorkedExample, WorkedExample}, 2, nullptr, Usage},
+        ExitCase{"checkWithoutIndex", {"check"}, 2, nullptr, Usage},
+        ExitCase{"helpAfterDoubleDashIsAFile",
+                 {"check", "--", "--help"},
+                 1,
+                 "--help: refused: ",
+                 nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TarnwickNdxOptions, doubleDashLetsAFileBeNamedLikeAnOption) {
     const std::filesystem::path dir =
         std::filesystem::path(::testing::TempDir()) /
-        ("tarnwick-ndx-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("tarnwick-ndx-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(WorkedExample, dir / "-x.ndx",
                                std::filesystem::copy_options::overwrite_existing);
@@ -144,8 +144,8 @@ TEST(TarnwickNdxOptions, doubleDashLetsAFileBeNamedLikeAnOption) {
     EXPECT_EQ(asOption.exitCode, 2);
     EXPECT_EQ(asOption.out, "");
 
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"dump", "--", "-x.ndx"}, {"--", "dump", "-x.ndx"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"dump", "--", "-x.ndx"},
+                                                                       {"--", "dump", "-x.ndx"}}) {
         const ToolRun run = Ndx(arguments, dir.string());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, expected);
