@@ -3,7 +3,7 @@
 # Quiet when everything is already present.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
 

@@ -1,0 +1,48 @@
+#include "mainwin/find_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FindDialog::FindDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("Find"));
+    setModal(false);
+
+    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    FindText = new QLineEdit(this);
+    FindText->setObjectName(QStringLiteral("FindText"));
+    label->setBuddy(FindText);
+    WholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    WholeWord->setObjectName(QStringLiteral("WholeWord"));
+    MatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    MatchCase->setObjectName(QStringLiteral("MatchCase"));
+    FindNext = new QPushButton(QStringLiteral("&Find Next"), this);
+    FindNext->setObjectName(QStringLiteral("FindNext"));
+    FindNext->setDefault(true);
+    FindNext->setEnabled(false);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel->setObjectName(QStringLiteral("Cancel"));
+
+    connect(FindText, &QLineEdit::textChanged, this,
+            [this](const QString& text) { FindNext->setEnabled(!text.isEmpty()); });
+    connect(FindNext, &QPushButton::clicked, this, &FindDialog::Find);
+    connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(FindText, 0, 1);
+    layout->addWidget(FindNext, 0, 2);
+    layout->addWidget(WholeWord, 1, 0, 1, 2);
+    layout->addWidget(MatchCase, 2, 0, 1, 2);
+    layout->addWidget(Cancel, 1, 2);
+    layout->setColumnMinimumWidth(1, 200);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString FindDialog::findText() const { return FindText->text(); }
+bool FindDialog::matchCase() const { return MatchCase->isChecked(); }
+bool FindDialog::wholeWord() const { return WholeWord->isChecked(); }

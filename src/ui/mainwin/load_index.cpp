@@ -1,0 +1,51 @@
+#include "mainwin/load_index.h"
+
+#include "catalogue/index_loader.h"
+#include "common/program_index.h"
+#include "mainwin/mainform.h"
+#include "mainwin/ndxerror.h"
+#include "navigation/catalogue_list.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/notes.h"
+#include "navigation/sections.h"
+
+namespace {
+
+// Line 0 is selected by the program, so it moves no other list.
+void FillAndSelectFirst(CatalogueList* list, tarnwick::TextLines lines) {
+    list->setLines(std::move(lines));
+    if (list->count() > 0) list->setItemIndex(0);
+}
+
+}  // namespace
+
+int LoadIndex(const std::string& path) {
+    tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+    if (!result.loaded()) {
+        BadIndexBox->exec();
+        return 0;
+    }
+    tarnwick::Catalogue& catalogue = *result.catalogue;
+
+    ProgramIndex.SetIndexPath(std::move(result.IndexPath));
+    SectionsForm->FirstGroup = std::move(catalogue.FirstGroup);
+    GroupsForm->FirstFile = std::move(catalogue.FirstFile);
+    NotesForm->hide();
+
+    const auto count = [](const tarnwick::TextLines& lines) {
+        return static_cast<std::int32_t>(lines.size());
+    };
+    MainForm->SectionCount = count(catalogue.Sections);
+    MainForm->GroupCount = count(catalogue.Groups);
+    MainForm->FileCount = count(catalogue.Files);
+
+    FillAndSelectFirst(SectionsForm->SectionList, std::move(catalogue.Sections));
+    FillAndSelectFirst(GroupsForm->GroupList, std::move(catalogue.Groups));
+    FillAndSelectFirst(FilesForm->FileList, std::move(catalogue.Files));
+    NotesForm->NoteList->setLines(std::move(catalogue.Notes));
+
+    MainForm->FindFileIndex = -1;
+    MainForm->LocateIndex = 0;
+    return 1;
+}

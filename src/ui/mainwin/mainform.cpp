@@ -1,0 +1,411 @@
+#include "mainwin/mainform.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "catalogue/member_path.h"
+#include "mainwin/about.h"
+#include "mainwin/find_dialog.h"
+#include "mainwin/horizontal_bands.h"
+#include "mainwin/load_index.h"
+#include "navigation/catalogue_list.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/notes.h"
+#include "navigation/sections.h"
+#include "viewer/view_slots.h"
+
+TMainForm* MainForm = nullptr;
+
+// The resource lives in the static ui library; it has to be registered by hand, and outside
+// any namespace.
+static void InitIconResource() { Q_INIT_RESOURCE(icons); }
+
+namespace {
+
+const char* const kDefaultIndex = "Pellicor.ndx";
+
+QIcon ToolbarIcon(const QString& themeName) {
+    // The desktop's own icon where its theme has one; ours, drawn to the same names, elsewhere.
+    return QIcon::fromTheme(themeName,
+                            QIcon(QStringLiteral(":/tarnwick/icons/%1.svg").arg(themeName)));
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    InitIconResource();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tarnwick for Windows"));
+    setWindowIcon(QIcon(QStringLiteral(":/tarnwick/icons/tarnwick.svg")));
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // Cascade in the order the windows stand, the frontmost last.
+    MdiArea->setActivationOrder(QMdiArea::StackingOrder);
+    setCentralWidget(MdiArea);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    createDialogs();
+    ViewSlots.fill(nullptr);
+
+    move(87, 58);
+    resize(640, 480);
+    FormCreate();
+    show();
+}
+
+void TMainForm::createActions() {
+    auto entry = [this](const char* name, const QString& caption, const QString& hint,
+                        const QKeySequence& key, void (TMainForm::*handler)()) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setStatusTip(hint);
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            // The keys work from every window of the program, the Notes and view windows too.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    OpenItem = entry("OpenItem", QStringLiteral("&Load index..."),
+                     QStringLiteral("Load alternate index file"), {}, &TMainForm::OpenItemClick);
+    ExitItem = entry("ExitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
+                     QKeySequence(Qt::ALT | Qt::Key_X), &TMainForm::ExitItemClick);
+    Find1 = entry("Find1", QStringLiteral("&Find text"), QStringLiteral("Search for text in files"),
+                  QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::Find1Click);
+    Locate1 = entry("Locate1", QStringLiteral("&Locate file"),
+                    QStringLiteral("Search for a file description"),
+                    QKeySequence(Qt::CTRL | Qt::Key_L), &TMainForm::Locate1Click);
+    Sections1 = entry("Sections1", QStringLiteral("&Sections"),
+                      QStringLiteral("Switch to Sections window"), {}, &TMainForm::Sections1Click);
+    Groups1 = entry("Groups1", QStringLiteral("&Groups"), QStringLiteral("Switch to Groups window"),
+                    {}, &TMainForm::Groups1Click);
+    Files1 = entry("Files1", QStringLiteral("&Files"), QStringLiteral("Switch to Files window"), {},
+                   &TMainForm::Files1Click);
+    Notes1 = entry("Notes1", QStringLiteral("&Notes"), QStringLiteral("Switch to Notes window"), {},
+                   &TMainForm::Notes1Click);
+    Tile1 = entry("Tile1", QStringLiteral("&Tile"), QStringLiteral("Tile windows"), {},
+                  &TMainForm::Tile1Click);
+    Cascade1 = entry("Cascade1", QStringLiteral("&Cascade"), QStringLiteral("Cascade windows"), {},
+                     &TMainForm::Cascade1Click);
+    About1 = entry("About1", QStringLiteral("&About..."), QStringLiteral("About Tarnwick for Windows"),
+                   {}, &TMainForm::About1Click);
+
+    struct SlotEntry {
+        QAction** entry;
+        void (TMainForm::*handler)();
+    };
+    const SlotEntry slotEntries[12] = {
+        {&File11, &TMainForm::File11Click},   {&File21, &TMainForm::File21Click},
+        {&File31, &TMainForm::File31Click},   {&File41, &TMainForm::File41Click},
+        {&File51, &TMainForm::File51Click},   {&File61, &TMainForm::File61Click},
+        {&File71, &TMainForm::File71Click},   {&File81, &TMainForm::File81Click},
+        {&File91, &TMainForm::File91Click},   {&File101, &TMainForm::File101Click},
+        {&File111, &TMainForm::File111Click}, {&File121, &TMainForm::File121Click},
+    };
+    for (int n = 0; n < 12; ++n) {
+        const QString caption = QStringLiteral("File%1").arg(n + 1);
+        QAction* action =
+            entry(qPrintable(caption + QLatin1Char('1')), caption, QString(),
+                  QKeySequence(static_cast<int>(Qt::Key_F1) + n), slotEntries[n].handler);
+        // An entry stays hidden, and so its key dead, until its slot holds a window.
+        action->setVisible(false);
+        *slotEntries[n].entry = action;
+    }
+}
+
+void TMainForm::createMenus() {
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = MainMenu->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        QAction* s = m->addSeparator();
+        s->setObjectName(QString::fromLatin1(name));
+        return s;
+    };
+
+    FileMenu = menu("FileMenu", QStringLiteral("&File"));
+    FileMenu->addAction(OpenItem);
+    N1 = separator(FileMenu, "N1");
+    FileMenu->addAction(ExitItem);
+
+    Tools1 = menu("Tools1", QStringLiteral("&Tools"));
+    Tools1->addAction(Find1);
+    Tools1->addAction(Locate1);
+
+    View1 = menu("View1", QStringLiteral("&View"));
+    View1->addAction(Sections1);
+    View1->addAction(Groups1);
+    View1->addAction(Files1);
+    N3 = separator(View1, "N3");
+    View1->addAction(Notes1);
+    N4 = separator(View1, "N4");
+    for (int n = 0; n < 12; ++n) View1->addAction(ViewSlotEntry(n));
+
+    Window1 = menu("Window1", QStringLiteral("&Window"));
+    Window1->addAction(Tile1);
+    Window1->addAction(Cascade1);
+
+    Help1 = menu("Help1", QStringLiteral("&Help"));
+    Help1->addAction(About1);
+}
+
+void TMainForm::createToolBar() {
+    SpeedPanel = new QToolBar(QStringLiteral("Toolbar"), this);
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setMovable(false);
+    SpeedPanel->setFloatable(false);
+    SpeedPanel->setContextMenuPolicy(Qt::PreventContextMenu);
+    SpeedPanel->setIconSize(QSize(22, 22));
+    addToolBar(Qt::TopToolBarArea, SpeedPanel);
+
+    // A button's hint is only the short part: it shows as a tip, and the status line stays
+    // empty while the pointer rests on the button.
+    auto button = [this](const char* name, const QString& themeName, const QString& tip,
+                         void (TMainForm::*handler)()) {
+        auto* b = new QToolButton(SpeedPanel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(ToolbarIcon(themeName));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, handler);
+        SpeedPanel->addWidget(b);
+        return b;
+    };
+    OpenBtn = button("OpenBtn", QStringLiteral("document-open"), QStringLiteral("Load index"),
+                     &TMainForm::OpenItemClick);
+    ExitButton = button("ExitButton", QStringLiteral("application-exit"),
+                        QStringLiteral("Exit program"), &TMainForm::ExitItemClick);
+    FindButton = button("FindButton", QStringLiteral("edit-find"), QStringLiteral("Find text"),
+                        &TMainForm::Find1Click);
+    LocateButton = button("LocateButton", QStringLiteral("system-search"),
+                          QStringLiteral("Locate file"), &TMainForm::Locate1Click);
+    AboutButton = button("AboutButton", QStringLiteral("help-about"), QStringLiteral("About"),
+                         &TMainForm::About1Click);
+}
+
+void TMainForm::createStatusBar() {
+    StatusBar = statusBar();
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+}
+
+void TMainForm::createDialogs() {
+    OpenDialog = new QFileDialog(this, QStringLiteral("Load index..."));
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    // Qt's own dialog on every desktop, so that the filters below behave the same everywhere.
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    // The program writes nothing: no renaming, deleting or new folders from the dialog.
+    OpenDialog->setOption(QFileDialog::ReadOnly);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setDefaultSuffix(QStringLiteral("ndx"));
+    // "*.*" would hide every name without a dot here, so the All Files entry filters by "*"
+    // while it keeps the label the collections' users know.
+    OpenDialog->setNameFilters(
+        {QStringLiteral("Index Files (*.ndx)"), QStringLiteral("All Files (*)")});
+    if (auto* types = OpenDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        types->setItemText(1, QStringLiteral("All Files (*.*)"));
+    OpenDialog->selectNameFilter(QStringLiteral("Index Files (*.ndx)"));
+    openDialogFile_ = QString::fromLatin1(kDefaultIndex);
+
+    FindDialog1 = new FindDialog(this);
+    FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
+    FindDialog2 = new FindDialog(this);
+    FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
+}
+
+QAction* TMainForm::ViewSlotEntry(int slot) const {
+    const std::array<QAction*, 12> entries = {File11, File21, File31, File41,  File51,  File61,
+                                              File71, File81, File91, File101, File111, File121};
+    if (slot < 0 || slot >= 12) return nullptr;
+    return entries[static_cast<std::size_t>(slot)];
+}
+
+void TMainForm::InitViewer() {
+    tileChildren();
+    Tiled = true;
+    Cascaded = false;
+    FindLines.clear();
+    FindView = nullptr;
+    FindTop = -1;
+    FindLeft = -1;
+    FindFileIndex = -1;
+    FileCount = 0;
+    SectionCount = 0;
+    GroupCount = 0;
+    LocateIndex = 0;
+    if (tarnwick::PassesReadabilityTest(kDefaultIndex)) LoadIndex(kDefaultIndex);
+}
+
+void TMainForm::FormCreate() { InstallHintHandler(); }
+
+void TMainForm::ShowHint(const QString& hint) {
+    if (hint.isEmpty())
+        StatusBar->clearMessage();
+    else
+        StatusBar->showMessage(hint);
+}
+
+void TMainForm::InstallHintHandler() {
+    if (hintHandlerInstalled_) return;
+    installEventFilter(this);
+    hintHandlerInstalled_ = true;
+}
+
+void TMainForm::RemoveHintHandler() {
+    removeEventFilter(this);
+    hintHandlerInstalled_ = false;
+}
+
+void TMainForm::SetStatusText(const QString& text) {
+    StatusBar->showMessage(text);
+    StatusBar->repaint();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::event(QEvent* event) {
+    // Hints reach the status line only through the hint handler; while it is removed they
+    // are dropped, so a search's progress text stays.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // The main window's close ends the program, whatever other windows are still open.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TMainForm::FormResize() {
+    if (Tiled)
+        Tile1Click();
+    else if (Cascaded)
+        Cascade1Click();
+}
+
+void TMainForm::OpenItemClick() {
+    // Until a choice is confirmed the dialog starts in the current directory.
+    if (QDir::isRelativePath(openDialogFile_)) OpenDialog->setDirectory(QDir::currentPath());
+    OpenDialog->selectFile(openDialogFile_);
+    if (OpenDialog->exec() != QDialog::Accepted) return;
+    const QStringList chosen = OpenDialog->selectedFiles();
+    if (chosen.isEmpty()) return;
+    openDialogFile_ = chosen.first();
+    LoadIndex(QFile::encodeName(openDialogFile_).toStdString());
+}
+
+void TMainForm::ExitItemClick() { close(); }
+
+void TMainForm::About1Click() { AboutBox->exec(); }
+
+// The searches come with their own commands; until then the entries do nothing.
+void TMainForm::Find1Click() {}
+void TMainForm::Locate1Click() {}
+
+namespace {
+
+void ShowAndFocus(QMdiArea* frame, QMdiSubWindow* child) {
+    child->show();
+    child->raise();
+    frame->setActiveSubWindow(child);
+    if (child->widget()) child->widget()->setFocus();
+}
+
+}  // namespace
+
+void TMainForm::Sections1Click() { ShowAndFocus(MdiArea, SectionsForm); }
+void TMainForm::Groups1Click() { ShowAndFocus(MdiArea, GroupsForm); }
+void TMainForm::Files1Click() { ShowAndFocus(MdiArea, FilesForm); }
+
+void TMainForm::Notes1Click() {
+    NotesForm->show();
+    NotesForm->raise();
+    NotesForm->activateWindow();
+    NotesForm->NoteList->setFocus();
+}
+
+void TMainForm::tileChildren() {
+    QList<QMdiSubWindow*> frontToBack = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(frontToBack.begin(), frontToBack.end());
+    frontToBack.removeIf([](QMdiSubWindow* child) { return !child->isVisible(); });
+    const QList<QRect> bands = HorizontalBands(MdiArea->viewport()->rect(),
+                                               static_cast<int>(frontToBack.size()));
+    for (qsizetype i = 0; i < frontToBack.size(); ++i) frontToBack[i]->setGeometry(bands[i]);
+}
+
+void TMainForm::Tile1Click() {
+    QMdiSubWindow* active = MdiArea->activeSubWindow();
+    if (active) {
+        // Raised in this order, Sections ends in front and so takes the top band.
+        for (QMdiSubWindow* child : {static_cast<QMdiSubWindow*>(FilesForm),
+                                     static_cast<QMdiSubWindow*>(GroupsForm),
+                                     static_cast<QMdiSubWindow*>(SectionsForm)}) {
+            child->show();
+            child->raise();
+            MdiArea->setActiveSubWindow(child);
+        }
+    }
+    tileChildren();
+    if (active) {
+        active->show();
+        MdiArea->setActiveSubWindow(active);
+    }
+    Tiled = true;
+    Cascaded = false;
+}
+
+void TMainForm::Cascade1Click() {
+    MdiArea->cascadeSubWindows();
+    Tiled = false;
+    Cascaded = true;
+}
+
+void TMainForm::File11Click() { BringBackViewSlot(0); }
+void TMainForm::File21Click() { BringBackViewSlot(1); }
+void TMainForm::File31Click() { BringBackViewSlot(2); }
+void TMainForm::File41Click() { BringBackViewSlot(3); }
+void TMainForm::File51Click() { BringBackViewSlot(4); }
+void TMainForm::File61Click() { BringBackViewSlot(5); }
+void TMainForm::File71Click() { BringBackViewSlot(6); }
+void TMainForm::File81Click() { BringBackViewSlot(7); }
+void TMainForm::File91Click() { BringBackViewSlot(8); }
+void TMainForm::File101Click() { BringBackViewSlot(9); }
+void TMainForm::File111Click() { BringBackViewSlot(10); }
+void TMainForm::File121Click() { BringBackViewSlot(11); }

@@ -1,0 +1,49 @@
+#include "mainwin/startup.h"
+
+#include <QApplication>
+
+#include "mainwin/about.h"
+#include "mainwin/finderr.h"
+#include "mainwin/loaderr.h"
+#include "mainwin/locerr.h"
+#include "mainwin/mainform.h"
+#include "mainwin/ndxerror.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/notes.h"
+#include "navigation/sections.h"
+
+void CreateForms() {
+    // Set as the application's name, not its display name, which Qt would append to every
+    // window's caption.
+    QApplication::setApplicationName(QStringLiteral("Tarnwick for Windows"));
+    // The main window's close ends the run, even while the Notes or view windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MainForm = new TMainForm;
+    AboutBox = new TAboutBox(MainForm);
+    BadIndexBox = new TBadIndexBox(MainForm);
+    FilesForm = new TFilesForm(MainForm->MdiArea);
+    GroupsForm = new TGroupsForm(MainForm->MdiArea);
+    SectionsForm = new TSectionsForm(MainForm->MdiArea);
+    NotesForm = new TNotesForm;
+    LocateErrorBox = new TLocateErrorBox(MainForm);
+    LoadErrorBox = new TLoadErrorBox(MainForm);
+    FindErrorBox = new TFindErrorBox(MainForm);
+}
+
+void DestroyForms() {
+    delete NotesForm;
+    // The main window owns the navigation windows, the boxes and the dialogs.
+    delete MainForm;
+    MainForm = nullptr;
+    AboutBox = nullptr;
+    BadIndexBox = nullptr;
+    FilesForm = nullptr;
+    GroupsForm = nullptr;
+    SectionsForm = nullptr;
+    NotesForm = nullptr;
+    LocateErrorBox = nullptr;
+    LoadErrorBox = nullptr;
+    FindErrorBox = nullptr;
+}

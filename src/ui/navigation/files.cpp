@@ -1,0 +1,26 @@
+#include "navigation/files.h"
+
+#include "navigation/catalogue_list.h"
+#include "viewer/view_slots.h"
+
+TFilesForm* FilesForm = nullptr;
+
+TFilesForm::TFilesForm(QMdiArea* frame)
+    : NavigationChild(QStringLiteral("Files")) {
+    FileList = new CatalogueList;
+    placeInFrame(frame, FileList, QStringLiteral("FileList"));
+    setObjectName(QStringLiteral("FilesForm"));
+    connect(FileList, &CatalogueList::DblClick, this, &TFilesForm::FileListDblClick);
+    connect(FileList, &CatalogueList::KeyPress, this, &TFilesForm::FileListKeyPress);
+}
+
+void TFilesForm::FileListDblClick() {
+    // With no line selected (an empty list) there is nothing to open.
+    const int n = FileList->itemIndex();
+    if (n < 0) return;
+    OpenFilesLine(FileList->lines()[static_cast<std::size_t>(n)]);
+}
+
+void TFilesForm::FileListKeyPress(int ch) {
+    if (ch == 13) FileListDblClick();
+}

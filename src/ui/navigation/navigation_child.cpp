@@ -1,0 +1,23 @@
+#include "navigation/navigation_child.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "navigation/catalogue_list.h"
+
+NavigationChild::NavigationChild(const QString& caption)
+    : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(caption);
+    setSystemMenu(nullptr);
+}
+
+void NavigationChild::placeInFrame(QMdiArea* frame, CatalogueList* list, const QString& listName) {
+    list->setObjectName(listName);
+    setWidget(list);
+    frame->addSubWindow(this);
+    // A new child comes to the front and becomes the active one.
+    show();
+    frame->setActiveSubWindow(this);
+}
+
+void NavigationChild::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -1,0 +1,18 @@
+#include "navigation/notes.h"
+
+#include <QVBoxLayout>
+
+#include "navigation/catalogue_list.h"
+
+TNotesForm* NotesForm = nullptr;
+
+TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("NotesForm"));
+    setWindowTitle(QStringLiteral("Notes"));
+    NoteList = new CatalogueList(this);
+    NoteList->setObjectName(QStringLiteral("NoteList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(NoteList);
+    resize(560, 300);
+}

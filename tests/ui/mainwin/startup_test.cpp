@@ -1,0 +1,134 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "catalogue/member_path.h"
+#include "common/program_index.h"
+#include "mainwin/about.h"
+#include "mainwin/finderr.h"
+#include "mainwin/loaderr.h"
+#include "mainwin/locerr.h"
+#include "mainwin/ndxerror.h"
+#include "navigation/catalogue_list.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/notes.h"
+#include "navigation/sections.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using ui_test::Collection;
+using ui_test::ModalAnswerer;
+
+class StartUp : public ui_test::ProgramTest {};
+
+// Top edges of the three children, top band first.
+QList<QMdiSubWindow*> ChildrenTopDown() {
+    QList<QMdiSubWindow*> children = {SectionsForm, GroupsForm, FilesForm};
+    std::sort(children.begin(), children.end(),
+              [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->y() < b->y(); });
+    return children;
+}
+
+TEST_F(StartUp, createsTheTenWindowsInTheirPointersWithOnlyTheFrameAndItsChildrenVisible) {
+    Collection collection;
+    StartIn(collection.path());
+
+    const QList<QPair<QWidget*, QString>> windows = {
+        {MainForm, "MainForm"},         {AboutBox, "AboutBox"},
+        {BadIndexBox, "BadIndexBox"},   {FilesForm, "FilesForm"},
+        {GroupsForm, "GroupsForm"},     {SectionsForm, "SectionsForm"},
+        {NotesForm, "NotesForm"},       {LocateErrorBox, "LocateErrorBox"},
+        {LoadErrorBox, "LoadErrorBox"}, {FindErrorBox, "FindErrorBox"},
+    };
+    for (const auto& [window, name] : windows) {
+        ASSERT_NE(window, nullptr) << qPrintable(name);
+        EXPECT_EQ(window->objectName(), name);
+        const bool shown = name == "MainForm" || (name.endsWith("sForm") && name != "NotesForm");
+        EXPECT_EQ(window->isVisible(), shown) << qPrintable(name);
+    }
+    EXPECT_EQ(MainForm->windowTitle(), "Tarnwick for Windows");
+    EXPECT_EQ(QApplication::applicationName(), "Tarnwick for Windows");
+    EXPECT_EQ(MainForm->MdiArea->subWindowList().size(), 3);
+    EXPECT_EQ(NotesForm->parentWidget(), nullptr);
+}
+
+TEST_F(StartUp, withoutAnIndexShowsEmptyTiledListsAndNoBox) {
+    Collection collection;
+    ModalAnswerer answerer;
+    StartIn(collection.path());
+
+    EXPECT_TRUE(answerer.answered().isEmpty());
+    for (CatalogueList* list : {SectionsForm->SectionList, GroupsForm->GroupList,
+                                FilesForm->FileList, NotesForm->NoteList}) {
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_EQ(list->itemIndex(), -1);
+    }
+    EXPECT_EQ(ChildrenTopDown(), (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
+    EXPECT_EQ(MainForm->MdiArea->activeSubWindow(), SectionsForm);
+    EXPECT_TRUE(ProgramIndex.IndexPath.empty());
+}
+
+TEST_F(StartUp, resetsTheViewerState) {
+    Collection collection;
+    StartIn(collection.path());
+
+    EXPECT_TRUE(MainForm->Tiled);
+    EXPECT_FALSE(MainForm->Cascaded);
+    for (TViewFileForm* slot : MainForm->ViewSlots) EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_TRUE(MainForm->FindLines.empty());
+    EXPECT_EQ(MainForm->FindTop, -1);
+    EXPECT_EQ(MainForm->FindLeft, -1);
+    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FileCount, 0);
+    EXPECT_EQ(MainForm->SectionCount, 0);
+    EXPECT_EQ(MainForm->GroupCount, 0);
+    EXPECT_EQ(MainForm->LocateIndex, 0);
+}
+
+TEST_F(StartUp, withAValidDefaultIndexFillsTheListsAndSelectsTheirFirstLines) {
+    Collection collection;
+    collection.add("ui/navigation.ndx", "Pellicor.ndx");
+    ModalAnswerer answerer;
+    StartIn(collection.path());
+
+    EXPECT_TRUE(answerer.answered().isEmpty());
+    EXPECT_EQ(SectionsForm->SectionList->count(), 4);
+    EXPECT_EQ(GroupsForm->GroupList->count(), 4);
+    EXPECT_EQ(FilesForm->FileList->count(), 4);
+    EXPECT_EQ(NotesForm->NoteList->count(), 5);
+    EXPECT_EQ(SectionsForm->SectionList->itemIndex(), 0);
+    EXPECT_EQ(GroupsForm->GroupList->itemIndex(), 0);
+    EXPECT_EQ(FilesForm->FileList->itemIndex(), 0);
+    EXPECT_EQ(NotesForm->NoteList->itemIndex(), -1);
+    EXPECT_FALSE(NotesForm->isVisible());
+    EXPECT_EQ(MainForm->SectionCount, 4);
+    EXPECT_EQ(MainForm->GroupCount, 4);
+    EXPECT_EQ(MainForm->FileCount, 4);
+    EXPECT_EQ(SectionsForm->FirstGroup, (std::vector<std::int32_t>{0, 2, 2, 4}));
+    EXPECT_EQ(GroupsForm->FirstFile, (std::vector<std::int32_t>{0, 2, 3, 4}));
+    EXPECT_EQ(QString::fromStdString(ProgramIndex.IndexPath),
+              QDir(collection.path()).absoluteFilePath("Pellicor.ndx"));
+    EXPECT_EQ(ProgramIndex.MemberName(), "Pellicor.ndx");
+}
+
+TEST_F(StartUp, withAnInvalidDefaultIndexShowsTheBadIndexBoxOnceAndLeavesTheListsEmpty) {
+    Collection collection;
+    collection.add("ui/truncated.ndx", "Pellicor.ndx");
+    ModalAnswerer answerer;
+    StartIn(collection.path());
+
+    EXPECT_EQ(answerer.answered(), QStringList{"BadIndexBox"});
+    EXPECT_EQ(answerer.captions(), QStringList{"Load Error"});
+    for (CatalogueList* list : {SectionsForm->SectionList, GroupsForm->GroupList,
+                                FilesForm->FileList, NotesForm->NoteList})
+        EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(MainForm->FileCount, 0);
+    EXPECT_TRUE(ProgramIndex.IndexPath.empty());
+    // The frame and its children were already on the screen behind the box.
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_TRUE(MainForm->Tiled);
+}
+
+}  // namespace

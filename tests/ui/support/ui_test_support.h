@@ -1,0 +1,162 @@
+#pragma once
+
+// What the GUI tests share: the application object, a collection directory made for one test,
+// a fixture that starts the program there as main.cpp does, and an answerer for modal boxes.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+#include "mainwin/mainform.h"
+#include "mainwin/startup.h"
+#include "mainwin/viewer_application.h"
+
+namespace ui_test {
+
+// One application object per test process (every test case runs as its own process).
+inline void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tarnwick-test";
+    static char* argv[] = {name, nullptr};
+    static ViewerApplication* application = new ViewerApplication(argc, argv);
+    (void)application;
+}
+
+// The path of a fixture file under tests/data.
+inline QString TestData(const QString& relative) {
+    return QStringLiteral(TARNWICK_TEST_DATA "/") + relative;
+}
+
+// A temporary directory that plays a collection's directory for one test.
+class Collection {
+public:
+    Collection() { EXPECT_TRUE(dir_.isValid()); }
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+    // Copies a fixture (a path under tests/data) into the collection as `name`.
+    void add(const QString& fixture, const QString& name) {
+        QFile::remove(file(name));
+        EXPECT_TRUE(QFile::copy(TestData(fixture), file(name))) << qPrintable(fixture);
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile out(file(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The name a test knows a window by: its objectName ("BadIndexBox", "OpenDialog",
+// "ErrorReport"), or its class when it has none.
+inline QString WindowName(const QWidget* window) {
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
+
+// Closes a modal box the way the user does with Enter: its default button.
+inline void PressDefaultButton(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->defaultButton()) {
+        box->defaultButton()->click();
+        return;
+    }
+    for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
+}
+
+// While it lives, answers every modal window that opens, from a timer, and records which one
+// it was. Answers queued with answerNextWith() are used first, one per window; after them
+// every window is answered with its default button.
+class ModalAnswerer {
+public:
+    using Answer = std::function<void(QWidget* modal)>;
+
+    ModalAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+
+    void answerNextWith(Answer answer) { queued_.push_back(std::move(answer)); }
+
+    // The windows answered so far, in order.
+    const QStringList& answered() const { return answered_; }
+    // The caption of each window answered.
+    const QStringList& captions() const { return captions_; }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        answered_ << WindowName(modal);
+        captions_ << modal->windowTitle();
+        Answer answer = PressDefaultButton;
+        if (!queued_.empty()) {
+            answer = std::move(queued_.front());
+            queued_.pop_front();
+        }
+        answer(modal);
+    }
+
+    QTimer timer_;
+    std::deque<Answer> queued_;
+    QStringList answered_;
+    QStringList captions_;
+};
+
+// Starts the program as main.cpp does, in a chosen directory; the test case ends with the
+// windows destroyed and the working directory restored.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        startDirectory_ = QDir::currentPath();
+    }
+    void TearDown() override {
+        if (MainForm) DestroyForms();
+        QDir::setCurrent(startDirectory_);
+    }
+
+    // Creates the ten windows in `directory`, without InitViewer.
+    void CreateFormsIn(const QString& directory) {
+        ASSERT_TRUE(QDir::setCurrent(directory));
+        CreateForms();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
+    }
+    // Creates the ten windows in `directory` and runs InitViewer.
+    void StartIn(const QString& directory) {
+        CreateFormsIn(directory);
+        MainForm->InitViewer();
+        QApplication::processEvents();
+    }
+    // Makes the main window the active window, so that focus and shortcuts behave as for a user.
+    void ActivateMainForm() {
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    }
+
+private:
+    QString startDirectory_;
+};
+
+}  // namespace ui_test
