@@ -1,0 +1,75 @@
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "navigation/catalogue_list.h"
+#include "navigation/notes.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using ui_test::ModalAnswerer;
+
+class Program : public ui_test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        collection_.add("ui/navigation.ndx", "Pellicor.ndx");
+        StartIn(collection_.path());
+        ActivateMainForm();
+    }
+
+    // Runs the message loop as main.cpp does; gives up after a few seconds with exit code 99.
+    int runMessageLoop() {
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        return QApplication::exec();
+    }
+    ui_test::Collection collection_;
+};
+
+TEST_F(Program, altXEndsTheProgramAtOnce) {
+    QTimer::singleShot(0, [] { QTest::keyClick(MainForm, Qt::Key_X, Qt::AltModifier); });
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(Program, altXWorksFromTheNotesWindowToo) {
+    MainForm->Notes1Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(NotesForm));
+    QTimer::singleShot(0, [] {
+        QTest::keyClick(NotesForm->NoteList, Qt::Key_X, Qt::AltModifier);
+    });
+    EXPECT_EQ(runMessageLoop(), 0);
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST_F(Program, exitButtonAndCloseButtonEndTheProgram) {
+    QTimer::singleShot(0, [] { MainForm->ExitButton->click(); });
+    EXPECT_EQ(runMessageLoop(), 0);
+
+    MainForm->show();
+    QTimer::singleShot(0, [] { MainForm->close(); });
+    EXPECT_EQ(runMessageLoop(), 0);
+}
+
+TEST_F(Program, exceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    ModalAnswerer answerer;
+    QString reported;
+    answerer.answerNextWith([&reported](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) reported = box->text();
+        ui_test::PressDefaultButton(modal);
+    });
+    QObject::connect(MainForm->Tile1, &QAction::triggered,
+                     [] { throw std::runtime_error("Cannot open file \"GONE.C\""); });
+    QTimer::singleShot(0, [] { MainForm->Tile1->trigger(); });
+    QTRY_COMPARE(answerer.answered(), QStringList{"ErrorReport"});
+    EXPECT_EQ(reported, "Cannot open file \"GONE.C\"");
+    EXPECT_TRUE(MainForm->isVisible());
+
+    // The program still answers its commands.
+    QTimer::singleShot(0, [] { MainForm->About1->trigger(); });
+    QTRY_COMPARE(answerer.answered(), (QStringList{"ErrorReport", "AboutBox"}));
+}
+
+}  // namespace
