@@ -1,7 +1,74 @@
 #include "viewer/view_slots.h"
 
-// Placeholder bodies until the main window's slots are in place.
-void OpenFilesLine(std::string_view) {}
-void AssignViewSlot(TViewFileForm*, const QString&) {}
-void BringBackViewSlot(int) {}
-void ReleaseViewSlot(TViewFileForm*) {}
+#include <QAction>
+#include <QListView>
+
+#include "common/display_text.h"
+#include "common/program_index.h"
+#include "mainwin/loaderr.h"
+#include "mainwin/mainform.h"
+#include "viewer/viewfile.h"
+
+namespace {
+
+constexpr int kViewSlotCount = 12;
+
+// A menu caption takes '&' as the mark of a mnemonic; doubled, it shows as itself.
+QString EntryCaption(const QString& name) {
+    QString caption = name;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+void OpenFilesLine(std::string_view filesLine) {
+    ProgramIndex.ResolveMemberPath(filesLine);
+    if (!ProgramIndex.MemberPassesReadabilityTest()) {
+        LoadErrorBox->exec();
+        return;
+    }
+    const QString name = DisplayText(ProgramIndex.MemberName());
+    CreateViewWindow();
+    ViewFileForm->setWindowTitle(name);
+    // A member that cannot be read leaves its window titled and empty, without a slot; the
+    // error report has named the file and the reason.
+    if (!ViewFileForm->LoadMemberFile(ProgramIndex.IndexPath)) return;
+    ViewFileForm->show();
+    ViewFileForm->raise();
+    ViewFileForm->activateWindow();
+    AssignViewSlot(ViewFileForm, name);
+}
+
+void AssignViewSlot(TViewFileForm* window, const QString& name) {
+    for (int n = 0; n < kViewSlotCount; ++n) {
+        TViewFileForm*& slot = MainForm->ViewSlots[static_cast<std::size_t>(n)];
+        if (slot) continue;
+        QAction* entry = MainForm->ViewSlotEntry(n);
+        entry->setText(EntryCaption(name));
+        entry->setVisible(true);
+        slot = window;
+        window->SlotItem = entry;
+        return;
+    }
+    window->SlotItem = nullptr;  // all taken: the window works on, out of the View menu's reach
+}
+
+void BringBackViewSlot(int slot) {
+    if (slot < 0 || slot >= kViewSlotCount) return;
+    TViewFileForm* window = MainForm->ViewSlots[static_cast<std::size_t>(slot)];
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+    window->FileLines->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ReleaseViewSlot(TViewFileForm* window) {
+    if (!window->SlotItem || !MainForm) return;
+    for (TViewFileForm*& slot : MainForm->ViewSlots) {
+        if (slot != window) continue;
+        window->SlotItem->setVisible(false);
+        slot = nullptr;
+        return;
+    }
+}

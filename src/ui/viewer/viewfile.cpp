@@ -6,7 +6,10 @@
 #include <QListView>
 #include <QVBoxLayout>
 
+#include "common/display_text.h"
+#include "common/error_report.h"
 #include "common/text_lines_model.h"
+#include "viewer/member_lines.h"
 #include "viewer/plain_line_delegate.h"
 #include "viewer/view_slots.h"
 
@@ -57,6 +60,17 @@ void TViewFileForm::FormClose() {
 void TViewFileForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();  // hidden, not destroyed: WA_DeleteOnClose stays off
+}
+
+bool TViewFileForm::LoadMemberFile(const std::string& path) {
+    tarnwick::MemberLines member = tarnwick::ReadMemberLines(path);
+    if (!member.ok) {
+        SetLines({});
+        ReportHandlerError(DisplayText(member.error));
+        return false;
+    }
+    SetLines(std::move(member.lines));
+    return true;
 }
 
 void TViewFileForm::SetLines(tarnwick::TextLines lines) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include "common/text_lines.h"
 
 class QAction;
@@ -25,6 +27,10 @@ public:
     // The close reaction: gives the window's slot and entry back, if it still holds them.
     void FormClose();
 
+    // Fills the list from the member file at `path` (read whole, split by the member-line
+    // rule). When it cannot be read, the list is left empty, the general error report names
+    // the file and the reason, and the result is false.
+    bool LoadMemberFile(const std::string& path);
     // Replaces all lines in one model reset, with repainting held until the end.
     void SetLines(tarnwick::TextLines lines);
     const tarnwick::TextLines& Lines() const;

@@ -93,11 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MemberLines, chunkedScanAgreesWithTheRuleOnRandomText) {
     std::mt19937 random(20261222);
-    const char alphabet[] = {'x', 'y', '\r', '\n', '\r', '\n', '\0'};
+    const char alphabet[] = {'x', 'y', '\r', '\n', '\r', '\n'};
     for (int round = 0; round < 5000; ++round) {
-        std::string bytes(random() % 80, ' ');
-        // Few NULs, so most texts run to their end.
-        for (char& c : bytes) c = alphabet[random() % (random() % 20 == 0 ? 7 : 6)];
+        // Mostly short texts around the 16- and 64-byte steps of the scan; some long enough
+        // to pass the scan's counter limit of 255 steps.
+        std::string bytes(round % 50 == 0 ? random() % 10000 : random() % 150, ' ');
+        for (char& c : bytes) c = alphabet[random() % sizeof alphabet];
+        if (!bytes.empty() && round % 4 == 0) bytes[random() % bytes.size()] = '\0';
         ASSERT_EQ(ToVector(SplitMemberLines(bytes)), SplitByRule(bytes))
             << "text of " << bytes.size() << " bytes, round " << round;
     }
