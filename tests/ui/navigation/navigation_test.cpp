@@ -1,0 +1,177 @@
+#include <QMdiArea>
+
+#include "mainwin/load_index.h"
+#include "navigation/catalogue_list.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/notes.h"
+#include "navigation/sections.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// The navigation fixture: sections Alpha, Beta (only a deleted group), Gamma, Delta (no groups);
+// FirstGroup 0 2 2 4 over four groups, FirstFile 0 2 3 4 over four Files lines.
+class Navigation : public ui_test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        collection_.add("ui/navigation.ndx", "Pellicor.ndx");
+        StartIn(collection_.path());
+        ActivateMainForm();
+    }
+    static CatalogueList* sections() { return SectionsForm->SectionList; }
+    static CatalogueList* groups() { return GroupsForm->GroupList; }
+    static CatalogueList* files() { return FilesForm->FileList; }
+
+    // A click of the user's on line n.
+    static void click(CatalogueList* list, int n) {
+        const QRect line = list->visualRect(list->model()->index(n, 0));
+        ASSERT_TRUE(line.isValid()) << n;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    }
+    static QList<int> selections() {
+        return {sections()->itemIndex(), groups()->itemIndex(), files()->itemIndex()};
+    }
+
+    ui_test::Collection collection_;
+};
+
+TEST_F(Navigation, sectionClickMovesGroupsAndFilesToItsFirstGroupAndFile) {
+    struct Case {
+        int section;
+        QList<int> expected;  // Sections, Groups, Files
+    };
+    // Beta has no group of its own: Groups goes on to Gamma's first group.
+    const Case cases[] = {{2, {2, 2, 3}}, {0, {0, 0, 0}}, {1, {1, 2, 3}}};
+    for (const Case& c : cases) {
+        click(sections(), c.section);
+        EXPECT_EQ(selections(), c.expected) << c.section;
+    }
+}
+
+TEST_F(Navigation, clickingTheSelectedSectionAgainMovesTheListsBack) {
+    click(groups(), 2);
+    click(files(), 0);
+    ASSERT_EQ(selections(), (QList<int>{0, 2, 0}));
+    click(sections(), 0);
+    EXPECT_EQ(selections(), (QList<int>{0, 0, 0}));
+}
+
+TEST_F(Navigation, arrowKeysInSectionsMoveGroupsAndFilesAtEveryStep) {
+    sections()->setFocus();
+    QTest::keyClick(sections(), Qt::Key_Down);
+    EXPECT_EQ(selections(), (QList<int>{1, 2, 3}));
+    QTest::keyClick(sections(), Qt::Key_Up);
+    EXPECT_EQ(selections(), (QList<int>{0, 0, 0}));
+    QTest::keyClick(sections(), Qt::Key_End);
+    EXPECT_EQ(sections()->itemIndex(), 3);
+    QTest::keyClick(sections(), Qt::Key_Home);
+    EXPECT_EQ(selections(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), sections());
+}
+
+TEST_F(Navigation, typedLetterInGroupsMovesFiles) {
+    groups()->setFocus();
+    QTest::keyClicks(groups(), "G");
+    EXPECT_EQ(groups()->itemIndex(), 2);
+    EXPECT_EQ(files()->itemIndex(), 3);
+    EXPECT_EQ(sections()->itemIndex(), 0);
+}
+
+TEST_F(Navigation, lastSectionWithoutGroupsLeavesNoGroupSelectedAndFilesWhereTheyWere) {
+    click(files(), 2);
+    click(sections(), 3);
+    EXPECT_EQ(selections(), (QList<int>{3, -1, 2}));
+}
+
+TEST_F(Navigation, groupClickMovesFilesAndLeavesSectionsAlone) {
+    click(groups(), 2);
+    EXPECT_EQ(selections(), (QList<int>{0, 2, 3}));
+    click(groups(), 1);
+    EXPECT_EQ(selections(), (QList<int>{0, 1, 2}));
+}
+
+TEST_F(Navigation, lastGroupWithoutFilesLeavesNoFileSelected) {
+    click(groups(), 3);
+    EXPECT_EQ(selections(), (QList<int>{0, 3, -1}));
+}
+
+TEST_F(Navigation, fileClickSelectsTheLineAndMovesNothingElse) {
+    click(sections(), 2);
+    click(files(), 1);
+    EXPECT_EQ(selections(), (QList<int>{2, 2, 1}));
+}
+
+TEST_F(Navigation, selectingByProgramMovesNoOtherList) {
+    sections()->setItemIndex(2);
+    groups()->setItemIndex(3);
+    EXPECT_EQ(selections(), (QList<int>{2, 3, 0}));
+}
+
+TEST_F(Navigation, clickBelowTheLastLineKeepsTheSelection) {
+    click(sections(), 2);
+    const QPoint below(5, sections()->viewport()->height() - 3);
+    ASSERT_FALSE(sections()->indexAt(below).isValid());
+    QTest::mouseClick(sections()->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(selections(), (QList<int>{2, 2, 3}));
+    QTest::mouseClick(sections()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      sections()->visualRect(sections()->model()->index(2, 0)).center());
+    EXPECT_EQ(sections()->itemIndex(), 2);
+}
+
+TEST_F(Navigation, viewCommandsShowAndFocusTheirWindowAndChangeNoSelection) {
+    click(sections(), 2);
+    const QList<int> before = selections();
+    const QList<std::tuple<QAction*, QMdiSubWindow*, QWidget*>> commands = {
+        {MainForm->Files1, FilesForm, files()},
+        {MainForm->Groups1, GroupsForm, groups()},
+        {MainForm->Sections1, SectionsForm, sections()},
+    };
+    for (const auto& [command, window, list] : commands) {
+        command->trigger();
+        EXPECT_EQ(MainForm->MdiArea->activeSubWindow(), window);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+    }
+    EXPECT_EQ(selections(), before);
+}
+
+TEST_F(Navigation, notesCommandShowsTheNotesWhichTheNextLoadHidesAgain) {
+    EXPECT_FALSE(NotesForm->isVisible());
+    MainForm->Notes1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(NotesForm));
+    EXPECT_TRUE(NotesForm->isVisible());
+    EXPECT_EQ(NotesForm->windowTitle(), "Notes");
+    EXPECT_EQ(QApplication::focusWidget(), NotesForm->NoteList);
+    EXPECT_EQ(NotesForm->NoteList->lines()[3], "NOTES: First note line.");
+
+    collection_.add("ui/other.ndx", "other.ndx");
+    LoadIndex(collection_.file("other.ndx").toStdString());
+    EXPECT_FALSE(NotesForm->isVisible());
+    MainForm->Notes1->trigger();
+    EXPECT_TRUE(NotesForm->isVisible());
+    EXPECT_EQ(NotesForm->NoteList->lines()[3], "NOTES: Only note.");
+}
+
+TEST_F(Navigation, closingNotesHidesItAndTheCommandShowsItWhereItWas) {
+    MainForm->Notes1Click();
+    NotesForm->move(300, 250);
+    const QPoint place = NotesForm->pos();
+    EXPECT_TRUE(NotesForm->close());
+    EXPECT_FALSE(NotesForm->isVisible());
+    EXPECT_NE(NotesForm, nullptr);
+    MainForm->Notes1Click();
+    EXPECT_TRUE(NotesForm->isVisible());
+    EXPECT_EQ(NotesForm->pos(), place);
+}
+
+TEST_F(Navigation, listsShowOneLineOfAFixedPitchFontPerRow) {
+    for (CatalogueList* list : {sections(), groups(), files(), NotesForm->NoteList}) {
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_TRUE(list->uniformItemSizes());
+        EXPECT_TRUE(QFontInfo(list->font()).fixedPitch()) << qPrintable(list->objectName());
+    }
+    EXPECT_EQ(files()->model()->index(0, 0).data().toString(), "  A1.C        first of alpha one");
+}
+
+}  // namespace
