@@ -2,8 +2,10 @@
 // stands after start-up, and optionally the About box and the "Invalid index file" box.
 //   tarnwick-screenshot COLLECTION_DIR MAIN.png [ABOUT.png [BOX.png]]
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
-#include <QTimer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <cstdio>
 
@@ -13,11 +15,42 @@
 #include "mainwin/startup.h"
 #include "mainwin/viewer_application.h"
 
+#include <QMainWindow>
+
 namespace {
+
+// The offscreen platform has no window manager, so the window is framed here with a title bar
+// drawn by the style, as a desktop would show it.
+QPixmap Framed(QWidget* window, const QPixmap& content) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.text = window->windowTitle();
+    bar.icon = window->windowIcon();
+    bar.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint;
+    if (qobject_cast<QMainWindow*>(window))
+        bar.titleBarFlags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint;
+    bar.titleBarState = Qt::WindowActive;
+    bar.state |= QStyle::State_Active;
+    bar.subControls = QStyle::SC_All;
+    const int border = 1;
+    const int barHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window) + 4;
+    const QSize size(content.width() + 2 * border, content.height() + barHeight + border);
+    bar.rect = QRect(border, border, content.width(), barHeight - border);
+
+    QPixmap framed(size);
+    framed.fill(window->palette().color(QPalette::Window));
+    QPainter painter(&framed);
+    window->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, window);
+    painter.drawPixmap(border, barHeight, content);
+    painter.setPen(window->palette().color(QPalette::Dark));
+    painter.drawRect(QRect(QPoint(0, 0), size - QSize(1, 1)));
+    return framed;
+}
 
 bool Save(QWidget* window, const QString& path) {
     QApplication::processEvents();
-    const QPixmap picture = window->grab();
+    const QPixmap picture = Framed(window, window->grab());
     if (picture.save(path)) return true;
     std::fprintf(stderr, "tarnwick-screenshot: cannot write %s\n", qPrintable(path));
     return false;

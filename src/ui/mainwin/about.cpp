@@ -70,11 +70,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Copyright = NamedLabel(QStringLiteral("Copyright"),
                            QStringLiteral("Copyright \u00A9 2026 the Tarnwick authors"), Panel1);
     Comments = NamedLabel(QStringLiteral("Comments"),
-                          QStringLiteral("You may use this program freely and give copies of it "
-                                         "to others"),
+                          QStringLiteral("You may use this program freely and pass it on to others,"),
                           Panel1);
     Label1 = NamedLabel(QStringLiteral("Label1"),
-                        QStringLiteral("without charge, as long as they are passed on unchanged."),
+                        QStringLiteral("free of charge, provided that it is passed on unchanged."),
                         Panel1);
     Comments->setWordWrap(true);
     Label1->setWordWrap(true);
@@ -91,7 +90,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     panelLayout->addWidget(Comments, 4, 0, 1, 2);
     panelLayout->addWidget(Label1, 5, 0, 1, 2);
     panelLayout->setColumnStretch(1, 1);
-    Panel1->setMinimumWidth(400);
+    Panel1->setMinimumWidth(420);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
