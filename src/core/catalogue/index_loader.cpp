@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
+#include "catalogue/index_machine.h"
 #include "catalogue/member_path.h"
+#include "common/large_buffer.h"
 #include "common/whole_file.h"
 
 namespace tarnwick {
@@ -24,17 +27,22 @@ public:
     void NotesLine(std::string_view line) override { notes.add(line); }
     void SectionTitle(std::string_view title) override { sections.add(title); }
     void GroupTitle(std::string_view title) override { groups.add(title); }
-    void FilesLine(std::string_view line) override { files.add(line); }
+    void FilesLine(std::string_view) override { ++files; }
 
-    ListSize notes, sections, groups, files;
+    ListSize notes, sections, groups;
+    std::size_t files = 0;
 };
 
-// Pass 2: stores into lists and tables sized by pass 1. It never stores more than was
-// counted, so a pass that met more lines than the first cannot write past a table.
+// Pass 2: stores into lists and tables sized by pass 1. Files lines are recorded as spans of
+// the index buffer itself. It never stores more than was counted, so a pass that met more
+// lines than the first cannot write past a table.
 class FillingSink final : public IndexSink {
 public:
-    FillingSink(Catalogue& catalogue, const CountingSink& counts)
-        : catalogue_(catalogue), counts_(counts) {}
+    FillingSink(Catalogue& catalogue, const CountingSink& counts, std::string_view buffer)
+        : catalogue_(catalogue), counts_(counts), buffer_(buffer) {
+        fileSpans_.reserve(counts.files);
+        AdviseHugePages(fileSpans_.data(), counts.files * sizeof(TextLines::Span));
+    }
 
     void NotesLine(std::string_view line) override {
         if (catalogue_.Notes.size() < counts_.notes.lines) catalogue_.Notes.append(line);
@@ -50,19 +58,39 @@ public:
         catalogue_.FirstFile[j_++] = static_cast<std::int32_t>(k_);
     }
     void FilesLine(std::string_view line) override {
-        if (k_ >= counts_.files.lines) return;
-        catalogue_.Files.append(line);
+        if (k_ >= counts_.files) return;
         ++k_;
+        const std::less_equal<const char*> notAfter;
+        if (notAfter(buffer_.data(), line.data()) &&
+            notAfter(line.data() + line.size(), buffer_.data() + buffer_.size())) {
+            fileSpans_.push_back(
+                {static_cast<std::size_t>(line.data() - buffer_.data()), line.size()});
+        } else {
+            KeepCopiedLine(line);
+        }
     }
 
     bool matchesCounts() const {
-        return i_ == counts_.sections.lines && j_ == counts_.groups.lines &&
-               k_ == counts_.files.lines && catalogue_.Notes.size() == counts_.notes.lines;
+        return i_ == counts_.sections.lines && j_ == counts_.groups.lines && k_ == counts_.files &&
+               catalogue_.Notes.size() == counts_.notes.lines;
     }
 
+    std::vector<TextLines::Span> takeFileSpans() { return std::move(fileSpans_); }
+    const std::string& copiedLines() const { return copiedLines_; }
+
 private:
+    // A line the reader had to copy is kept behind the index bytes. Out of line: it never
+    // happens for bytes in text mode, and the hot path stays small enough to inline.
+    [[gnu::noinline]] void KeepCopiedLine(std::string_view line) {
+        fileSpans_.push_back({buffer_.size() + copiedLines_.size(), line.size()});
+        copiedLines_.append(line);
+    }
+
     Catalogue& catalogue_;
     const CountingSink& counts_;
+    std::string_view buffer_;
+    std::vector<TextLines::Span> fileSpans_;
+    std::string copiedLines_;
     std::size_t i_ = 0;  // sections taken
     std::size_t j_ = 0;  // groups taken
     std::size_t k_ = 0;  // Files lines taken
@@ -76,13 +104,23 @@ LoadResult Refused(std::string text) {
 
 }  // namespace
 
-LoadResult LoadIndexBytes(std::string_view bytes) {
+LoadResult LoadIndexBuffer(std::string bytes) {
     std::array<char, LineBufferSize> lineBuffer{};
-    IndexStream stream(bytes);
-
     CountingSink counts;
     IndexRefusal refusal;
-    if (!ReadIndex(stream, lineBuffer.data(), counts, refusal)) {
+
+    // Most indexes hold no CR, Ctrl-Z or NUL: the first pass then checks the bytes as it
+    // reads them, and only an index that holds one is prepared and counted again.
+    IndexStream stream = IndexStream::OverUncheckedBytes(bytes);
+    bool complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
+    bool mayHoldNul = false;
+    if (stream.MetSpecialByte()) {
+        mayHoldNul = ApplyTextMode(bytes);
+        stream = IndexStream::OverTextModeBytes(bytes, mayHoldNul);
+        counts = CountingSink{};
+        complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
+    }
+    if (!complete) {
         LoadResult result = Refused(DescribeRefusal(refusal));
         result.refusal = refusal;
         return result;
@@ -92,20 +130,29 @@ LoadResult LoadIndexBytes(std::string_view bytes) {
     catalogue.Notes.reserve(counts.notes.lines, counts.notes.bytes);
     catalogue.Sections.reserve(counts.sections.lines, counts.sections.bytes);
     catalogue.Groups.reserve(counts.groups.lines, counts.groups.bytes);
-    catalogue.Files.reserve(counts.files.lines, counts.files.bytes);
     catalogue.FirstGroup.resize(counts.sections.lines);
     catalogue.FirstFile.resize(counts.groups.lines);
 
-    stream.Rewind();
-    FillingSink fill(catalogue, counts);
+    stream = IndexStream::OverTextModeBytes(bytes, mayHoldNul);  // from the start again
+    FillingSink fill(catalogue, counts, bytes);
     // The bytes do not change between the passes, so the second follows the first exactly.
-    if (!ReadIndex(stream, lineBuffer.data(), fill, refusal) || !fill.matchesCounts()) {
+    if (!index_machine::RunReader(stream, lineBuffer.data(), fill, refusal) ||
+        !fill.matchesCounts()) {
         return Refused("the index changed while it was read");
     }
+    if (!fill.copiedLines().empty()) bytes += fill.copiedLines();
+    catalogue.Files = TextLines(std::move(bytes), fill.takeFileSpans());
 
     LoadResult result;
     result.catalogue = std::move(catalogue);
     return result;
+}
+
+LoadResult LoadIndexBytes(std::string_view bytes) {
+    std::string buffer;
+    ReserveLargeBuffer(buffer, bytes.size());
+    buffer.append(bytes);
+    return LoadIndexBuffer(std::move(buffer));
 }
 
 LoadResult LoadIndex(const std::string& path) {
@@ -121,7 +168,7 @@ LoadResult LoadIndex(const std::string& path) {
                        "\": the current directory cannot be read");
     }
 
-    LoadResult result = LoadIndexBytes(file.bytes);
+    LoadResult result = LoadIndexBuffer(std::move(file.bytes));
     if (!result.loaded()) return result;
     result.IndexPath = std::move(*fullPath);
     return result;

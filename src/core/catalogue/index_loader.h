@@ -26,6 +26,11 @@ struct LoadResult {
 // sized exactly by the count. Pure: no files, no globals.
 LoadResult LoadIndexBytes(std::string_view bytes);
 
+// LoadIndexBytes for a buffer that the loader may take over: text mode is applied to it in
+// place and the Files list keeps its lines in it, so they are not copied. The Files list's
+// buffer therefore holds the whole index (TextLines::bufferSize).
+LoadResult LoadIndexBuffer(std::string bytes);
+
 // Reads the index file whole (never blocking on a FIFO or device; anything but a regular
 // file is refused), forms its full path from the current directory, and loads it.
 LoadResult LoadIndex(const std::string& path);

@@ -19,9 +19,17 @@ inline constexpr int LineBufferSize = 512;
 //   "abc" at the end   -> -1
 int ReadIndexLine(char* buffer, int size, IndexStream& stream);
 
+// ReadIndexLine without the copy where the stream allows it (IndexStream::ReadsInPlace):
+// `text` is set to the line, which then lies in the stream's bytes, not in buffer; otherwise
+// the line is read into buffer and `text` points there. The length and end-of-file rules are
+// those of ReadIndexLine; the text is not NUL-terminated when it lies in the stream's bytes.
+int ReadIndexLineInPlace(char* buffer, int size, IndexStream& stream, const char*& text);
+
 // The reader's required read: ReadIndexLine, where end of file refuses the index. The core
 // shows nothing; ReadIndex records the refusal and the caller reports it.
 int ReadRequiredLine(char* buffer, int size, IndexStream& stream);
+// The same, reading in place as ReadIndexLineInPlace does.
+int ReadRequiredLine(char* buffer, int size, IndexStream& stream, const char*& text);
 
 // Trims a title in place and returns its new length.
 //   "=== Arrays ==="        -> "Arrays"
@@ -32,14 +40,14 @@ int TrimTitle(char* line, int length);
 
 // Where the reader stood when the file ended at a required read.
 enum class ReaderState {
-    Headers,        // line 1 or 2
-    SeekNotes,      // no |NOTES: line yet
-    Notes,          // the notes block needs a line after it
-    SeekSection,    // no section header block yet
-    SectionBlock,   // inside a section header block
-    SeekGroup,      // between a section header block and its group header block
-    GroupBlock,     // inside a group header block
-    FileList,       // never a refusal: the end of a file list is the end of the index
+    Headers,       // line 1 or 2
+    SeekNotes,     // no |NOTES: line yet
+    Notes,         // the notes block needs a line after it
+    SeekSection,   // no section header block yet
+    SectionBlock,  // inside a section header block
+    SeekGroup,     // between a section header block and its group header block
+    GroupBlock,    // inside a group header block
+    FileList,      // never a refusal: the end of a file list is the end of the index
 };
 
 struct IndexRefusal {
@@ -50,8 +58,8 @@ struct IndexRefusal {
 // "file ends at line 3: no |NOTES: line from line 3 on", "... inside a group header block"
 std::string DescribeRefusal(const IndexRefusal& refusal);
 
-// Receives what the reader takes, in file order. The lines are views of LineBuffer, valid
-// only during the call.
+// Receives what the reader takes, in file order. The lines are views of LineBuffer or of
+// the stream's bytes, valid only during the call.
 class IndexSink {
 public:
     virtual void NotesLine(std::string_view line) = 0;

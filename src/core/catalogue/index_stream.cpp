@@ -1,5 +1,7 @@
 #include "catalogue/index_stream.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tarnwick {
@@ -9,15 +11,32 @@ std::string_view CutAtCtrlZ(std::string_view bytes) {
     if (bytes.empty()) return {};
     const void* ctrlZ = std::memchr(bytes.data(), 0x1A, bytes.size());
     if (ctrlZ == nullptr) return bytes;
-    return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - bytes.data()));
+    return bytes.substr(0,
+                        static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - bytes.data()));
+}
+
+bool HasCarriageReturn(std::string_view bytes) {
+    return !bytes.empty() && std::memchr(bytes.data(), '\r', bytes.size()) != nullptr;
 }
 
 }  // namespace
 
 IndexStream::IndexStream(std::string_view bytes)
-    : bytes_(CutAtCtrlZ(bytes)),
-      hasCarriageReturn_(!bytes_.empty() &&
-                         std::memchr(bytes_.data(), '\r', bytes_.size()) != nullptr) {}
+    : bytes_(CutAtCtrlZ(bytes)), hasCarriageReturn_(HasCarriageReturn(bytes_)) {}
+
+IndexStream::IndexStream(std::string_view bytes, bool mayHoldNul, bool checksBytes)
+    : bytes_(bytes),
+      hasCarriageReturn_(false),
+      mayHoldNul_(mayHoldNul),
+      checksBytes_(checksBytes) {}
+
+IndexStream IndexStream::OverTextModeBytes(std::string_view bytes, bool mayHoldNul) {
+    return IndexStream(bytes, mayHoldNul, false);
+}
+
+IndexStream IndexStream::OverUncheckedBytes(std::string_view bytes) {
+    return IndexStream(bytes, false, true);
+}
 
 std::size_t IndexStream::ReadUpTo(char* buffer, std::size_t size) {
     if (size == 0) return 0;
@@ -25,19 +44,21 @@ std::size_t IndexStream::ReadUpTo(char* buffer, std::size_t size) {
     const char* const data = bytes_.data();
     const std::size_t end = bytes_.size();
     std::size_t copied = 0;
-    if (limit == 0 || position_ >= end) {
+    maskBase_ = NoMask;                        // TakeUpTo's bits no longer start at position_
+    if (checksBytes_) metSpecialByte_ = true;  // unchecked bytes are read in place only
+    if (limit == 0 || position_ >= end || metSpecialByte_) {
         buffer[0] = '\0';
         return 0;
     }
 
     if (!hasCarriageReturn_) {
-        // The common case: one memchr finds the line end, one memcpy takes the line.
+        // One memchr finds the line end, one memcpy takes the line.
         const std::size_t window = end - position_ < limit ? end - position_ : limit;
         const void* lineFeed = std::memchr(data + position_, '\n', window);
-        copied = lineFeed == nullptr
-                     ? window
-                     : static_cast<std::size_t>(static_cast<const char*>(lineFeed) -
-                                                (data + position_)) + 1;
+        copied = lineFeed == nullptr ? window
+                                     : static_cast<std::size_t>(static_cast<const char*>(lineFeed) -
+                                                                (data + position_)) +
+                                           1;
         std::memcpy(buffer, data + position_, copied);
         position_ += copied;
         buffer[copied] = '\0';
@@ -70,6 +91,91 @@ std::size_t IndexStream::ReadUpTo(char* buffer, std::size_t size) {
     }
     buffer[copied] = '\0';
     return copied;
+}
+
+namespace {
+
+struct SpecialBytes {
+    std::size_t firstCtrlZ = std::string::npos;
+    std::size_t firstCarriageReturn = std::string::npos;
+    bool nul = false;
+};
+
+// One pass for the three bytes that text mode and the reader care about: where the first
+// Ctrl-Z cuts the file, where the first CR stands before it, whether a NUL does.
+SpecialBytes FindSpecialBytes(const char* data, std::size_t size) {
+    SpecialBytes found;
+    auto inspect = [&](std::size_t at) {
+        const char c = data[at];
+        if (c == 0x1A) {
+            found.firstCtrlZ = at;
+            return true;
+        }
+        if (c == '\r') {
+            if (found.firstCarriageReturn == std::string::npos) found.firstCarriageReturn = at;
+        } else {
+            found.nul = true;
+        }
+        return false;
+    };
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i ctrlZ = _mm_set1_epi8(0x1A);
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    // 64 bytes a step: most steps find nothing, so one test covers four loads.
+    const auto hits = [&](std::size_t from) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        return _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, ctrlZ), _mm_cmpeq_epi8(v, carriageReturn)),
+            _mm_cmpeq_epi8(v, nul));
+    };
+    for (; at + 64 <= size; at += 64) {
+        const __m128i h0 = hits(at), h1 = hits(at + 16), h2 = hits(at + 32), h3 = hits(at + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) {
+            continue;
+        }
+        std::uint64_t bits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(h0)) |
+            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h1))} << 16 |
+            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h2))} << 32 |
+            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h3))} << 48;
+        while (bits != 0) {
+            if (inspect(at + static_cast<std::size_t>(std::countr_zero(bits)))) return found;
+            bits &= bits - 1;
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        const char c = data[at];
+        if ((c == 0x1A || c == '\r' || c == '\0') && inspect(at)) return found;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool ApplyTextMode(std::string& bytes) {
+    const SpecialBytes found = FindSpecialBytes(bytes.data(), bytes.size());
+    if (found.firstCtrlZ != std::string::npos) bytes.resize(found.firstCtrlZ);
+    if (found.firstCarriageReturn == std::string::npos) return found.nul;
+
+    // Close up the runs between carriage returns, front to back.
+    char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t write = found.firstCarriageReturn;
+    std::size_t read = write + 1;
+    while (read < size) {
+        const void* next = std::memchr(data + read, '\r', size - read);
+        const std::size_t runEnd =
+            next == nullptr ? size
+                            : static_cast<std::size_t>(static_cast<const char*>(next) - data);
+        std::memmove(data + write, data + read, runEnd - read);
+        write += runEnd - read;
+        read = runEnd + 1;
+    }
+    bytes.resize(write);
+    return found.nul;
 }
 
 }  // namespace tarnwick

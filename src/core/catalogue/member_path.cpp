@@ -59,7 +59,9 @@ std::optional<std::string> FullPath(const std::string& path) {
     return full;
 }
 
-bool PassesReadabilityTest(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool PassesReadabilityTest(const std::string& path) {
+    return ::access(path.c_str(), R_OK) == 0;
+}
 
 void IndexLocation::SetIndexPath(std::string fullPath) {
     IndexPath = std::move(fullPath);
@@ -69,9 +71,9 @@ void IndexLocation::SetIndexPath(std::string fullPath) {
 
 void IndexLocation::ResolveMemberPath(std::string_view filesLine) {
     // The name field as a C string: at most 12 characters, ending early at the line's end.
-    std::string_view field =
-        filesLine.size() > NameFieldColumn ? filesLine.substr(NameFieldColumn, NameFieldWidth)
-                                           : std::string_view{};
+    std::string_view field = filesLine.size() > NameFieldColumn
+                                 ? filesLine.substr(NameFieldColumn, NameFieldWidth)
+                                 : std::string_view{};
     field = field.substr(0, field.find('\0'));
 
     const std::size_t nameStart = field.find_first_not_of(' ');
@@ -92,8 +94,7 @@ std::string_view IndexLocation::MemberName() const {
 bool IndexLocation::MemberPassesReadabilityTest() const {
     // The member must lie in the index directory: no name that leaves it or names it.
     const std::string_view name = MemberName();
-    if (name.empty() || name == "." || name == ".." ||
-        name.find('/') != std::string_view::npos)
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
         return false;
     return PassesReadabilityTest(IndexPath);
 }

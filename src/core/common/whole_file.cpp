@@ -1,5 +1,7 @@
 #include "common/whole_file.h"
 
+#include "common/large_buffer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -43,6 +45,7 @@ WholeFile ReadWholeFile(const std::string& path) {
 
     WholeFile result;
     try {
+        ReserveLargeBuffer(result.bytes, static_cast<std::size_t>(info.st_size));
         result.bytes.resize(static_cast<std::size_t>(info.st_size));
     } catch (const std::exception&) {  // bad_alloc or length_error
         return failure(path, "it is too large to hold in memory");

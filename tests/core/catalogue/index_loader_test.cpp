@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnreadableCase{"missingFile", [](const TempDir& d) { return d.path() + "/none.ndx"; },
                        "No such file or directory"},
-        UnreadableCase{"directory", [](const TempDir& d) { return d.path(); },
-                       "it is a directory"},
+        UnreadableCase{"directory", [](const TempDir& d) { return d.path(); }, "it is a directory"},
         UnreadableCase{"fifo",
                        [](const TempDir& d) {
                            const std::string path = d.path() + "/fifo.ndx";

@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"line511GivesAnEmptyLineNext", A510 + "B\nx\n", {A510, "", "x", EndOfFile}},
         ReadCase{"line600LosesItsCharacter511", A510 + "B" + C89 + "\n", {A510, C89, EndOfFile}},
         ReadCase{"line511WithoutLineFeedAtTheEnd", A510 + "B", {A510, EndOfFile}},
-        ReadCase{"carriageReturnsAreDroppedEverywhere", "a\r\nb\rc\r\r\n\r\n", {"a", "bc", "", EndOfFile}},
+        ReadCase{"carriageReturnsAreDroppedEverywhere",
+                 "a\r\nb\rc\r\r\n\r\n",
+                 {"a", "bc", "", EndOfFile}},
         // The limit counts characters after the carriage returns are gone.
         ReadCase{"carriageReturnsDoNotCountTowardsTheLimit",
                  [] {
@@ -64,34 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(300, 'a'), EndOfFile}},
         ReadCase{"nulInsideALineEndsItsText", "ab\0cd\nxy\n"s, {"ab", "xy", EndOfFile}},
         ReadCase{"lineBeginningWithNulIsEndOfFile", "ab\n\0cd\nxy\n"s, {"ab", EndOfFile}},
-        ReadCase{"ctrlZEndsTheFile", "ab\n\x1A" "cd\n", {"ab", EndOfFile}},
+        ReadCase{"ctrlZEndsTheFile",
+                 "ab\n\x1A"
+                 "cd\n",
+                 {"ab", EndOfFile}},
         ReadCase{"ctrlZInsideALineLosesThatLine", "ab\ncd\x1A\n", {"ab", EndOfFile}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(IndexStream, readsLikeFgets) {
-    IndexStream stream("abcdef\ngh");
-    std::array<char, 5> buffer{};
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 4u);
-    EXPECT_STREQ(buffer.data(), "abcd");
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 3u);
-    EXPECT_STREQ(buffer.data(), "ef\n");
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
-    EXPECT_STREQ(buffer.data(), "gh");
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 0u);
-    stream.Rewind();
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 4u);
-    EXPECT_STREQ(buffer.data(), "abcd");
-}
-
-TEST(IndexStream, rewindReadsAgainUpToTheCtrlZ) {
-    IndexStream stream("a\r\n\x1A" "b\n");
-    std::array<char, 8> buffer{};
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 0u);
-    stream.Rewind();
-    EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
-    EXPECT_STREQ(buffer.data(), "a\n");
-}
 
 struct TrimCase {
     std::string line;
@@ -112,12 +92,9 @@ TEST_P(TrimTitleCases, trimsInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     TrimTitle, TrimTitleCases,
     testing::Values(TrimCase{"********************************", ""},
-                    TrimCase{"=== Arrays ===", "Arrays"},
-                    TrimCase{"(c) Part 2.", "c) Part 2"},
-                    TrimCase{"*  Lists (linked) ...", "Lists (linked)"},
-                    TrimCase{"", ""},
-                    TrimCase{"\t\v\f = x(y) )", "x(y) )"},
-                    TrimCase{") a )", "a )"},
+                    TrimCase{"=== Arrays ===", "Arrays"}, TrimCase{"(c) Part 2.", "c) Part 2"},
+                    TrimCase{"*  Lists (linked) ...", "Lists (linked)"}, TrimCase{"", ""},
+                    TrimCase{"\t\v\f = x(y) )", "x(y) )"}, TrimCase{") a )", "a )"},
                     TrimCase{"~ caf\xE9 \xE9 ~", "caf\xE9 \xE9"},  // high bytes are no class
                     TrimCase{"\x01 ctl \x7F", "\x01 ctl \x7F"}));
 

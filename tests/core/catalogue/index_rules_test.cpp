@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/index_loader.h"
+#include "catalogue/index_reader.h"
 
 namespace tarnwick {
 namespace {
@@ -71,29 +74,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "| +++ T +++\n| ~~~ E\npre\n|Notes: n1\n|n2\n|\n\n" + Section + Group,
                  {"notes: [ T +++][ E][][Notes: n1][n2][]"}},
         RuleCase{"headerMarkAloneGivesAnEmptyNotesLine",
-                 "| +++\nh2\n|NOTES:\n\n" + Section + Group, {"notes: [][NOTES:]"}},
+                 "| +++\nh2\n|NOTES:\n\n" + Section + Group,
+                 {"notes: [][NOTES:]"}},
         RuleCase{"line2WithoutItsMarkGivesNeitherOfItsLines",
-                 "| +++ T\n|~~~ E\n|NOTES:\n\n" + Section + Group, {"notes: [ T][NOTES:]"}},
+                 "| +++ T\n|~~~ E\n|NOTES:\n\n" + Section + Group,
+                 {"notes: [ T][NOTES:]"}},
         RuleCase{"line2MarkWithoutLine1Mark",
-                 "h1\n| ~~~E\n|NOTES:\n\n" + Section + Group, {"notes: [E][][NOTES:]"}},
-        RuleCase{"notesMarkInAnyCase", "h1\nh2\n|nOtEs: x\n\n" + Section + Group,
-                 {"notes: [nOtEs: x]"}},
+                 "h1\n| ~~~E\n|NOTES:\n\n" + Section + Group,
+                 {"notes: [E][][NOTES:]"}},
+        RuleCase{
+            "notesMarkInAnyCase", "h1\nh2\n|nOtEs: x\n\n" + Section + Group, {"notes: [nOtEs: x]"}},
         RuleCase{"notesMarkInLines1And2DoesNotCount",
                  "|NOTES: 1\n|NOTES: 2\npre\n|NOTES: 3\n|more\n\n" + Section + Group,
                  {"notes: [NOTES: 3][more]"}},
         RuleCase{"blankBetweenBarAndWordDoesNotStartNotes",
-                 "h1\nh2\n| NOTES:\n|NOTES:\n\n" + Section + Group, {"notes: [NOTES:]"}},
+                 "h1\nh2\n| NOTES:\n|NOTES:\n\n" + Section + Group,
+                 {"notes: [NOTES:]"}},
         RuleCase{"emptyLineAfterNotesMarkEndsTheBlock",
-                 Head + "|not a note\n" + Section + Group, {"notes: [NOTES:]"}},
+                 Head + "|not a note\n" + Section + Group,
+                 {"notes: [NOTES:]"}},
         RuleCase{"titleIsTheFirstLineLeftNonEmpty",
                  Head + "***\n* \n*  First ...\n Second\n***\n==\n=  Arrays ===\n= Later\n==\n"
                         "+ A.C  x\n",
-                 {"sections: [First]", "groups: [Arrays]", "files: [+ A.C  x]",
-                  "firstGroup: 0", "firstFile: 0"}},
+                 {"sections: [First]", "groups: [Arrays]", "files: [+ A.C  x]", "firstGroup: 0",
+                  "firstFile: 0"}},
         RuleCase{"headerBlocksWithoutTitlesGiveNoEntries",
                  Head + "**\n**\n==\n==\n+ A.C  x\n- B.C  y\n",
-                 {"sections: ", "groups: ", "files: [+ A.C  x][- B.C  y]", "firstGroup: ",
-                  "firstFile: "}},
+                 {"sections: ", "groups: ", "files: [+ A.C  x][- B.C  y]",
+                  "firstGroup: ", "firstFile: "}},
         RuleCase{"linesBetweenBlocksArePassedOver",
                  Head + "+ X.C  before\n** S\n**\n+ Y.C  between\n" + Group + "+ A.C  x\n",
                  {"files: [+ A.C  x]"}},
@@ -108,26 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {"files: [+ A.C  plus][* B.C  star][- C.C  minus][  D.C  space][+ xy]"
                   "[ xG.C  odd separator][+  H.C  leading]"}},
         RuleCase{"filesDeletedMarksTheGroupAndALaterLineIsItsTitle",
-                 Head + Section + "==\n= Files deleted\n= Gone\n==\n+ A.C  x\n==\n=  Kept\n==\n"
-                        "+ B.C  y\n",
+                 Head + Section +
+                     "==\n= Files deleted\n= Gone\n==\n+ A.C  x\n==\n=  Kept\n==\n"
+                     "+ B.C  y\n",
                  {"groups: [Gone][Kept]", "files: [+ B.C  y]", "firstFile: 0 0"}},
         RuleCase{"filesDeletedInAnyCaseButAll13Characters",
-                 Head + Section + "== FILES DELETED here\n==\n+ A.C  x\n== Files delete\n==\n"
-                        "+ B.C  y\n",
+                 Head + Section +
+                     "== FILES DELETED here\n==\n+ A.C  x\n== Files delete\n==\n"
+                     "+ B.C  y\n",
                  {"groups: [Files delete]", "files: [+ B.C  y]", "firstFile: 0"}},
         RuleCase{"filesDeletedAfterTheTitleDoesNotMark",
                  Head + Section + "== Title\n= Files deleted\n==\n+ A.C  x\n",
                  {"groups: [Title]", "files: [+ A.C  x]"}},
         RuleCase{"deletedMarkHoldsForTheRuleEndingTheList",
-                 Head + Section + "== Files deleted\n==\n+ A.C  x\n********\n*  T\n**\n"
-                        "== G2\n==\n+ B.C  y\n",
-                 {"sections: [S][T]", "groups: [G2]", "files: [+ B.C  y]",
-                  "firstGroup: 0 0", "firstFile: 0"}},
+                 Head + Section +
+                     "== Files deleted\n==\n+ A.C  x\n********\n*  T\n**\n"
+                     "== G2\n==\n+ B.C  y\n",
+                 {"sections: [S][T]", "groups: [G2]", "files: [+ B.C  y]", "firstGroup: 0 0",
+                  "firstFile: 0"}},
         RuleCase{"lastSectionWithOnlyADeletedGroupPointsPastTheGroups",
                  Head + "** S1\n**\n== G1\n==\n+ A.C  x\n * S2\n**\n== Files deleted\n==\n"
                         "+ B.C  y\n",
-                 {"sections: [S1][S2]", "groups: [G1]", "firstGroup: 0 1",
-                  "files: [+ A.C  x]", "firstFile: 0"}},
+                 {"sections: [S1][S2]", "groups: [G1]", "firstGroup: 0 1", "files: [+ A.C  x]",
+                  "firstFile: 0"}},
         RuleCase{"continuationLineOpensASection",
                  Head + Section + Group + "+ A.C  x\n * Word\n**\n== H\n==\n+ B.C  y\n",
                  {"sections: [S][Word]", "groups: [G][H]", "files: [+ A.C  x][+ B.C  y]",
@@ -147,18 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"nulAtALineStartInAFileListEndsTheIndex",
                  Head + Section + Group + "+ A.C  x\n\0+ B.C  y\n+ C.C  z\n"s,
                  {"files: [+ A.C  x]"}},
-        RuleCase{"nulInsideAFileLineCutsIt", Head + Section + Group + "+ A.C  x\0tail\n"s,
+        RuleCase{"nulInsideAFileLineCutsIt",
+                 Head + Section + Group + "+ A.C  x\0tail\n"s,
                  {"files: [+ A.C  x]"}},
         RuleCase{"lastFileLineWithoutLineFeedIsLost",
-                 Head + Section + Group + "+ A.C  x\n+ B.C  y", {"files: [+ A.C  x]"}},
-        RuleCase{"indexEndingAfterTheGroupBlockIsComplete", Head + Section + Group,
+                 Head + Section + Group + "+ A.C  x\n+ B.C  y",
+                 {"files: [+ A.C  x]"}},
+        RuleCase{"indexEndingAfterTheGroupBlockIsComplete",
+                 Head + Section + Group,
                  {"groups: [G]", "files: ", "firstFile: 0"}},
         RuleCase{"ctrlZAfterTheLastLineChangesNothing",
-                 Head + Section + Group + "+ A.C  x\n\x1A+ B.C  y\n", {"files: [+ A.C  x]"}},
+                 Head + Section + Group + "+ A.C  x\n\x1A+ B.C  y\n",
+                 {"files: [+ A.C  x]"}},
         RuleCase{"crLfLinesGiveTheSameLists",
                  "| +++ T\r\nh2\r\n|NOTES:\r\n|n\r\n\r\n** S\r\n**\r\n== G\r\n==\r\n+ A.C  x\r\n",
-                 {"notes: [ T][NOTES:][n]", "sections: [S]", "groups: [G]",
-                  "files: [+ A.C  x]"}},
+                 {"notes: [ T][NOTES:][n]", "sections: [S]", "groups: [G]", "files: [+ A.C  x]"}},
         RuleCase{"line600GivesItsFirst510AndTheRestAsALine",
                  Head + Section + Group + Long510 + "X" + Rest89 + "\n",
                  {"files: [" + Long510 + "][" + Rest89 + "]"}},
@@ -225,6 +239,112 @@ INSTANTIATE_TEST_SUITE_P(
                     Head + Section + Group + "+ A.C  x\n** T\n", 11, ReaderState::SectionBlock,
                     "file ends at line 11: inside a section header block"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the public reader takes, through the virtual interface.
+class RecordingSink final : public IndexSink {
+public:
+    void NotesLine(std::string_view line) override { notes.append(line); }
+    void SectionTitle(std::string_view title) override {
+        firstGroup.push_back(static_cast<std::int32_t>(groups.size()));
+        sections.append(title);
+    }
+    void GroupTitle(std::string_view title) override {
+        firstFile.push_back(static_cast<std::int32_t>(files.size()));
+        groups.append(title);
+    }
+    void FilesLine(std::string_view line) override { files.append(line); }
+
+    TextLines notes, sections, groups, files;
+    std::vector<std::int32_t> firstGroup, firstFile;
+};
+
+// Index-like files from the lines that matter to the reader, with CR LF, NUL and Ctrl-Z
+// bytes and long lines here and there.
+std::string RandomIndex(std::mt19937& random) {
+    static const std::vector<std::string> lines = {"| +++ T",
+                                                   "| ~~~ E",
+                                                   "|NOTES: n",
+                                                   "|notes: m",
+                                                   "|more",
+                                                   "",
+                                                   "pre",
+                                                   "***",
+                                                   "*  Part",
+                                                   " * Word",
+                                                   "** S",
+                                                   "===",
+                                                   "== G",
+                                                   "=  Files deleted",
+                                                   "= files DELETED x",
+                                                   "+ A.C  x",
+                                                   "  B.C  y",
+                                                   "* C.C  z",
+                                                   "- D.C  w",
+                                                   "              (continued)",
+                                                   "\tE.C  tab",
+                                                   "+= N.C  n",
+                                                   "********************************",
+                                                   "**",
+                                                   "x",
+                                                   "+ ab",
+                                                   std::string(600, '+'),
+                                                   "+ " + std::string(509, 'l') + "X+ REST.C",
+                                                   std::string(511, '*'),
+                                                   std::string("+ \0NUL.C", 9),
+                                                   std::string("\0+ LEAD.C", 10)};
+    std::uniform_int_distribution<std::size_t> pick(0, lines.size() - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string index =
+        percent(random) < 70 ? "| +++ T\n| ~~~ E\n|NOTES: n\n|more\n\n** S\n**\n== G\n==\n" : "";
+    const int count = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int n = 0; n < count; ++n) {
+        index += lines[pick(random)];
+        const int end = percent(random);
+        index += end < 80 ? "\n" : end < 98 ? "\r\n" : end < 99 ? "\x1A" : "";
+    }
+    return index;
+}
+
+std::vector<std::string> Lines(const TextLines& lines) {
+    std::vector<std::string> out;
+    for (std::size_t n = 0; n < lines.size(); ++n) out.emplace_back(lines[n]);
+    return out;
+}
+
+TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
+    std::mt19937 random(1222);
+    int loaded = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::string bytes = RandomIndex(random);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // A CR in front changes nothing but makes the stream copy every line.
+        const std::string copying = "\r" + bytes;
+        IndexStream stream(copying);
+        ASSERT_FALSE(stream.ReadsInPlace());
+        std::array<char, LineBufferSize> buffer{};
+        RecordingSink sink;
+        IndexRefusal refusal;
+        const bool complete = ReadIndex(stream, buffer.data(), sink, refusal);
+
+        const LoadResult result = LoadIndexBytes(bytes);
+        ASSERT_EQ(result.loaded(), complete);
+        if (!complete) {
+            ASSERT_TRUE(result.refusal.has_value());
+            EXPECT_EQ(result.refusal->line, refusal.line);
+            EXPECT_EQ(result.refusal->state, refusal.state);
+            continue;
+        }
+        ++loaded;
+        const Catalogue& c = *result.catalogue;
+        EXPECT_EQ(Lines(c.Notes), Lines(sink.notes));
+        EXPECT_EQ(Lines(c.Sections), Lines(sink.sections));
+        EXPECT_EQ(Lines(c.Groups), Lines(sink.groups));
+        EXPECT_EQ(Lines(c.Files), Lines(sink.files));
+        EXPECT_EQ(c.FirstGroup, sink.firstGroup);
+        EXPECT_EQ(c.FirstFile, sink.firstFile);
+    }
+    EXPECT_GT(loaded, 500);  // the comparison is mostly of loaded indexes, not refusals
+}
 
 }  // namespace
 }  // namespace tarnwick

@@ -52,16 +52,13 @@ TEST_P(FullPathCases, foldsThePathLexically) {
     EXPECT_EQ(FullPath(GetParam().path), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(FullPath, FullPathCases,
-                         testing::Values(FullPathCase{"a.ndx", "~/a.ndx"},
-                                         FullPathCase{"../a.ndx", "^/a.ndx"},
-                                         FullPathCase{"./a/./b.ndx", "~/a/b.ndx"},
-                                         FullPathCase{".", "~"},
-                                         FullPathCase{"a//b///c.ndx", "~/a/b/c.ndx"},
-                                         FullPathCase{"//a//b/", "/a/b"},
-                                         FullPathCase{"/a/../../b.ndx", "/b.ndx"},
-                                         FullPathCase{"/..", "/"},
-                                         FullPathCase{"a\\b.ndx", "~/a\\b.ndx"}));
+INSTANTIATE_TEST_SUITE_P(
+    FullPath, FullPathCases,
+    testing::Values(FullPathCase{"a.ndx", "~/a.ndx"}, FullPathCase{"../a.ndx", "^/a.ndx"},
+                    FullPathCase{"./a/./b.ndx", "~/a/b.ndx"}, FullPathCase{".", "~"},
+                    FullPathCase{"a//b///c.ndx", "~/a/b/c.ndx"}, FullPathCase{"//a//b/", "/a/b"},
+                    FullPathCase{"/a/../../b.ndx", "/b.ndx"}, FullPathCase{"/..", "/"},
+                    FullPathCase{"a\\b.ndx", "~/a\\b.ndx"}));
 
 TEST(FullPath, doesNotResolveSymbolicLinks) {
     TempDir dir;

@@ -15,7 +15,8 @@ TEST(CharClass, classifiesEveryByteAsTheDefaultLocaleDoes) {
                            (value >= 0x5B && value <= 0x60) || (value >= 0x7B && value <= 0x7E);
         EXPECT_EQ(IsSpaceByte(c), space);
         EXPECT_EQ(IsPunctByte(c), punct);
-        EXPECT_EQ(IsAlnumByte(c), value < 0x80 && !space && !punct && value > 0x20 && value != 0x7F);
+        EXPECT_EQ(IsAlnumByte(c),
+                  value < 0x80 && !space && !punct && value > 0x20 && value != 0x7F);
     }
 }
 

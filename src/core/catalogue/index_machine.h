@@ -1,0 +1,168 @@
+#pragma once
+
+// The reader of index_reader.h as a template over its sink, so that the loader's two passes
+// call their sinks directly rather than through the virtual interface: the file-list state
+// runs once per line of a million-line index, twice.
+
+#include <cstring>
+#include <string_view>
+
+#include "catalogue/index_reader.h"
+#include "catalogue/index_stream.h"
+#include "common/char_class.h"
+
+namespace tarnwick::index_machine {
+
+inline bool BeginsWith(const char* line, int length, std::string_view text) {
+    return length >= static_cast<int>(text.size()) &&
+           std::memcmp(line, text.data(), text.size()) == 0;
+}
+
+inline bool BeginsWithAnyCase(const char* line, int length, std::string_view text) {
+    if (length < static_cast<int>(text.size())) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (FoldCase(static_cast<unsigned char>(line[i])) !=
+            FoldCase(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// Column 1 of a line of at least 2 characters: '*' opens a section header block, '=' a
+// group header block.
+inline bool OpensBlock(const char* line, int length, char mark) {
+    return length >= 2 && line[1] == mark;
+}
+
+inline bool IsFileLine(const char* line, int length, bool groupDeleted) {
+    if (length <= 3 || groupDeleted) return false;
+    const char marker = line[0];
+    if (marker != ' ' && marker != '*' && marker != '+' && marker != '-') return false;
+    return !(marker == ' ' && line[2] == ' ');  // a continuation line
+}
+
+// ReadIndexLineInPlace, forced inline for the file-list loop.
+[[gnu::always_inline]] inline int TakeIndexLine(char* buffer, int size, IndexStream& stream,
+                                                const char*& text) {
+    if (!stream.ReadsInPlace() || size < 2) {
+        text = buffer;
+        return ReadIndexLine(buffer, size, stream);
+    }
+    std::size_t firstNul = 0;
+    const std::string_view read = stream.TakeUpTo(static_cast<std::size_t>(size), firstNul);
+    text = read.data();
+    if (read.empty()) return -1;
+    const bool endedByLineFeed = read.back() == '\n';
+    const bool endedByLimit = read.size() == static_cast<std::size_t>(size) - 1;
+    if (!endedByLineFeed && !endedByLimit) return -1;  // a last line without LF is lost
+    const std::size_t length = read.size() - 1;        // the last character read is removed
+    if (firstNul >= length) return static_cast<int>(length);
+    return firstNul == 0 ? -1 : static_cast<int>(firstNul);  // NUL first: end of file
+}
+
+template <class Sink>
+bool RunReader(IndexStream& stream, char* lineBuffer, Sink& sink, IndexRefusal& refusal) {
+    const char* line = lineBuffer;  // the current line: in lineBuffer or in the stream's bytes
+    int readCount = 0;
+    int length = 0;
+    ReaderState state = ReaderState::Headers;
+    bool groupDeleted = false;
+
+    // Every read but those of a file list: end of file here refuses the index.
+    auto required = [&]() {
+        ++readCount;
+        length = ReadRequiredLine(lineBuffer, LineBufferSize, stream, line);
+        if (length < 0) refusal = IndexRefusal{readCount, state};
+        return length >= 0;
+    };
+    // TrimTitle works in place, so a line still lying in the stream's bytes is copied first.
+    auto trimmedTitle = [&]() {
+        if (line != lineBuffer) {
+            std::memcpy(lineBuffer, line, static_cast<std::size_t>(length));
+            lineBuffer[length] = '\0';
+            line = lineBuffer;
+        }
+        return TrimTitle(lineBuffer, length);
+    };
+
+    if (!required()) return false;
+    if (BeginsWith(line, length, "| +++")) sink.NotesLine({line + 5, std::size_t(length - 5)});
+    if (!required()) return false;
+    if (BeginsWith(line, length, "| ~~~")) {
+        sink.NotesLine({line + 5, std::size_t(length - 5)});
+        sink.NotesLine({});
+    }
+
+    state = ReaderState::SeekNotes;
+    do {
+        if (!required()) return false;
+    } while (!BeginsWithAnyCase(line, length, "|NOTES:"));
+
+    state = ReaderState::Notes;
+    do {
+        sink.NotesLine({line + 1, std::size_t(length - 1)});
+        if (!required()) return false;
+    } while (length >= 1 && line[0] == '|');
+
+    state = ReaderState::SeekSection;
+    while (!OpensBlock(line, length, '*')) {
+        if (!required()) return false;
+    }
+
+    for (;;) {
+        state = ReaderState::SectionBlock;
+        bool titleTaken = false;
+        do {
+            const int trimmed = trimmedTitle();
+            if (!titleTaken && trimmed > 0) {
+                sink.SectionTitle({lineBuffer, std::size_t(trimmed)});
+                titleTaken = true;
+            }
+            if (!required()) return false;
+        } while (!OpensBlock(line, length, '*'));
+
+        // The closing line of the section header block is the current line here; its
+        // column 1 is '*', so it never opens a group header block itself.
+        state = ReaderState::SeekGroup;
+        while (!OpensBlock(line, length, '=')) {
+            if (!required()) return false;
+        }
+
+        bool nextIsSection = false;
+        while (!nextIsSection) {
+            state = ReaderState::GroupBlock;
+            titleTaken = false;
+            groupDeleted = false;
+            do {
+                const int trimmed = trimmedTitle();
+                if (!titleTaken && trimmed > 0) {
+                    if (BeginsWithAnyCase(lineBuffer, trimmed, "Files deleted")) {
+                        groupDeleted = true;
+                    } else {
+                        sink.GroupTitle({lineBuffer, std::size_t(trimmed)});
+                        titleTaken = true;
+                    }
+                }
+                if (!required()) return false;
+            } while (!OpensBlock(line, length, '='));
+
+            state = ReaderState::FileList;
+            for (;;) {
+                ++readCount;
+                length = TakeIndexLine(lineBuffer, LineBufferSize, stream, line);
+                if (length < 0) return true;  // the end of a file list ends the index
+                // A line that ends the list is tested as a file line first.
+                if (IsFileLine(line, length, groupDeleted)) {
+                    sink.FilesLine({line, std::size_t(length)});
+                }
+                if (OpensBlock(line, length, '=')) break;
+                if (OpensBlock(line, length, '*')) {
+                    nextIsSection = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace tarnwick::index_machine
