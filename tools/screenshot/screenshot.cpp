@@ -28,8 +28,8 @@ QPixmap Framed(QWidget* window, const QPixmap& content) {
     bar.icon = window->windowIcon();
     bar.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint;
     if (qobject_cast<QMainWindow*>(window))
-        bar.titleBarFlags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                             Qt::WindowCloseButtonHint;
+        bar.titleBarFlags |=
+            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     bar.titleBarState = Qt::WindowActive;
     bar.state |= QStyle::State_Active;
     bar.subControls = QStyle::SC_All;
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
 
     // Output paths are taken before the viewer moves into the collection's directory.
     QStringList outputs;
-    for (int i = 2; i < argc; ++i) outputs << QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+    for (int i = 2; i < argc; ++i)
+        outputs << QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
     if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "tarnwick-screenshot: cannot enter %s\n", argv[1]);
         return 1;

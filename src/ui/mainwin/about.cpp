@@ -62,16 +62,16 @@ TAboutBox::TAboutBox(QWidget* parent)
     nameFont.setBold(true);
     nameFont.setPointSizeF(nameFont.pointSizeF() * 1.2);
     ProductName->setFont(nameFont);
-    Version = NamedLabel(QStringLiteral("Version"),
-                         QStringLiteral("Version %1, released %2")
-                             .arg(QStringLiteral(TARNWICK_VERSION),
-                                  QStringLiteral(TARNWICK_RELEASE_DATE)),
-                         Panel1);
+    Version = NamedLabel(
+        QStringLiteral("Version"),
+        QStringLiteral("Version %1, released %2")
+            .arg(QStringLiteral(TARNWICK_VERSION), QStringLiteral(TARNWICK_RELEASE_DATE)),
+        Panel1);
     Copyright = NamedLabel(QStringLiteral("Copyright"),
                            QStringLiteral("Copyright \u00A9 2026 the Tarnwick authors"), Panel1);
-    Comments = NamedLabel(QStringLiteral("Comments"),
-                          QStringLiteral("You may use this program freely and pass it on to others,"),
-                          Panel1);
+    Comments = NamedLabel(
+        QStringLiteral("Comments"),
+        QStringLiteral("You may use this program freely and pass it on to others,"), Panel1);
     Label1 = NamedLabel(QStringLiteral("Label1"),
                         QStringLiteral("free of charge, provided that it is passed on unchanged."),
                         Panel1);

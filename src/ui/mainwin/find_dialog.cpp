@@ -43,6 +43,12 @@ FindDialog::FindDialog(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString FindDialog::findText() const { return FindText->text(); }
-bool FindDialog::matchCase() const { return MatchCase->isChecked(); }
-bool FindDialog::wholeWord() const { return WholeWord->isChecked(); }
+QString FindDialog::findText() const {
+    return FindText->text();
+}
+bool FindDialog::matchCase() const {
+    return MatchCase->isChecked();
+}
+bool FindDialog::wholeWord() const {
+    return WholeWord->isChecked();
+}

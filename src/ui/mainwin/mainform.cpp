@@ -1,7 +1,6 @@
 #include "mainwin/mainform.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "catalogue/member_path.h"
 #include "mainwin/about.h"
@@ -34,7 +34,9 @@ TMainForm* MainForm = nullptr;
 
 // The resource lives in the static ui library; it has to be registered by hand, and outside
 // any namespace.
-static void InitIconResource() { Q_INIT_RESOURCE(icons); }
+static void InitIconResource() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 
@@ -108,8 +110,8 @@ void TMainForm::createActions() {
                   &TMainForm::Tile1Click);
     Cascade1 = entry("Cascade1", QStringLiteral("&Cascade"), QStringLiteral("Cascade windows"), {},
                      &TMainForm::Cascade1Click);
-    About1 = entry("About1", QStringLiteral("&About..."), QStringLiteral("About Tarnwick for Windows"),
-                   {}, &TMainForm::About1Click);
+    About1 = entry("About1", QStringLiteral("&About..."),
+                   QStringLiteral("About Tarnwick for Windows"), {}, &TMainForm::About1Click);
 
     struct SlotEntry {
         QAction** entry;
@@ -262,7 +264,9 @@ void TMainForm::InitViewer() {
     if (tarnwick::PassesReadabilityTest(kDefaultIndex)) LoadIndex(kDefaultIndex);
 }
 
-void TMainForm::FormCreate() { InstallHintHandler(); }
+void TMainForm::FormCreate() {
+    InstallHintHandler();
+}
 
 void TMainForm::ShowHint(const QString& hint) {
     if (hint.isEmpty())
@@ -331,9 +335,13 @@ void TMainForm::OpenItemClick() {
     LoadIndex(QFile::encodeName(openDialogFile_).toStdString());
 }
 
-void TMainForm::ExitItemClick() { close(); }
+void TMainForm::ExitItemClick() {
+    close();
+}
 
-void TMainForm::About1Click() { AboutBox->exec(); }
+void TMainForm::About1Click() {
+    AboutBox->exec();
+}
 
 // The searches come with their own commands; until then the entries do nothing.
 void TMainForm::Find1Click() {}
@@ -350,9 +358,15 @@ void ShowAndFocus(QMdiArea* frame, QMdiSubWindow* child) {
 
 }  // namespace
 
-void TMainForm::Sections1Click() { ShowAndFocus(MdiArea, SectionsForm); }
-void TMainForm::Groups1Click() { ShowAndFocus(MdiArea, GroupsForm); }
-void TMainForm::Files1Click() { ShowAndFocus(MdiArea, FilesForm); }
+void TMainForm::Sections1Click() {
+    ShowAndFocus(MdiArea, SectionsForm);
+}
+void TMainForm::Groups1Click() {
+    ShowAndFocus(MdiArea, GroupsForm);
+}
+void TMainForm::Files1Click() {
+    ShowAndFocus(MdiArea, FilesForm);
+}
 
 void TMainForm::Notes1Click() {
     NotesForm->show();
@@ -365,8 +379,8 @@ void TMainForm::tileChildren() {
     QList<QMdiSubWindow*> frontToBack = MdiArea->subWindowList(QMdiArea::StackingOrder);
     std::reverse(frontToBack.begin(), frontToBack.end());
     frontToBack.removeIf([](QMdiSubWindow* child) { return !child->isVisible(); });
-    const QList<QRect> bands = HorizontalBands(MdiArea->viewport()->rect(),
-                                               static_cast<int>(frontToBack.size()));
+    const QList<QRect> bands =
+        HorizontalBands(MdiArea->viewport()->rect(), static_cast<int>(frontToBack.size()));
     for (qsizetype i = 0; i < frontToBack.size(); ++i) frontToBack[i]->setGeometry(bands[i]);
 }
 
@@ -374,9 +388,9 @@ void TMainForm::Tile1Click() {
     QMdiSubWindow* active = MdiArea->activeSubWindow();
     if (active) {
         // Raised in this order, Sections ends in front and so takes the top band.
-        for (QMdiSubWindow* child : {static_cast<QMdiSubWindow*>(FilesForm),
-                                     static_cast<QMdiSubWindow*>(GroupsForm),
-                                     static_cast<QMdiSubWindow*>(SectionsForm)}) {
+        for (QMdiSubWindow* child :
+             {static_cast<QMdiSubWindow*>(FilesForm), static_cast<QMdiSubWindow*>(GroupsForm),
+              static_cast<QMdiSubWindow*>(SectionsForm)}) {
             child->show();
             child->raise();
             MdiArea->setActiveSubWindow(child);
@@ -397,15 +411,39 @@ void TMainForm::Cascade1Click() {
     Cascaded = true;
 }
 
-void TMainForm::File11Click() { BringBackViewSlot(0); }
-void TMainForm::File21Click() { BringBackViewSlot(1); }
-void TMainForm::File31Click() { BringBackViewSlot(2); }
-void TMainForm::File41Click() { BringBackViewSlot(3); }
-void TMainForm::File51Click() { BringBackViewSlot(4); }
-void TMainForm::File61Click() { BringBackViewSlot(5); }
-void TMainForm::File71Click() { BringBackViewSlot(6); }
-void TMainForm::File81Click() { BringBackViewSlot(7); }
-void TMainForm::File91Click() { BringBackViewSlot(8); }
-void TMainForm::File101Click() { BringBackViewSlot(9); }
-void TMainForm::File111Click() { BringBackViewSlot(10); }
-void TMainForm::File121Click() { BringBackViewSlot(11); }
+void TMainForm::File11Click() {
+    BringBackViewSlot(0);
+}
+void TMainForm::File21Click() {
+    BringBackViewSlot(1);
+}
+void TMainForm::File31Click() {
+    BringBackViewSlot(2);
+}
+void TMainForm::File41Click() {
+    BringBackViewSlot(3);
+}
+void TMainForm::File51Click() {
+    BringBackViewSlot(4);
+}
+void TMainForm::File61Click() {
+    BringBackViewSlot(5);
+}
+void TMainForm::File71Click() {
+    BringBackViewSlot(6);
+}
+void TMainForm::File81Click() {
+    BringBackViewSlot(7);
+}
+void TMainForm::File91Click() {
+    BringBackViewSlot(8);
+}
+void TMainForm::File101Click() {
+    BringBackViewSlot(9);
+}
+void TMainForm::File111Click() {
+    BringBackViewSlot(10);
+}
+void TMainForm::File121Click() {
+    BringBackViewSlot(11);
+}

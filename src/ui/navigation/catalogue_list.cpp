@@ -1,6 +1,8 @@
 #include "navigation/catalogue_list.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,15 +20,33 @@ QFont ListFont() {
 
 }  // namespace
 
-CatalogueList::CatalogueList(QWidget* parent) : QListView(parent), model_(new TextLinesModel(this)) {
+CatalogueList::CatalogueList(QWidget* parent)
+    : QTableView(parent), model_(new TextLinesModel(this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every row is one line of one font: uniform sizes keep a million rows cheap to lay out.
-    setUniformItemSizes(true);
+    setTabKeyNavigation(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
     setFont(ListFont());
+    // A line wider than the list is cut off at its right edge, as in a list box.
     setTextElideMode(Qt::ElideNone);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->hide();
+    columns->setStretchLastSection(true);
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(font()).height() + 2);
+}
+
+int CatalogueList::lineHeight() const {
+    return verticalHeader()->defaultSectionSize();
 }
 
 void CatalogueList::setLines(tarnwick::TextLines lines) {
@@ -34,9 +54,13 @@ void CatalogueList::setLines(tarnwick::TextLines lines) {
     scrollToTop();
 }
 
-const tarnwick::TextLines& CatalogueList::lines() const { return model_->lines(); }
+const tarnwick::TextLines& CatalogueList::lines() const {
+    return model_->lines();
+}
 
-int CatalogueList::count() const { return model_->rowCount(); }
+int CatalogueList::count() const {
+    return model_->rowCount();
+}
 
 int CatalogueList::itemIndex() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -72,7 +96,7 @@ QItemSelectionModel::SelectionFlags CatalogueList::selectionCommand(const QModel
     // A list box keeps its line when the user clicks below the last line or Ctrl-clicks the
     // selected one; only the program clears a selection.
     if (!index.isValid()) return QItemSelectionModel::NoUpdate;
-    return QListView::selectionCommand(index, event) & ~QItemSelectionModel::Deselect;
+    return QTableView::selectionCommand(index, event) & ~QItemSelectionModel::Deselect;
 }
 
 void CatalogueList::mousePressEvent(QMouseEvent* event) {
@@ -82,12 +106,12 @@ void CatalogueList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     choosingWithMouse_ = indexAt(event->position().toPoint()).isValid();
-    QListView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void CatalogueList::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) {
-        QListView::mouseMoveEvent(event);
+        QTableView::mouseMoveEvent(event);
         return;
     }
     // Dragging with the button down moves the choice along; it is reported on release.
@@ -99,7 +123,7 @@ void CatalogueList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CatalogueList::mouseReleaseEvent(QMouseEvent* event) {
-    QListView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !choosingWithMouse_) return;
     choosingWithMouse_ = false;
     // Every click on a line is a choice, also of the line already selected.
@@ -111,7 +135,7 @@ void CatalogueList::mouseDoubleClickEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    QListView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     // The first click of the pair has selected the line under the pointer.
     if (indexAt(event->position().toPoint()).isValid()) emit DblClick();
 }
@@ -125,7 +149,14 @@ void CatalogueList::keyPressEvent(QKeyEvent* event) {
         emit KeyPress(text.at(0).unicode());
     }
     const int before = itemIndex();
-    QListView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     const int after = itemIndex();
     if (after >= 0 && after != before) emit Click();
+}
+
+QModelIndex CatalogueList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last line, as in a list; a table would go sideways.
+    if (action == MoveHome) return model_->index(0);
+    if (action == MoveEnd) return model_->index(count() - 1);
+    return QTableView::moveCursor(action, modifiers);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include <QTableView>
 
 #include "common/text_lines.h"
 
@@ -9,7 +9,11 @@ class TextLinesModel;
 // The list box of a navigation window: a single-selection view over a list of byte lines that
 // tells the user's choices apart from the program's. Click is raised only when the user picks
 // a line with the mouse or the keyboard; selecting from the program raises nothing.
-class CatalogueList : public QListView {
+//
+// It is a table of one column without headers or grid, shown as a plain list: a list view
+// lays out every row after each load (40 ms for a million Files lines), while a table with
+// one fixed row height needs no layout at all.
+class CatalogueList : public QTableView {
     Q_OBJECT
 public:
     explicit CatalogueList(QWidget* parent = nullptr);
@@ -18,6 +22,8 @@ public:
     void setLines(tarnwick::TextLines lines);
     const tarnwick::TextLines& lines() const;
     int count() const;
+    // Every line is one row of this height.
+    int lineHeight() const;
 
     // The selected line, -1 for none.
     int itemIndex() const;
@@ -43,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     TextLinesModel* model_;

@@ -5,8 +5,7 @@
 
 TFilesForm* FilesForm = nullptr;
 
-TFilesForm::TFilesForm(QMdiArea* frame)
-    : NavigationChild(QStringLiteral("Files")) {
+TFilesForm::TFilesForm(QMdiArea* frame) : NavigationChild(QStringLiteral("Files")) {
     FileList = new CatalogueList;
     placeInFrame(frame, FileList, QStringLiteral("FileList"));
     setObjectName(QStringLiteral("FilesForm"));

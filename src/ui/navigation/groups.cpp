@@ -5,8 +5,7 @@
 
 TGroupsForm* GroupsForm = nullptr;
 
-TGroupsForm::TGroupsForm(QMdiArea* frame)
-    : NavigationChild(QStringLiteral("Groups")) {
+TGroupsForm::TGroupsForm(QMdiArea* frame) : NavigationChild(QStringLiteral("Groups")) {
     GroupList = new CatalogueList;
     placeInFrame(frame, GroupList, QStringLiteral("GroupList"));
     setObjectName(QStringLiteral("GroupsForm"));

@@ -20,4 +20,6 @@ void NavigationChild::placeInFrame(QMdiArea* frame, CatalogueList* list, const Q
     frame->setActiveSubWindow(this);
 }
 
-void NavigationChild::closeEvent(QCloseEvent* event) { event->ignore(); }
+void NavigationChild::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}

@@ -6,8 +6,7 @@
 
 TSectionsForm* SectionsForm = nullptr;
 
-TSectionsForm::TSectionsForm(QMdiArea* frame)
-    : NavigationChild(QStringLiteral("Sections")) {
+TSectionsForm::TSectionsForm(QMdiArea* frame) : NavigationChild(QStringLiteral("Sections")) {
     SectionList = new CatalogueList;
     placeInFrame(frame, SectionList, QStringLiteral("SectionList"));
     setObjectName(QStringLiteral("SectionsForm"));

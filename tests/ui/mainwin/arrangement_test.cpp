@@ -114,9 +114,9 @@ TEST_F(Arrangement, resizeBeforeInitViewerArrangesNothing) {
     const QList<QRect> before = {SectionsForm->geometry(), GroupsForm->geometry(),
                                  FilesForm->geometry()};
     resizeMainForm({780, 580});
-    EXPECT_EQ((QList<QRect>{SectionsForm->geometry(), GroupsForm->geometry(),
-                            FilesForm->geometry()}),
-              before);
+    EXPECT_EQ(
+        (QList<QRect>{SectionsForm->geometry(), GroupsForm->geometry(), FilesForm->geometry()}),
+        before);
 }
 
 TEST_F(Arrangement, notesWindowIsNeverArranged) {
@@ -133,9 +133,9 @@ TEST_F(Arrangement, notesWindowIsNeverArranged) {
 
 TEST_F(Arrangement, childrenHaveNoWindowButtonsAndStayOpenWhenAskedToClose) {
     StartIn(collection_.path());
-    for (QMdiSubWindow* child : {static_cast<QMdiSubWindow*>(SectionsForm),
-                                 static_cast<QMdiSubWindow*>(GroupsForm),
-                                 static_cast<QMdiSubWindow*>(FilesForm)}) {
+    for (QMdiSubWindow* child :
+         {static_cast<QMdiSubWindow*>(SectionsForm), static_cast<QMdiSubWindow*>(GroupsForm),
+          static_cast<QMdiSubWindow*>(FilesForm)}) {
         const Qt::WindowFlags flags = child->windowFlags();
         EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));

@@ -23,27 +23,48 @@ protected:
 
 TEST_F(MainWindow, holdsEveryComponentUnderItsName) {
     const QList<QPair<QObject*, const char*>> components = {
-        {MainForm->MainMenu, "MainMenu"},   {MainForm->FileMenu, "FileMenu"},
-        {MainForm->OpenItem, "OpenItem"},   {MainForm->ExitItem, "ExitItem"},
-        {MainForm->N1, "N1"},               {MainForm->OpenDialog, "OpenDialog"},
-        {MainForm->Help1, "Help1"},         {MainForm->About1, "About1"},
-        {MainForm->SpeedPanel, "SpeedPanel"}, {MainForm->OpenBtn, "OpenBtn"},
-        {MainForm->FindButton, "FindButton"}, {MainForm->StatusBar, "StatusBar"},
-        {MainForm->ExitButton, "ExitButton"}, {MainForm->Window1, "Window1"},
-        {MainForm->Tile1, "Tile1"},         {MainForm->Cascade1, "Cascade1"},
-        {MainForm->View1, "View1"},         {MainForm->Sections1, "Sections1"},
-        {MainForm->Groups1, "Groups1"},     {MainForm->Files1, "Files1"},
-        {MainForm->Notes1, "Notes1"},       {MainForm->N3, "N3"},
-        {MainForm->N4, "N4"},               {MainForm->File11, "File11"},
-        {MainForm->File21, "File21"},       {MainForm->File31, "File31"},
-        {MainForm->File41, "File41"},       {MainForm->File51, "File51"},
-        {MainForm->File61, "File61"},       {MainForm->File71, "File71"},
-        {MainForm->File81, "File81"},       {MainForm->File91, "File91"},
-        {MainForm->File101, "File101"},     {MainForm->File111, "File111"},
-        {MainForm->File121, "File121"},     {MainForm->Tools1, "Tools1"},
-        {MainForm->Find1, "Find1"},         {MainForm->Locate1, "Locate1"},
-        {MainForm->FindDialog1, "FindDialog1"}, {MainForm->AboutButton, "AboutButton"},
-        {MainForm->FindDialog2, "FindDialog2"}, {MainForm->LocateButton, "LocateButton"},
+        {MainForm->MainMenu, "MainMenu"},
+        {MainForm->FileMenu, "FileMenu"},
+        {MainForm->OpenItem, "OpenItem"},
+        {MainForm->ExitItem, "ExitItem"},
+        {MainForm->N1, "N1"},
+        {MainForm->OpenDialog, "OpenDialog"},
+        {MainForm->Help1, "Help1"},
+        {MainForm->About1, "About1"},
+        {MainForm->SpeedPanel, "SpeedPanel"},
+        {MainForm->OpenBtn, "OpenBtn"},
+        {MainForm->FindButton, "FindButton"},
+        {MainForm->StatusBar, "StatusBar"},
+        {MainForm->ExitButton, "ExitButton"},
+        {MainForm->Window1, "Window1"},
+        {MainForm->Tile1, "Tile1"},
+        {MainForm->Cascade1, "Cascade1"},
+        {MainForm->View1, "View1"},
+        {MainForm->Sections1, "Sections1"},
+        {MainForm->Groups1, "Groups1"},
+        {MainForm->Files1, "Files1"},
+        {MainForm->Notes1, "Notes1"},
+        {MainForm->N3, "N3"},
+        {MainForm->N4, "N4"},
+        {MainForm->File11, "File11"},
+        {MainForm->File21, "File21"},
+        {MainForm->File31, "File31"},
+        {MainForm->File41, "File41"},
+        {MainForm->File51, "File51"},
+        {MainForm->File61, "File61"},
+        {MainForm->File71, "File71"},
+        {MainForm->File81, "File81"},
+        {MainForm->File91, "File91"},
+        {MainForm->File101, "File101"},
+        {MainForm->File111, "File111"},
+        {MainForm->File121, "File121"},
+        {MainForm->Tools1, "Tools1"},
+        {MainForm->Find1, "Find1"},
+        {MainForm->Locate1, "Locate1"},
+        {MainForm->FindDialog1, "FindDialog1"},
+        {MainForm->AboutButton, "AboutButton"},
+        {MainForm->FindDialog2, "FindDialog2"},
+        {MainForm->LocateButton, "LocateButton"},
     };
     for (const auto& [component, name] : components) {
         ASSERT_NE(component, nullptr) << name;
@@ -136,7 +157,8 @@ TEST_F(MainWindow, toolbarHoldsFivePictureButtonsWithShortHintsAndNoStatusTips) 
     for (const auto& [button, tip] : buttons) {
         EXPECT_EQ(button->toolTip(), tip);
         EXPECT_TRUE(button->statusTip().isEmpty());
-        EXPECT_TRUE(button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        EXPECT_TRUE(button->text().isEmpty() ||
+                    button->toolButtonStyle() == Qt::ToolButtonIconOnly);
         EXPECT_FALSE(button->icon().isNull()) << qPrintable(tip);
         EXPECT_FALSE(button->icon().pixmap(22, 22).isNull()) << qPrintable(tip);
         EXPECT_GT(button->x(), previousLeft);

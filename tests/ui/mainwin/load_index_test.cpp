@@ -158,8 +158,8 @@ TEST_F(LoadIndexCommand, validChoiceReplacesTheListsHidesNotesAndResetsTheSearch
     ASSERT_EQ(FilesForm->FileList->count(), 2);
     EXPECT_EQ(FilesForm->FileList->lines()[1], "  O2.C        second omega file");
     EXPECT_EQ(NotesForm->NoteList->count(), 4);
-    for (CatalogueList* list : {SectionsForm->SectionList, GroupsForm->GroupList,
-                                FilesForm->FileList})
+    for (CatalogueList* list :
+         {SectionsForm->SectionList, GroupsForm->GroupList, FilesForm->FileList})
         EXPECT_EQ(list->itemIndex(), 0);
     EXPECT_EQ(NotesForm->NoteList->itemIndex(), -1);
     EXPECT_FALSE(NotesForm->isVisible());

@@ -37,9 +37,7 @@ TEST_F(Program, altXEndsTheProgramAtOnce) {
 TEST_F(Program, altXWorksFromTheNotesWindowToo) {
     MainForm->Notes1Click();
     ASSERT_TRUE(QTest::qWaitForWindowActive(NotesForm));
-    QTimer::singleShot(0, [] {
-        QTest::keyClick(NotesForm->NoteList, Qt::Key_X, Qt::AltModifier);
-    });
+    QTimer::singleShot(0, [] { QTest::keyClick(NotesForm->NoteList, Qt::Key_X, Qt::AltModifier); });
     EXPECT_EQ(runMessageLoop(), 0);
     EXPECT_FALSE(MainForm->isVisible());
 }

@@ -19,8 +19,9 @@ QByteArray LongIndex(int sections, int filesPerGroup) {
         text += "***\n*  Section " + QByteArray::number(s) + "\n***\n";
         text += "=== Group " + QByteArray::number(s) + " ===\n===\n";
         for (int f = 0; f < filesPerGroup; ++f)
-            text += "  F" + QByteArray::number(s) + "_" + QByteArray::number(f).rightJustified(2, '0') +
-                    ".C    file " + QByteArray::number(f) + "\n";
+            text += "  F" + QByteArray::number(s) + "_" +
+                    QByteArray::number(f).rightJustified(2, '0') + ".C    file " +
+                    QByteArray::number(f) + "\n";
     }
     return text;
 }
@@ -156,9 +157,10 @@ TEST_F(ListEvents, emptyListsIgnoreClicksDoubleClicksAndEnter) {
     QTest::mouseClick(GroupsForm->GroupList->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     GroupsForm->GroupListClick();
     // The one section has FirstGroup 0 == GroupCount: nothing to select below it.
-    QTest::mouseClick(SectionsForm->SectionList->viewport(), Qt::LeftButton, {},
-                      SectionsForm->SectionList->visualRect(
-                          SectionsForm->SectionList->model()->index(0, 0)).center());
+    QTest::mouseClick(
+        SectionsForm->SectionList->viewport(), Qt::LeftButton, {},
+        SectionsForm->SectionList->visualRect(SectionsForm->SectionList->model()->index(0, 0))
+            .center());
     EXPECT_EQ(GroupsForm->GroupList->itemIndex(), -1);
     EXPECT_EQ(FilesForm->FileList->itemIndex(), -1);
     EXPECT_TRUE(answerer.answered().isEmpty());

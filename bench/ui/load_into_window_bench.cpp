@@ -1,0 +1,81 @@
+// Loading a large index into the running window: the four models filled and the lists
+// painted. The index comes from TARNWICK_LARGE_INDEX (bench/ui/run.sh makes one).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "catalogue/index_loader.h"
+#include "mainwin/load_index.h"
+#include "mainwin/mainform.h"
+#include "mainwin/startup.h"
+#include "mainwin/viewer_application.h"
+#include "navigation/catalogue_list.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/sections.h"
+
+namespace {
+
+std::string IndexPath() {
+    const char* path = std::getenv("TARNWICK_LARGE_INDEX");
+    return path ? path : "";
+}
+
+void ShowLists() {
+    for (CatalogueList* list :
+         {SectionsForm->SectionList, GroupsForm->GroupList, FilesForm->FileList})
+        list->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+void LoadIntoWindow(benchmark::State& state) {
+    const std::string path = IndexPath();
+    for (auto _ : state) {
+        if (LoadIndex(path) != 1) {
+            state.SkipWithError("the index was refused");
+            return;
+        }
+        ShowLists();
+    }
+    state.counters["files_lines"] = MainForm->FileCount;
+}
+BENCHMARK(LoadIntoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The core's load alone, for the share that the window adds.
+void CoreLoadOnly(benchmark::State& state) {
+    const std::string path = IndexPath();
+    for (auto _ : state) {
+        tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(CoreLoadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (IndexPath().empty()) {
+        std::fprintf(stderr, "set TARNWICK_LARGE_INDEX to an index file\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    ViewerApplication application(qtArgc, argv);
+    // Start where no default index lies, so the window is empty before the first load.
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    CreateForms();
+    MainForm->InitViewer();
+    QApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyForms();
+    return 0;
+}
