@@ -127,7 +127,7 @@ TEST_F(MessageBoxes, aboutCommandShowsTheAboutBoxModallyWithVersionAndDate) {
     ModalAnswerer answerer;
     bool okHadFocus = false;
     answerer.answerNextWith([&okHadFocus](QWidget* modal) {
-        okHadFocus = AboutBox->OKButton->hasFocus() || QApplication::focusWidget() == nullptr;
+        okHadFocus = QApplication::focusWidget() == AboutBox->OKButton;
         ui_test::PressDefaultButton(modal);
     });
     MainForm->About1->trigger();

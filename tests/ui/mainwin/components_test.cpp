@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QFileDialog>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,6 +167,13 @@ TEST_F(MainWindow, toolbarHoldsFivePictureButtonsWithShortHintsAndNoStatusTips) 
     }
     EXPECT_EQ(MainForm->toolBarArea(MainForm->SpeedPanel), Qt::TopToolBarArea);
     EXPECT_FALSE(MainForm->SpeedPanel->isMovable());
+}
+
+TEST_F(MainWindow, opensAtItsPlaceAndSizeAsAnMdiFrame) {
+    EXPECT_EQ(MainForm->pos(), QPoint(87, 58));
+    EXPECT_EQ(MainForm->size(), QSize(640, 480));
+    EXPECT_EQ(MainForm->centralWidget(), static_cast<QWidget*>(MainForm->MdiArea));
+    EXPECT_FALSE(MainForm->windowIcon().isNull());
 }
 
 TEST_F(MainWindow, statusLineIsEmptyAtStart) {

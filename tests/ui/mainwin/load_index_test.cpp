@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "common/program_index.h"
+#include "mainwin/mainform.h"
+#include <QAction>
 #include "navigation/catalogue_list.h"
 #include "navigation/files.h"
 #include "navigation/groups.h"
@@ -215,6 +217,22 @@ TEST_F(LoadIndexCommand, reloadingTheSameIndexRebuildsTheListsAndResetsTheSearch
     EXPECT_EQ(FilesForm->FileList->count(), 4);
     EXPECT_EQ(MainForm->FindFileIndex, -1);
     EXPECT_EQ(MainForm->LocateIndex, 0);
+}
+
+TEST_F(LoadIndexCommand, loadingLeavesOpenViewWindowsAndTheirEntriesAlone) {
+    collection_.write("A1.C", "int a1;\n");
+    FilesForm->FileList->setItemIndex(0);
+    FilesForm->FileListDblClick();
+    ASSERT_NE(MainForm->ViewSlots[0], nullptr);
+    TViewFileForm* window = MainForm->ViewSlots[0];
+
+    ModalAnswerer answerer;
+    answerer.answerNextWith(Choose(collection_.file("other.ndx")));
+    MainForm->OpenItem->trigger();
+    EXPECT_EQ(answerer.answered(), QStringList{"OpenDialog"});
+    EXPECT_EQ(MainForm->ViewSlots[0], window);
+    EXPECT_TRUE(MainForm->File11->isVisible());
+    EXPECT_EQ(MainForm->File11->text(), "A1.C");
 }
 
 }  // namespace

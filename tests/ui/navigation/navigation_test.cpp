@@ -182,4 +182,18 @@ TEST_F(Navigation, listsShowOneLineOfAFixedPitchFontPerRow) {
     EXPECT_EQ(files()->model()->index(0, 0).data().toString(), "  A1.C        first of alpha one");
 }
 
+TEST_F(Navigation, linesShowAsUtf8OrWindows1252AndKeepTheirBytes) {
+    collection_.write("bytes.ndx",
+                      "| +++ Bytes\n| ~~~ x\n|NOTES:\n\n***\n*  Caf\xc3\xa9 (UTF-8)\n***\n"
+                      "=== Caf\xe9 1252 ===\n===\n  NAIVE.C     na\xefve \x93quoted\x94\n");
+    LoadIndex(collection_.file("bytes.ndx").toStdString());
+    const auto shown = [](CatalogueList* list) {
+        return list->model()->index(0, 0).data().toString();
+    };
+    EXPECT_EQ(shown(sections()), QString::fromUtf8("Caf\u00e9 (UTF-8)"));
+    EXPECT_EQ(shown(groups()), QString::fromUtf8("Caf\u00e9 1252"));
+    EXPECT_EQ(shown(files()), QString::fromUtf8("  NAIVE.C     na\u00efve \u201cquoted\u201d"));
+    EXPECT_EQ(files()->lines()[0], "  NAIVE.C     na\xefve \x93quoted\x94");
+}
+
 }  // namespace
