@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "common/text_lines.h"
@@ -13,7 +14,12 @@ namespace tarnwick {
 //   "x\r\n"  -> x         "\r\n" -> ""          ""       -> (no lines)
 //   "x\0y"   -> x         "\0x"  -> (no lines)
 // Memory is the buffer plus one span per line: the span table is sized by a counting pass.
+// A large text is scanned in a few pieces side by side.
 TextLines SplitMemberLines(std::string bytes);
+
+// The same with the text cut into `pieces` pieces (at least one), each scanned on a thread of
+// its own. Any count gives the same lines.
+TextLines SplitMemberLines(std::string bytes, std::size_t pieces);
 
 // A member file read whole and split into lines, or why it could not be.
 struct MemberLines {

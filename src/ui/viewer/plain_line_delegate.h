@@ -4,7 +4,7 @@
 
 // Draws a line as the file has it, on one row: tabs are not expanded to tab stops (a tab takes
 // the width of one blank), nothing wraps or elides, and a line wider than the row is cut at
-// its right edge. Every row is one text line high, so the view can take uniform row heights.
+// its right edge. Every row is one text line high.
 class PlainLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

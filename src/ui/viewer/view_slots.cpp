@@ -1,7 +1,7 @@
 #include "viewer/view_slots.h"
 
 #include <QAction>
-#include <QListView>
+#include <QTableView>
 
 #include "common/display_text.h"
 #include "common/program_index.h"

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QListView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/display_text.h"
@@ -29,7 +30,7 @@ QFont MemberFileFont() {
 
 TViewFileForm::TViewFileForm(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      FileLines(new QListView(this)),
+      FileLines(new QTableView(this)),
       model_(new TextLinesModel(this)) {
     setWindowTitle(QStringLiteral("File View"));
 
@@ -42,11 +43,26 @@ TViewFileForm::TViewFileForm(QWidget* parent)
     palette.setColor(QPalette::Base, Qt::white);
     FileLines->setPalette(palette);
     FileLines->setSelectionMode(QAbstractItemView::SingleSelection);
+    FileLines->setSelectionBehavior(QAbstractItemView::SelectRows);
     FileLines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FileLines->setUniformItemSizes(true);
+    FileLines->setTabKeyNavigation(false);
     FileLines->setWordWrap(false);
     FileLines->setTextElideMode(Qt::ElideNone);
     FileLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FileLines->setShowGrid(false);
+    FileLines->setCornerButtonEnabled(false);
+
+    // A table of one column, shown as a plain list: a list view lays out every row before it
+    // first paints (a tenth of a second for two million lines); a table's fixed row height
+    // needs no layout at all. The one column always spans the list's width.
+    QHeaderView* columns = FileLines->horizontalHeader();
+    columns->hide();
+    columns->setStretchLastSection(true);
+    QHeaderView* rows = FileLines->verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(FileLines->font()).height());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +107,8 @@ int TViewFileForm::SelectedLine() const {
 void TViewFileForm::SelectAndBringToTop(int line) {
     const QModelIndex index = model_->index(line);
     if (!index.isValid()) return;
-    FileLines->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    FileLines->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FileLines->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 

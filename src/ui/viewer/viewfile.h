@@ -8,7 +8,7 @@
 
 class QAction;
 class QCloseEvent;
-class QListView;
+class QTableView;
 class TextLinesModel;
 
 // A free-standing window that shows one member file's lines, read-only. Closing it hides it
@@ -20,7 +20,7 @@ public:
     explicit TViewFileForm(QWidget* parent = nullptr);
 
     // The file's lines, one row each, drawn as the bytes are (see PlainLineDelegate).
-    QListView* FileLines;
+    QTableView* FileLines;
     // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
     QAction* SlotItem = nullptr;
 

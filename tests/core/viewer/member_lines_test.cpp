@@ -105,6 +105,35 @@ TEST(MemberLines, chunkedScanAgreesWithTheRuleOnRandomText) {
     }
 }
 
+TEST(MemberLines, anyNumberOfPiecesGivesTheSameLines) {
+    // Pieces start anywhere: inside a CR LF pair, right after a CR, at a NUL, or past the end.
+    std::mt19937 random(7);
+    const char alphabet[] = {'x', '\r', '\n', '\r', '\n'};
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(random() % 300, ' ');
+        for (char& c : bytes) c = alphabet[random() % sizeof alphabet];
+        if (!bytes.empty() && round % 3 == 0) bytes[random() % bytes.size()] = '\0';
+        const std::size_t pieces = 1 + round % 9;
+        ASSERT_EQ(ToVector(SplitMemberLines(bytes, pieces)), SplitByRule(bytes))
+            << "text of " << bytes.size() << " bytes in " << pieces << " pieces, round " << round;
+    }
+    EXPECT_EQ(ToVector(SplitMemberLines("\r\n", 2)), Lines{""});
+    EXPECT_EQ(ToVector(SplitMemberLines("x\r\ny", 2)), (Lines{"x", "y"}));
+    EXPECT_EQ(ToVector(SplitMemberLines("", 4)), Lines{});
+}
+
+TEST(MemberLines, largeTextSplitOnSeveralThreadsAgreesWithTheRule) {
+    // Large enough to be cut into pieces by default; source-like lines with every line end.
+    std::mt19937 random(11);
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\n", "\r", "\n\r"};
+    while (bytes.size() < (std::size_t{20} << 20)) {
+        bytes.append(random() % 90, 'x');
+        bytes += ends[random() % 4];
+    }
+    EXPECT_EQ(ToVector(SplitMemberLines(bytes)), SplitByRule(bytes));
+}
+
 TEST(MemberLines, linesViewTheFileBytesWithoutCopying) {
     std::string bytes(1000, 'a');
     for (std::size_t i = 50; i < bytes.size(); i += 50) bytes[i] = '\n';

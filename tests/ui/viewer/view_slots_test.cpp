@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 
 #include <array>

@@ -1,0 +1,87 @@
+// Timings of the view window on a large member file, in one process with a warm page cache.
+// The file comes from make_member_file; its path is in TARNWICK_MEMBER_FILE.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "viewer/member_lines.h"
+#include "viewer/viewfile.h"
+
+namespace {
+
+// Shows the window in front and draws it at once, as the user first sees it.
+void ShowAndDraw(TViewFileForm* window) {
+    window->show();
+    window->raise();
+    while (!window->windowHandle()->isExposed()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    window->repaint();
+}
+
+std::string MemberFile() {
+    const char* path = std::getenv("TARNWICK_MEMBER_FILE");
+    return path ? path : "";
+}
+
+// Reading and splitting alone, without a window.
+void BM_ReadMemberLines(benchmark::State& state) {
+    const std::string path = MemberFile();
+    for (auto _ : state) {
+        tarnwick::MemberLines member = tarnwick::ReadMemberLines(path);
+        if (!member.ok) state.SkipWithError(member.error.c_str());
+        benchmark::DoNotOptimize(member.lines.size());
+    }
+}
+
+// What a double-click on the member's Files line does after the readability test: create the
+// window, caption it, fill it from the file, show it, bring it to the front, draw its rows.
+void BM_OpenInViewWindow(benchmark::State& state) {
+    const std::string path = MemberFile();
+    for (auto _ : state) {
+        TViewFileForm* window = CreateViewWindow();
+        window->setWindowTitle(QStringLiteral("BIG.TXT"));
+        if (!window->LoadMemberFile(path)) state.SkipWithError("cannot read the member file");
+        ShowAndDraw(window);
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+
+// Select and bring to top line 1,500,000, then draw the rows now on screen.
+void BM_SelectAndBringToTop(benchmark::State& state) {
+    TViewFileForm* window = CreateViewWindow();
+    if (!window->LoadMemberFile(MemberFile())) state.SkipWithError("cannot read the member file");
+    ShowAndDraw(window);
+    int line = 1'500'000;
+    for (auto _ : state) {
+        window->SelectAndBringToTop(line);
+        window->FileLines->viewport()->repaint();
+        line = line == 1'500'000 ? 1'499'000 : 1'500'000;  // really move on every round
+    }
+    delete window;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadMemberLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenInViewWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAndBringToTop)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (MemberFile().empty()) {
+        std::fprintf(stderr, "set TARNWICK_MEMBER_FILE to a file made by make_member_file\n");
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
