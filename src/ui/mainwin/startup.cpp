@@ -1,6 +1,7 @@
 #include "mainwin/startup.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include "mainwin/about.h"
 #include "mainwin/finderr.h"
@@ -21,6 +22,8 @@ void CreateForms() {
     QApplication::setQuitOnLastWindowClosed(false);
 
     MainForm = new TMainForm;
+    // Every window of the program, the Notes and view windows too, shows the program's icon.
+    QApplication::setWindowIcon(MainForm->windowIcon());
     AboutBox = new TAboutBox(MainForm);
     BadIndexBox = new TBadIndexBox(MainForm);
     FilesForm = new TFilesForm(MainForm->MdiArea);

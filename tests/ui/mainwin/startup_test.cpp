@@ -51,6 +51,7 @@ TEST_F(StartUp, createsTheTenWindowsInTheirPointersWithOnlyTheFrameAndItsChildre
     EXPECT_EQ(QApplication::applicationName(), "Tarnwick for Windows");
     EXPECT_EQ(MainForm->MdiArea->subWindowList().size(), 3);
     EXPECT_EQ(NotesForm->parentWidget(), nullptr);
+    EXPECT_FALSE(NotesForm->windowIcon().isNull());
 }
 
 TEST_F(StartUp, withoutAnIndexShowsEmptyTiledListsAndNoBox) {
