@@ -57,7 +57,8 @@ public:
         catalogue_.Groups.append(title);
         catalogue_.FirstFile[j_++] = static_cast<std::int32_t>(k_);
     }
-    void FilesLine(std::string_view line) override {
+    // Forced inline: called once per Files line, directly (the class is final).
+    [[gnu::always_inline]] void FilesLine(std::string_view line) override {
         if (k_ >= counts_.files) return;
         ++k_;
         const std::less_equal<const char*> notAfter;

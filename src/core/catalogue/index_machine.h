@@ -36,9 +36,12 @@ inline bool OpensBlock(const char* line, int length, char mark) {
 
 inline bool IsFileLine(const char* line, int length, bool groupDeleted) {
     if (length <= 3 || groupDeleted) return false;
-    const char marker = line[0];
-    if (marker != ' ' && marker != '*' && marker != '+' && marker != '-') return false;
-    return !(marker == ' ' && line[2] == ' ');  // a continuation line
+    // The marker is one of ' ', '*', '+', '-': bits 0, 10, 11 and 13 counted from ' '. A test
+    // without branches, as markers follow no pattern a branch predictor could learn.
+    const unsigned offset = static_cast<unsigned char>(line[0]) - 0x20u;
+    const bool marker = offset < 14 && ((0x2C01u >> offset) & 1u) != 0;
+    const bool continuation = (line[0] == ' ') & (line[2] == ' ');
+    return marker & !continuation;
 }
 
 // ReadIndexLineInPlace, forced inline for the file-list loop.
@@ -49,15 +52,68 @@ inline bool IsFileLine(const char* line, int length, bool groupDeleted) {
         return ReadIndexLine(buffer, size, stream);
     }
     std::size_t firstNul = 0;
-    const std::string_view read = stream.TakeUpTo(static_cast<std::size_t>(size), firstNul);
+    bool endedByLineFeed = false;
+    const std::string_view read =
+        stream.TakeUpTo(static_cast<std::size_t>(size), firstNul, endedByLineFeed);
     text = read.data();
     if (read.empty()) return -1;
-    const bool endedByLineFeed = read.back() == '\n';
     const bool endedByLimit = read.size() == static_cast<std::size_t>(size) - 1;
     if (!endedByLineFeed && !endedByLimit) return -1;  // a last line without LF is lost
     const std::size_t length = read.size() - 1;        // the last character read is removed
     if (firstNul >= length) return static_cast<int>(length);
     return firstNul == 0 ? -1 : static_cast<int>(firstNul);  // NUL first: end of file
+}
+
+enum class ListEnd { EndOfFile, GroupBlock, SectionBlock };
+
+// The file-list state: free reads until the end of the file or a line that opens a header
+// block, which is left as the current line. Reading in place, the loop works on a copy of
+// the stream that nothing else can see, so its position and bits stay in registers instead
+// of being stored and reloaded around every call of the sink.
+template <class Sink>
+ListEnd ReadFileList(IndexStream& stream, char* lineBuffer, Sink& sink, bool groupDeleted,
+                     int& readCount, const char*& line, int& length) {
+    if (!stream.ReadsInPlace()) {
+        for (;;) {
+            ++readCount;
+            length = TakeIndexLine(lineBuffer, LineBufferSize, stream, line);
+            if (length < 0) return ListEnd::EndOfFile;
+            if (IsFileLine(line, length, groupDeleted)) sink.FilesLine({line, std::size_t(length)});
+            if (OpensBlock(line, length, '=')) return ListEnd::GroupBlock;
+            if (OpensBlock(line, length, '*')) return ListEnd::SectionBlock;
+        }
+    }
+    IndexStream local = stream;
+    int reads = readCount;
+    ListEnd end = ListEnd::EndOfFile;
+    for (;;) {
+        ++reads;
+        std::size_t firstNul = 0;
+        bool endedByLineFeed = false;
+        const std::string_view read = local.TakeUpTo(LineBufferSize, firstNul, endedByLineFeed);
+        if (read.empty()) break;
+        const bool endedByLimit = read.size() == LineBufferSize - 1;
+        if (!endedByLineFeed && !endedByLimit) break;  // a last line without LF is lost
+        length = static_cast<int>(read.size() - 1);    // the last character read is removed
+        if (firstNul < read.size() - 1) {
+            if (firstNul == 0) break;  // a line that begins with NUL ends the file
+            length = static_cast<int>(firstNul);
+        }
+        line = read.data();
+        // A line that ends the list is tested as a file line first.
+        if (IsFileLine(line, length, groupDeleted)) sink.FilesLine({line, std::size_t(length)});
+        if (OpensBlock(line, length, '=')) {
+            end = ListEnd::GroupBlock;
+            break;
+        }
+        if (OpensBlock(line, length, '*')) {
+            end = ListEnd::SectionBlock;
+            break;
+        }
+    }
+    stream = local;
+    readCount = reads;
+    return end;
 }
 
 template <class Sink>
@@ -147,19 +203,14 @@ bool RunReader(IndexStream& stream, char* lineBuffer, Sink& sink, IndexRefusal& 
             } while (!OpensBlock(line, length, '='));
 
             state = ReaderState::FileList;
-            for (;;) {
-                ++readCount;
-                length = TakeIndexLine(lineBuffer, LineBufferSize, stream, line);
-                if (length < 0) return true;  // the end of a file list ends the index
-                // A line that ends the list is tested as a file line first.
-                if (IsFileLine(line, length, groupDeleted)) {
-                    sink.FilesLine({line, std::size_t(length)});
-                }
-                if (OpensBlock(line, length, '=')) break;
-                if (OpensBlock(line, length, '*')) {
+            switch (ReadFileList(stream, lineBuffer, sink, groupDeleted, readCount, line, length)) {
+                case ListEnd::EndOfFile:
+                    return true;  // the end of a file list ends the index
+                case ListEnd::GroupBlock:
+                    break;
+                case ListEnd::SectionBlock:
                     nextIsSection = true;
                     break;
-                }
             }
         }
     }

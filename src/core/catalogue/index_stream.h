@@ -44,6 +44,8 @@ public:
     // copy and without the NUL. `firstNul` is the offset of the first NUL byte in the text,
     // or npos. Empty at end of file (and always for a stream that does not read in place).
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul);
+    // The same, also telling whether the text ends in a LF, so the caller need not look.
+    std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul, bool& endsInLineFeed);
 
     // Back to the first byte; clears the end-of-file condition.
     void Rewind() {
@@ -118,7 +120,15 @@ private:
 
 [[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
                                                                      std::size_t& firstNul) {
+    bool endsInLineFeed = false;
+    return TakeUpTo(size, firstNul, endsInLineFeed);
+}
+
+[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
+                                                                     std::size_t& firstNul,
+                                                                     bool& endsInLineFeed) {
     firstNul = std::string_view::npos;
+    endsInLineFeed = false;
     if (hasCarriageReturn_ || metSpecialByte_ || size <= 1 || position_ >= bytes_.size()) {
         return {};
     }
@@ -143,6 +153,7 @@ private:
         mask_ &= mask_ - 1;
         if (!mayHoldNul_ || bytes_[hit] == '\n') {
             readEnd = hit + 1;
+            endsInLineFeed = true;
             break;
         }
         if (firstNul == std::string_view::npos) firstNul = hit - start;
