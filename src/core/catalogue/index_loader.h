@@ -23,7 +23,8 @@ struct LoadResult {
 };
 
 // Both passes over bytes already in memory: count (and prove complete), then fill tables
-// sized exactly by the count. Pure: no files, no globals.
+// sized exactly by the count. Pure: no files, no globals. The bytes are copied once, into
+// the buffer that LoadIndexBuffer takes over.
 LoadResult LoadIndexBytes(std::string_view bytes);
 
 // LoadIndexBytes for a buffer that the loader may take over: text mode is applied to it in
