@@ -33,7 +33,7 @@ int ReadRequiredLine(char* buffer, int size, IndexStream& stream, const char*& t
 
 // Trims a title in place and returns its new length.
 //   "=== Arrays ==="        -> "Arrays"
-//   "(c) Part 2."           -> "c) Part 2"
+//   "(c) Volume 2."         -> "c) Volume 2"
 //   "*  Lists (linked) ..." -> "Lists (linked)"
 //   "*****"                 -> ""
 int TrimTitle(char* line, int length);

@@ -10,27 +10,14 @@
 
 #include "catalogue/index_loader.h"
 #include "catalogue/member_path.h"
+#include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
 const std::string DataDir = std::string(TARNWICK_TEST_DATA) + "/catalogue/";
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/tarnwick-loader-XXXXXX";
-        path_ = ::mkdtemp(name) != nullptr ? name : "";
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 std::vector<std::string> Lines(const TextLines& lines) {
     std::vector<std::string> out;

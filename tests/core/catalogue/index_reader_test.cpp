@@ -92,7 +92,7 @@ TEST_P(TrimTitleCases, trimsInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     TrimTitle, TrimTitleCases,
     testing::Values(TrimCase{"********************************", ""},
-                    TrimCase{"=== Arrays ===", "Arrays"}, TrimCase{"(c) Part 2.", "c) Part 2"},
+                    TrimCase{"=== Arrays ===", "Arrays"}, TrimCase{"(c) Volume 2.", "c) Volume 2"},
                     TrimCase{"*  Lists (linked) ...", "Lists (linked)"}, TrimCase{"", ""},
                     TrimCase{"\t\v\f = x(y) )", "x(y) )"}, TrimCase{") a )", "a )"},
                     TrimCase{"~ caf\xE9 \xE9 ~", "caf\xE9 \xE9"},  // high bytes are no class

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "catalogue/member_path.h"
+#include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
@@ -16,21 +17,7 @@ std::string CurrentDirectory() {
     return ::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/tarnwick-member-XXXXXX";
-        path_ = ::mkdtemp(name) != nullptr ? name : "";
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 struct FullPathCase {
     const char* path;

@@ -7,25 +7,12 @@
 #include <sys/stat.h>
 
 #include "common/whole_file.h"
+#include "support/temp_dir.h"
 
 namespace tarnwick {
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/tarnwick-file-XXXXXX";
-        path_ = ::mkdtemp(name) != nullptr ? name : "";
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test::TempDir;
 
 TEST(ReadWholeFile, readsARegularFileByteForByte) {
     TempDir dir;
