@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 index=$work/Large.ndx
-"$build/bench/ui/make_ui_index" "$index" 1000000
+"$build/bench/catalogue/make_large_index" "$index" 1000000
 cat "$index" >/dev/null  # warm the page cache for both sides
 
 wc_ms=$(python3 - "$index" <<'PY'
