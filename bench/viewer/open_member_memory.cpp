@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "common/line_list_view.h"
 #include "viewer/viewfile.h"
 
 namespace {
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
     if (!window->LoadMemberFile(argv[1])) return 1;
     ShowAndDraw(window);
 
-    const long lines = static_cast<long>(window->Lines().size());
-    const long bytes = static_cast<long>(window->Lines().bufferSize());
+    const long lines = static_cast<long>(window->FileLines->lines().size());
+    const long bytes = static_cast<long>(window->FileLines->lines().bufferSize());
     const long growth = ResidentBytes() - baseline;
     const long peak = PeakResidentBytes() - baseline;
     const double budget = 1.5 * static_cast<double>(bytes) + 32.0 * static_cast<double>(lines);

@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableView>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "common/line_list_view.h"
 #include "viewer/member_lines.h"
 #include "viewer/viewfile.h"
 
@@ -61,7 +61,7 @@ void BM_SelectAndBringToTop(benchmark::State& state) {
     ShowAndDraw(window);
     int line = 1'500'000;
     for (auto _ : state) {
-        window->SelectAndBringToTop(line);
+        window->FileLines->selectAndBringToTop(line);
         window->FileLines->viewport()->repaint();
         line = line == 1'500'000 ? 1'499'000 : 1'500'000;  // really move on every round
     }

@@ -1,9 +1,9 @@
 #include "viewer/view_slots.h"
 
 #include <QAction>
-#include <QTableView>
 
 #include "common/display_text.h"
+#include "common/line_list_view.h"
 #include "common/program_index.h"
 #include "mainwin/loaderr.h"
 #include "mainwin/mainform.h"

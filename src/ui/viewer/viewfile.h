@@ -4,12 +4,9 @@
 
 #include <string>
 
-#include "common/text_lines.h"
-
+class LineListView;
 class QAction;
 class QCloseEvent;
-class QTableView;
-class TextLinesModel;
 
 // A free-standing window that shows one member file's lines, read-only. Closing it hides it
 // and gives its view slot back; it is destroyed only with the application, or by whoever
@@ -20,7 +17,7 @@ public:
     explicit TViewFileForm(QWidget* parent = nullptr);
 
     // The file's lines, one row each, drawn as the bytes are (see PlainLineDelegate).
-    QTableView* FileLines;
+    LineListView* FileLines;
     // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
     QAction* SlotItem = nullptr;
 
@@ -31,21 +28,11 @@ public:
     // rule). When it cannot be read, the list is left empty, the general error report names
     // the file and the reason, and the result is false.
     bool LoadMemberFile(const std::string& path);
-    // Replaces all lines in one model reset, with repainting held until the end.
-    void SetLines(tarnwick::TextLines lines);
-    const tarnwick::TextLines& Lines() const;
-    // The selected line, or -1 for none.
-    int SelectedLine() const;
-    // Makes `line` the selected line, then makes it the top line as far as the list scrolls.
-    void SelectAndBringToTop(int line);
 
     QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    TextLinesModel* model_;
 };
 
 // The view window created last; the code that creates one sets it up through this.

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTableView>
 #include <QTest>
 
 #include <array>
@@ -14,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "common/line_list_view.h"
 #include "navigation/catalogue_list.h"
 #include "navigation/files.h"
 #include "navigation/notes.h"
@@ -102,7 +102,7 @@ TEST_F(ViewSlotsTest, openingShowsTheMemberLinesTitledWithItsNameInTheFirstSlot)
     ASSERT_EQ(RowCount(window), 6);
     EXPECT_EQ(window->FileLines->model()->index(4, 0).data().toString(), "");
     EXPECT_EQ(window->FileLines->model()->index(5, 0).data().toString(), "\tlast");
-    EXPECT_EQ(window->SelectedLine(), -1);
+    EXPECT_EQ(window->FileLines->itemIndex(), -1);
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
 
     EXPECT_EQ(MainForm->ViewSlots[0], window);

@@ -8,9 +8,9 @@
 #include <QFontInfo>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 
+#include "common/line_list_view.h"
 #include "viewer/member_lines.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(ViewFileFormTest, newWindowIsFreeStandingCaptionedFileViewEmptyAndWithout
 
 TEST_F(ViewFileFormTest, showsOneRowPerLineInFileOrderWithNoneSelected) {
     TViewFileForm* window = CreateViewWindow();
-    window->SetLines(tarnwick::SplitMemberLines("first\r\nsecond\n\rfourth \xe9t\xe9"));
+    window->FileLines->setLines(tarnwick::SplitMemberLines("first\r\nsecond\n\rfourth \xe9t\xe9"));
     window->activateWindow();
     window->FileLines->setFocus();
     QApplication::processEvents();
@@ -60,7 +60,7 @@ TEST_F(ViewFileFormTest, showsOneRowPerLineInFileOrderWithNoneSelected) {
     EXPECT_EQ(Row(window, 1), "second");
     EXPECT_EQ(Row(window, 2), "");
     EXPECT_EQ(Row(window, 3), QString::fromUtf8("fourth \u00e9t\u00e9"));  // Windows-1252
-    EXPECT_EQ(window->SelectedLine(), -1);
+    EXPECT_EQ(window->FileLines->itemIndex(), -1);
     EXPECT_EQ(window->FileLines->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
@@ -78,8 +78,8 @@ TEST_F(ViewFileFormTest, longLinesAreCutAtTheRightEdgeWithoutScrollingSideways) 
     TViewFileForm* window = CreateViewWindow();
     window->resize(300, 200);
     std::string text = "short\n" + std::string(3000, 'W') + "\nshort again\n";
-    window->SetLines(tarnwick::SplitMemberLines(text));
-    window->SelectAndBringToTop(1);
+    window->FileLines->setLines(tarnwick::SplitMemberLines(text));
+    window->FileLines->selectAndBringToTop(1);
     QApplication::processEvents();
 
     const QScrollBar* sideways = window->FileLines->horizontalScrollBar();
@@ -93,7 +93,7 @@ TEST_F(ViewFileFormTest, longLinesAreCutAtTheRightEdgeWithoutScrollingSideways) 
 TEST_F(ViewFileFormTest, tabsAreNotExpandedToTabStops) {
     TViewFileForm* window = CreateViewWindow();
     window->resize(400, 200);
-    window->SetLines(tarnwick::SplitMemberLines("top\n\tX\n X\n"));
+    window->FileLines->setLines(tarnwick::SplitMemberLines("top\n\tX\n X\n"));
     QApplication::processEvents();
 
     // A tab takes one blank's width: the row with a tab looks exactly like the one with a blank.
@@ -109,18 +109,18 @@ TEST_F(ViewFileFormTest, selectAndBringToTopMakesTheLineSelectedAndTopmost) {
     window->resize(400, 300);
     std::string text;
     for (int i = 0; i < 10000; ++i) text += "line " + std::to_string(i) + "\n";
-    window->SetLines(tarnwick::SplitMemberLines(text));
-    window->SelectAndBringToTop(5000);
+    window->FileLines->setLines(tarnwick::SplitMemberLines(text));
+    window->FileLines->selectAndBringToTop(5000);
     QApplication::processEvents();
 
-    EXPECT_EQ(window->SelectedLine(), 5000);
+    EXPECT_EQ(window->FileLines->itemIndex(), 5000);
     EXPECT_EQ(window->FileLines->indexAt(QPoint(1, 1)).row(), 5000);
 }
 
 TEST_F(ViewFileFormTest, closingHidesTheWindowAndKeepsItsCaptionAndLines) {
     QPointer<TViewFileForm> window = CreateViewWindow();
     window->setWindowTitle("MERGE.C");
-    window->SetLines(tarnwick::SplitMemberLines("a\nb\n"));
+    window->FileLines->setLines(tarnwick::SplitMemberLines("a\nb\n"));
     ASSERT_TRUE(window->close());
     QApplication::processEvents();
 
