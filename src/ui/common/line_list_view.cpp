@@ -77,6 +77,7 @@ int LineListView::lineHeight() const {
 
 void LineListView::updateLineHeight() {
     verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + linePadding_);
+    updateGeometries();
 }
 
 int LineListView::itemIndex() const {
@@ -108,9 +109,33 @@ void LineListView::selectAndBringToTop(int n) {
     setTopIndex(itemIndex());
 }
 
+void LineListView::setIntegralHeight(bool on) {
+    integralHeight_ = on;
+    // The strip below the last whole line is outside the viewport; fill it as the list's own.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(on);
+    updateGeometries();
+}
+
 void LineListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange) updateLineHeight();
+}
+
+void LineListView::updateGeometries() {
+    // The table sets the viewport margins for its headers here, the bottom one back to 0.
+    QTableView::updateGeometries();
+    cutToWholeLines();
+}
+
+void LineListView::cutToWholeLines() {
+    const QMargins margins = viewportMargins();
+    const int height = viewport()->height() + margins.bottom();
+    // A list lower than one line shows what it can of that line rather than nothing.
+    const int cut =
+        integralHeight_ && lineHeight() > 0 && height >= lineHeight() ? height % lineHeight() : 0;
+    if (cut != margins.bottom())
+        setViewportMargins(margins.left(), margins.top(), margins.right(), cut);
 }
 
 QModelIndex LineListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -40,13 +40,21 @@ public:
     // Makes n the selected line, then the selected line the top line.
     void selectAndBringToTop(int n);
 
+    // With integral height the lines show in a height cut to whole lines, so that no line shows
+    // only in part; the strip left below the last whole line keeps the list's background.
+    void setIntegralHeight(bool on);
+    bool integralHeight() const { return integralHeight_; }
+
 protected:
     void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void updateLineHeight();
+    void cutToWholeLines();
 
     TextLinesModel* model_;
     int linePadding_ = 0;
+    bool integralHeight_ = false;
 };

@@ -13,6 +13,7 @@ NavigationChild::NavigationChild(const QString& caption)
 
 void NavigationChild::placeInFrame(QMdiArea* frame, CatalogueList* list, const QString& listName) {
     list->setObjectName(listName);
+    list->setIntegralHeight(true);
     setWidget(list);
     frame->addSubWindow(this);
     // A new child comes to the front and becomes the active one.

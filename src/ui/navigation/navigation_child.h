@@ -6,8 +6,8 @@ class CatalogueList;
 class QMdiArea;
 
 // What the Sections, Groups and Files windows share: an MDI child of the main window that
-// holds one list filling it, has no system menu and no minimise, maximise or close button,
-// and stays open when asked to close.
+// holds one list filling it, cut to whole lines, has no system menu and no minimise, maximise
+// or close button, and stays open when asked to close.
 class NavigationChild : public QMdiSubWindow {
     Q_OBJECT
 public:

@@ -182,6 +182,42 @@ TEST_F(Navigation, listsShowOneLineOfAFixedPitchFontPerRow) {
     EXPECT_EQ(files()->model()->index(0, 0).data().toString(), "  A1.C        first of alpha one");
 }
 
+TEST_F(Navigation, sectionsGroupsAndFilesShowOnlyWholeLinesAndNotesIsNotCut) {
+    MainForm->Notes1Click();
+    const int line = files()->lineHeight();
+    const QList<QWidget*> windows = {SectionsForm, GroupsForm, FilesForm, NotesForm};
+    // As many heights as a line has pixels: every way of ending inside a line comes once.
+    for (int height = 150; height < 150 + line; ++height) {
+        for (QWidget* window : windows) window->resize(320, height);
+        QApplication::processEvents();
+        for (CatalogueList* list : {sections(), groups(), files()}) {
+            const int cut = list->contentsRect().height() - list->viewport()->height();
+            EXPECT_EQ(list->viewport()->height() % line, 0)
+                << qPrintable(list->objectName()) << " at " << height;
+            EXPECT_GE(cut, 0);
+            EXPECT_LT(cut, line);
+        }
+        CatalogueList* notes = NotesForm->NoteList;
+        EXPECT_EQ(notes->viewport()->height(), notes->contentsRect().height()) << height;
+    }
+}
+
+TEST_F(Navigation, theStripBelowTheLastWholeLineKeepsTheListsBackground) {
+    const auto cut = [] {
+        return files()->contentsRect().height() - files()->viewport()->height();
+    };
+    for (int height = 150; height < 150 + files()->lineHeight() && cut() < 2; ++height) {
+        FilesForm->resize(320, height);
+        QApplication::processEvents();
+    }
+    ASSERT_GE(cut(), 2);
+    const QImage image = files()->grab().toImage();
+    const QColor background = files()->palette().color(QPalette::Base);
+    const int x = files()->width() / 3;
+    EXPECT_EQ(image.pixelColor(x, files()->viewport()->geometry().bottom() + 1), background);
+    EXPECT_EQ(image.pixelColor(x, files()->contentsRect().bottom()), background);
+}
+
 TEST_F(Navigation, linesShowAsUtf8OrWindows1252AndKeepTheirBytes) {
     collection_.write("bytes.ndx",
                       "| +++ Bytes\n| ~~~ x\n|NOTES:\n\n***\n*  Caf\xc3\xa9 (UTF-8)\n***\n"

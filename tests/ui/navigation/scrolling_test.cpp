@@ -67,6 +67,19 @@ TEST_F(Scrolling, topIndexStopsWhereTheLastLinesFillTheList) {
     EXPECT_LT(files->topIndex(), files->count() - 1);
 }
 
+TEST_F(Scrolling, atTheEndOfTheListTheTopAndTheLastLineBothShowWhole) {
+    CatalogueList* files = FilesForm->FileList;
+    for (int height = 200; height < 200 + files->lineHeight(); ++height) {
+        FilesForm->resize(320, height);
+        QApplication::processEvents();
+        files->selectAndBringToTop(files->count() - 1);
+        const QRect top = files->visualRect(files->model()->index(files->topIndex(), 0));
+        const QRect last = files->visualRect(files->model()->index(files->count() - 1, 0));
+        EXPECT_EQ(top.top(), 0) << height;
+        EXPECT_EQ(last.bottom() + 1, files->viewport()->height()) << height;
+    }
+}
+
 TEST_F(Scrolling, anIndexPastTheEndSelectsNoLine) {
     CatalogueList* files = FilesForm->FileList;
     files->selectAndBringToTop(files->count());
