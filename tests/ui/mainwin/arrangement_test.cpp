@@ -30,16 +30,10 @@ TEST(HorizontalBands, shareTheHeightFromTheTopWithTheRemainderInTheFirstBands) {
 class Arrangement : public ui_test::ProgramTest {
 protected:
     QMdiArea* frame() const { return MainForm->MdiArea; }
-    QList<QMdiSubWindow*> topDown() const {
-        QList<QMdiSubWindow*> children = {SectionsForm, GroupsForm, FilesForm};
-        std::sort(children.begin(), children.end(),
-                  [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->y() < b->y(); });
-        return children;
-    }
     // The three children as full-width bands that fill the client area, top to bottom.
     void expectBands() const {
         const QRect area = frame()->viewport()->rect();
-        const QList<QMdiSubWindow*> order = topDown();
+        const QList<QMdiSubWindow*> order = ui_test::ChildrenTopDown();
         EXPECT_EQ(order, (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
         int top = 0;
         for (QMdiSubWindow* child : order) {
@@ -55,7 +49,6 @@ protected:
         QTRY_COMPARE(MainForm->size(), size);
         QApplication::processEvents();
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(Arrangement, startUpTilesSectionsGroupsFilesWithSectionsActive) {
@@ -67,8 +60,7 @@ TEST_F(Arrangement, startUpTilesSectionsGroupsFilesWithSectionsActive) {
 }
 
 TEST_F(Arrangement, tileWithFilesActiveGivesTheBandsAndGivesFilesTheFocusBack) {
-    StartIn(collection_.path());
-    ActivateMainForm();
+    StartOnCollection();
     MainForm->Cascade1Click();
     MainForm->Files1Click();
     ASSERT_EQ(frame()->activeSubWindow(), FilesForm);
@@ -82,8 +74,7 @@ TEST_F(Arrangement, tileWithFilesActiveGivesTheBandsAndGivesFilesTheFocusBack) {
 }
 
 TEST_F(Arrangement, resizeAfterTileRestoresAChildMovedByHand) {
-    StartIn(collection_.path());
-    ActivateMainForm();
+    StartOnCollection();
     GroupsForm->setGeometry(40, 30, 200, 90);
     resizeMainForm({760, 560});
     expectBands();

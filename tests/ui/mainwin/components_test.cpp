@@ -19,7 +19,6 @@ protected:
         ProgramTest::SetUp();
         StartIn(collection_.path());
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(MainWindow, holdsEveryComponentUnderItsName) {

@@ -14,8 +14,7 @@ class Hints : public ui_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        StartIn(collection_.path());
-        ActivateMainForm();
+        StartOnCollection();
     }
     QString statusLine() const { return MainForm->StatusBar->currentMessage(); }
 
@@ -27,8 +26,6 @@ protected:
         QTest::mouseMove(menu, box.center());
         QTRY_COMPARE(menu->activeAction(), entry);
     }
-
-    ui_test::Collection collection_;
 };
 
 TEST_F(Hints, highlightedMenuEntryShowsItsHintInTheStatusLine) {

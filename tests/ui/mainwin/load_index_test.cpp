@@ -84,7 +84,6 @@ protected:
         MainForm->FindFileIndex = 2;
         MainForm->LocateIndex = 3;
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(LoadIndexCommand, dialogIsSetUpForIndexFiles) {

@@ -15,9 +15,7 @@ class Program : public ui_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        collection_.add("ui/navigation.ndx", "Pellicor.ndx");
-        StartIn(collection_.path());
-        ActivateMainForm();
+        StartOnCollection("ui/navigation.ndx");
     }
 
     // Runs the message loop as main.cpp does; gives up after a few seconds with exit code 99.
@@ -25,7 +23,6 @@ protected:
         QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
         return QApplication::exec();
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(Program, altXEndsTheProgramAtOnce) {

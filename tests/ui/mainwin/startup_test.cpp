@@ -22,14 +22,6 @@ using ui_test::ModalAnswerer;
 
 class StartUp : public ui_test::ProgramTest {};
 
-// Top edges of the three children, top band first.
-QList<QMdiSubWindow*> ChildrenTopDown() {
-    QList<QMdiSubWindow*> children = {SectionsForm, GroupsForm, FilesForm};
-    std::sort(children.begin(), children.end(),
-              [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->y() < b->y(); });
-    return children;
-}
-
 TEST_F(StartUp, createsTheTenWindowsInTheirPointersWithOnlyTheFrameAndItsChildrenVisible) {
     Collection collection;
     StartIn(collection.path());
@@ -65,7 +57,8 @@ TEST_F(StartUp, withoutAnIndexShowsEmptyTiledListsAndNoBox) {
         EXPECT_EQ(list->count(), 0);
         EXPECT_EQ(list->itemIndex(), -1);
     }
-    EXPECT_EQ(ChildrenTopDown(), (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
+    EXPECT_EQ(ui_test::ChildrenTopDown(),
+              (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
     EXPECT_EQ(MainForm->MdiArea->activeSubWindow(), SectionsForm);
     EXPECT_TRUE(ProgramIndex.IndexPath.empty());
 }

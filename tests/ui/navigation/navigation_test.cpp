@@ -17,9 +17,7 @@ class Navigation : public ui_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        collection_.add("ui/navigation.ndx", "Pellicor.ndx");
-        StartIn(collection_.path());
-        ActivateMainForm();
+        StartOnCollection("ui/navigation.ndx");
     }
     static CatalogueList* sections() { return SectionsForm->SectionList; }
     static CatalogueList* groups() { return GroupsForm->GroupList; }
@@ -34,8 +32,6 @@ protected:
     static QList<int> selections() {
         return {sections()->itemIndex(), groups()->itemIndex(), files()->itemIndex()};
     }
-
-    ui_test::Collection collection_;
 };
 
 TEST_F(Navigation, sectionClickMovesGroupsAndFilesToItsFirstGroupAndFile) {

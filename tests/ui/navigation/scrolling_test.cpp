@@ -31,10 +31,8 @@ protected:
     void SetUp() override {
         ProgramTest::SetUp();
         collection_.write("Pellicor.ndx", LongIndex(40, 30));
-        StartIn(collection_.path());
-        ActivateMainForm();
+        StartOnCollection();
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(Scrolling, sectionChoiceBringsTheChosenGroupAndFileToTheTop) {
@@ -92,11 +90,8 @@ class ListEvents : public ui_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        collection_.add("ui/navigation.ndx", "Pellicor.ndx");
-        StartIn(collection_.path());
-        ActivateMainForm();
+        StartOnCollection("ui/navigation.ndx");
     }
-    ui_test::Collection collection_;
 };
 
 TEST_F(ListEvents, clickIsRaisedByTheUserOnlyAndForEveryClickOnALine) {

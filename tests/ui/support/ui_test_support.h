@@ -10,12 +10,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <ostream>
@@ -23,6 +25,9 @@
 #include "mainwin/mainform.h"
 #include "mainwin/startup.h"
 #include "mainwin/viewer_application.h"
+#include "navigation/files.h"
+#include "navigation/groups.h"
+#include "navigation/sections.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -80,6 +85,14 @@ private:
 inline QString WindowName(const QWidget* window) {
     return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                           : window->objectName();
+}
+
+// The Sections, Groups and Files windows ordered by their top edges, the highest first.
+inline QList<QMdiSubWindow*> ChildrenTopDown() {
+    QList<QMdiSubWindow*> children = {SectionsForm, GroupsForm, FilesForm};
+    std::sort(children.begin(), children.end(),
+              [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->y() < b->y(); });
+    return children;
 }
 
 // Closes a modal box the way the user does with Enter: its default button.
@@ -166,6 +179,16 @@ protected:
         MainForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
     }
+    // Starts the program in collection_, with `fixture` (a path under tests/data), if given, as
+    // its default index, and makes the main window active: where most tests begin.
+    void StartOnCollection(const QString& fixture = {}) {
+        if (!fixture.isEmpty()) collection_.add(fixture, QStringLiteral("Pellicor.ndx"));
+        StartIn(collection_.path());
+        ActivateMainForm();
+    }
+
+    // The test's collection directory; the program starts in it unless a test says otherwise.
+    Collection collection_;
 
 private:
     QString startDirectory_;

@@ -89,8 +89,6 @@ protected:
         QTest::keyClick(focus, key);
         QApplication::processEvents();
     }
-
-    ui_test::Collection collection_;
 };
 
 TEST_F(ViewSlotsTest, openingShowsTheMemberLinesTitledWithItsNameInTheFirstSlot) {
