@@ -14,16 +14,7 @@ index=$work/Large.ndx
 "$build/bench/catalogue/make_large_index" "$index" 1000000
 cat "$index" >/dev/null  # warm the page cache for both sides
 
-wc_ms=$(python3 - "$index" <<'PY'
-import subprocess, sys, time
-runs = []
-for _ in range(15):
-    t = time.perf_counter()
-    subprocess.run(["wc", "-l", sys.argv[1]], stdout=subprocess.DEVNULL, check=True)
-    runs.append((time.perf_counter() - t) * 1000)
-print(f"{sorted(runs)[len(runs) // 2]:.1f}")
-PY
-)
+wc_ms=$("$root/bench/wc_lines_ms.sh" "$index")
 
 results=$work/bench.json
 TARNWICK_LARGE_INDEX=$index "$build/bench/ui/ui_bench" --benchmark_repetitions=5 \

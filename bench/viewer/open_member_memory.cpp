@@ -14,6 +14,7 @@
 
 #include "common/line_list_view.h"
 #include "viewer/viewfile.h"
+#include "show_and_draw.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ long PeakResidentBytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss * 1024L;
-}
-
-// Shows the window in front and draws it at once, as the user first sees it.
-void ShowAndDraw(TViewFileForm* window) {
-    window->show();
-    window->raise();
-    while (!window->windowHandle()->isExposed()) QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    window->repaint();
 }
 
 }  // namespace

@@ -15,24 +15,7 @@ file=$work/BIG.TXT
 "$build/bench/viewer/make_member_file" "$file" 2000000
 cat "$file" >/dev/null  # warm the page cache for both sides
 
-# wc -l as a whole process, as a user would run it: hyperfine where installed.
-if command -v hyperfine >/dev/null; then
-    hyperfine -N --style none --warmup 5 --runs 30 --export-json "$work/wc.json" \
-        "wc -l $file" >/dev/null 2>&1
-    wc_ms=$(python3 -c 'import json, sys
-print("%.1f" % (json.load(open(sys.argv[1]))["results"][0]["median"] * 1000))' "$work/wc.json")
-else
-    wc_ms=$(python3 - "$file" <<'PY'
-import subprocess, sys, time
-runs = []
-for _ in range(30):
-    t = time.perf_counter()
-    subprocess.run(["wc", "-l", sys.argv[1]], stdout=subprocess.DEVNULL, check=True)
-    runs.append((time.perf_counter() - t) * 1000)
-print(f"{sorted(runs)[len(runs) // 2]:.1f}")
-PY
-)
-fi
+wc_ms=$("$root/bench/wc_lines_ms.sh" "$file")
 
 results=$work/bench.json
 TARNWICK_MEMBER_FILE=$file "$build/bench/viewer/viewer_bench" --benchmark_repetitions=5 \

@@ -12,17 +12,9 @@
 #include "common/line_list_view.h"
 #include "viewer/member_lines.h"
 #include "viewer/viewfile.h"
+#include "show_and_draw.h"
 
 namespace {
-
-// Shows the window in front and draws it at once, as the user first sees it.
-void ShowAndDraw(TViewFileForm* window) {
-    window->show();
-    window->raise();
-    while (!window->windowHandle()->isExposed()) QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    window->repaint();
-}
 
 std::string MemberFile() {
     const char* path = std::getenv("TARNWICK_MEMBER_FILE");
