@@ -163,7 +163,7 @@ LoadResult LoadIndex(const std::string& path) {
     if (!file.ok) return Refused(std::move(file.error));
 
     // Formed now, so a relative path is placed by the current directory at load time.
-    std::optional<std::string> fullPath = FullPath(path);
+    std::optional<std::string> fullPath = FullPathOfExistingFile(path);
     if (!fullPath) {
         return Refused("Cannot form the full path of \"" + path +
                        "\": the current directory cannot be read");

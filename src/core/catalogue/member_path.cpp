@@ -1,8 +1,11 @@
 #include "catalogue/member_path.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarnwick {
@@ -57,6 +60,20 @@ std::optional<std::string> FullPath(const std::string& path) {
     }
     if (full.empty()) full.push_back('/');
     return full;
+}
+
+std::optional<std::string> FullPathOfExistingFile(const std::string& path) {
+    std::optional<std::string> folded = FullPath(path);
+    if (!folded) return folded;
+    struct stat named {}, found {};
+    if (::stat(path.c_str(), &named) != 0) return folded;
+    if (::stat(folded->c_str(), &found) == 0 && found.st_dev == named.st_dev &&
+        found.st_ino == named.st_ino)
+        return folded;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (resolved) return std::string(resolved.get());
+    return folded;
 }
 
 bool PassesReadabilityTest(const std::string& path) {

@@ -14,6 +14,12 @@ namespace tarnwick {
 // Absent when the current directory cannot be read.
 std::optional<std::string> FullPath(const std::string& path);
 
+// The full path of a file that exists, for placing its neighbours: FullPath, unless folding ".."
+// lexically went wrong because a symlink stood before it ("link/../x.ndx" names a file in the
+// link target's parent); then the path with its symlinks resolved. Absent when the current
+// directory cannot be read.
+std::optional<std::string> FullPathOfExistingFile(const std::string& path);
+
 // The readability test: the path exists and can be read.
 bool PassesReadabilityTest(const std::string& path);
 

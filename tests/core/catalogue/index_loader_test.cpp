@@ -105,5 +105,23 @@ TEST(LoadIndex, relativePathIsPlacedByTheCurrentDirectoryAtLoadTime) {
     EXPECT_EQ(location.IndexPath, std::string(cwd) + "/catalogue/QSORT3.C");
 }
 
+// "link/../x.ndx" opens x.ndx beside the link's target, not beside the link: the members must
+// be looked for where the index really is, even where a same-named index stands beside the link.
+TEST(LoadIndex, symlinkBeforeDotDotPlacesTheIndexWhereItWasRead) {
+    TempDir dir;
+    const std::string real = dir.path() + "/real";
+    ASSERT_TRUE(std::filesystem::create_directories(real + "/sub"));
+    std::filesystem::copy_file(DataDir + "worked_example.ndx", real + "/x.ndx");
+    std::filesystem::copy_file(DataDir + "worked_example.ndx", dir.path() + "/x.ndx");
+    std::filesystem::create_directory_symlink(real + "/sub", dir.path() + "/link");
+
+    const LoadResult result = LoadIndex(dir.path() + "/link/../x.ndx");
+    ASSERT_TRUE(result.loaded()) << result.refusalText;
+    EXPECT_EQ(result.IndexPath, std::filesystem::canonical(real).string() + "/x.ndx");
+
+    // Without a symlink in the way the path stays as it was folded, symlinks unresolved.
+    EXPECT_EQ(LoadIndex(dir.path() + "/real/sub/../x.ndx").IndexPath, real + "/x.ndx");
+}
+
 }  // namespace
 }  // namespace tarnwick
