@@ -46,7 +46,7 @@ protected:
     }
     void resizeMainForm(QSize size) {
         MainForm->resize(size);
-        QTRY_COMPARE(MainForm->size(), size);
+        ASSERT_TRUE(ui_test::WaitFor([&] { return MainForm->size() == size; }));
         QApplication::processEvents();
     }
 };

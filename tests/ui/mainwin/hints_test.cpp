@@ -24,7 +24,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         const QRect box = menu->actionGeometry(entry);
         QTest::mouseMove(menu, box.center());
-        QTRY_COMPARE(menu->activeAction(), entry);
+        ASSERT_TRUE(ui_test::WaitFor([&] { return menu->activeAction() == entry; }))
+            << qPrintable(entry->objectName());
     }
 };
 
@@ -47,8 +48,9 @@ TEST_F(Hints, closingTheMenuEmptiesTheStatusLine) {
     ASSERT_EQ(statusLine(), "Load alternate index file");
     QTest::keyClick(MainForm->FileMenu, Qt::Key_Escape);
     QTest::keyClick(MainForm->MainMenu, Qt::Key_Escape);
-    QTRY_VERIFY(!MainForm->FileMenu->isVisible());
-    QTRY_COMPARE(statusLine(), QString());
+    ASSERT_TRUE(ui_test::WaitFor([] { return !MainForm->FileMenu->isVisible(); }));
+    ASSERT_TRUE(ui_test::WaitFor([&] { return statusLine().isEmpty(); }))
+        << qPrintable(statusLine());
 }
 
 TEST_F(Hints, movingToAnEntryWithoutHintEmptiesTheStatusLine) {
@@ -63,12 +65,12 @@ TEST_F(Hints, toolbarButtonShowsItsShortHintAsATipAndLeavesTheStatusLineEmpty) {
     QToolButton* button = MainForm->OpenBtn;
     const QPoint centre = button->rect().center();
     QTest::mouseMove(button, centre);
-    QTRY_VERIFY(button->underMouse());
+    ASSERT_TRUE(ui_test::WaitFor([&] { return button->underMouse(); }));
     EXPECT_EQ(statusLine(), QString());
 
     QHelpEvent tipRequest(QEvent::ToolTip, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &tipRequest);
-    QTRY_VERIFY(QToolTip::isVisible());
+    ASSERT_TRUE(ui_test::WaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), "Load index");
     EXPECT_EQ(statusLine(), QString());
 }

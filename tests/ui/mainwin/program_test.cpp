@@ -58,13 +58,16 @@ TEST_F(Program, exceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     QObject::connect(MainForm->Tile1, &QAction::triggered,
                      [] { throw std::runtime_error("Cannot open file \"GONE.C\""); });
     QTimer::singleShot(0, [] { MainForm->Tile1->trigger(); });
-    QTRY_COMPARE(answerer.answered(), QStringList{"ErrorReport"});
+    ASSERT_TRUE(ui_test::WaitFor([&] { return !answerer.answered().isEmpty(); }));
+    EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
     EXPECT_EQ(reported, "Cannot open file \"GONE.C\"");
     EXPECT_TRUE(MainForm->isVisible());
 
     // The program still answers its commands.
     QTimer::singleShot(0, [] { MainForm->About1->trigger(); });
-    QTRY_COMPARE(answerer.answered(), (QStringList{"ErrorReport", "AboutBox"}));
+    ASSERT_TRUE(ui_test::WaitFor([&] { return answerer.answered().size() >= 2; }))
+        << testing::PrintToString(answerer.answered());
+    EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "AboutBox"}));
 }
 
 }  // namespace

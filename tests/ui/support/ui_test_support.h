@@ -1,7 +1,8 @@
 #pragma once
 
-// What the GUI tests share: the application object, a collection directory made for one test,
-// a fixture that starts the program there as main.cpp does, and an answerer for modal boxes.
+// What the GUI tests share: the application object, waiting for a condition, a collection
+// directory made for one test, a fixture that starts the program there as main.cpp does, and an
+// answerer for modal boxes.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,13 @@ inline void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     static ViewerApplication* application = new ViewerApplication(argc, argv);
     (void)application;
+}
+
+// Runs the event loop until `condition` holds or `timeoutMs` have passed, and says whether it
+// held. Qt's own test macros cannot fail a GoogleTest test (they log to QTest and return), so
+// tests wait with this and assert on its result.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 // The path of a fixture file under tests/data.
