@@ -11,6 +11,11 @@ class TextLinesModel : public QAbstractListModel {
 public:
     explicit TextLinesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
+    // A row decodes and draws at most this much of its line (still far wider than a screen):
+    // the list cuts lines at its right edge anyway, and a whole megabyte line at every repaint
+    // would freeze the window. The stored line stays whole.
+    static constexpr std::size_t kMaxDisplayedBytes = 16 * 1024;
+
     // Replaces all lines at once (one model reset).
     void setLines(tarnwick::TextLines lines);
     void clear() { setLines({}); }
