@@ -81,6 +81,24 @@ TEST_F(Arrangement, resizeAfterTileRestoresAChildMovedByHand) {
     EXPECT_EQ(frame()->activeSubWindow(), SectionsForm);
 }
 
+TEST_F(Arrangement, resizeAfterTileRunsTheWholeTileAndKeepsTheActiveChild) {
+    StartOnCollection();
+    MainForm->Groups1Click();
+    GroupsForm->lower();
+    GroupsForm->move(40, 300);
+    QStringList activated;
+    QObject watching;
+    QObject::connect(frame(), &QMdiArea::subWindowActivated, &watching,
+                     [&activated](QMdiSubWindow* child) {
+                         activated << (child ? ui_test::WindowName(child) : QString());
+                     });
+
+    resizeMainForm({760, 560});
+    expectBands();
+    EXPECT_EQ(frame()->activeSubWindow(), GroupsForm);
+    EXPECT_EQ(activated, (QStringList{"FilesForm", "GroupsForm", "SectionsForm", "GroupsForm"}));
+}
+
 TEST_F(Arrangement, cascadeOverlapsTheChildrenAndEveryResizeCascadesAgain) {
     StartIn(collection_.path());
     MainForm->Cascade1->trigger();
