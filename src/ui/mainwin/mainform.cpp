@@ -75,6 +75,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     show();
 }
 
+QMenu* TMainForm::createPopupMenu() {
+    return nullptr;
+}
+
 void TMainForm::createActions() {
     auto entry = [this](const char* name, const QString& caption, const QString& hint,
                         const QKeySequence& key, void (TMainForm::*handler)()) {

@@ -24,6 +24,9 @@ class TMainForm : public QMainWindow {
 public:
     explicit TMainForm(QWidget* parent = nullptr);
 
+    // None: the one Qt offers on the menu bar would let the user hide the toolbar.
+    QMenu* createPopupMenu() override;
+
     // Components, in the order of the form.
     QMenuBar* MainMenu;
     QMenu* FileMenu;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "mainwin/find_dialog.h"
 #include "ui_test_support.h"
@@ -166,6 +168,22 @@ TEST_F(MainWindow, toolbarHoldsFivePictureButtonsWithShortHintsAndNoStatusTips) 
     }
     EXPECT_EQ(MainForm->toolBarArea(MainForm->SpeedPanel), Qt::TopToolBarArea);
     EXPECT_FALSE(MainForm->SpeedPanel->isMovable());
+}
+
+TEST_F(MainWindow, rightClickOnTheMenuBarOrToolbarOffersNoMenuAndTheToolbarStays) {
+    for (QWidget* bar : {static_cast<QWidget*>(MainForm->MainMenu),
+                         static_cast<QWidget*>(MainForm->SpeedPanel)}) {
+        const QPoint spot(bar->width() - 4, bar->height() / 2);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, spot, bar->mapToGlobal(spot));
+        QApplication::sendEvent(bar, &rightClick);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << qPrintable(bar->objectName());
+        if (popup) popup->close();
+    }
+    const std::unique_ptr<QMenu> menu(MainForm->createPopupMenu());
+    EXPECT_EQ(menu.get(), nullptr);
+    EXPECT_TRUE(MainForm->SpeedPanel->isVisible());
 }
 
 TEST_F(MainWindow, opensAtItsPlaceAndSizeAsAnMdiFrame) {
