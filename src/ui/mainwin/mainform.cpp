@@ -164,6 +164,8 @@ void TMainForm::createMenus() {
     Tools1->addAction(Locate1);
 
     View1 = menu("View1", QStringLiteral("&View"));
+    // N4 closes the menu while no view slot is filled; Qt would drop it as a trailing separator.
+    View1->setSeparatorsCollapsible(false);
     View1->addAction(Sections1);
     View1->addAction(Groups1);
     View1->addAction(Files1);

@@ -48,10 +48,9 @@ TEST(TextLinesModel, rowShowsAtMostTheFirstPartOfAVeryLongLineAndKeepsItsBytes) 
         model.setLines(lines);
         const QString shown = model.data(model.index(0), Qt::DisplayRole).toString();
         // Whole 16 KiB texts would drown the failure message; their ends tell enough.
-        EXPECT_TRUE(shown == c.shown) << c.what << ": " << shown.size() << " characters \""
-                                      << qPrintable(shown.left(4)) << "..."
-                                      << qPrintable(shown.right(4)) << "\", expected "
-                                      << c.shown.size();
+        EXPECT_TRUE(shown == c.shown)
+            << c.what << ": " << shown.size() << " characters \"" << qPrintable(shown.left(4))
+            << "..." << qPrintable(shown.right(4)) << "\", expected " << c.shown.size();
         EXPECT_TRUE(model.lines()[0] == c.line) << c.what << ": stored line changed";
     }
 }

@@ -99,6 +99,16 @@ TEST_F(MainWindow, menuBarHoldsTheFiveMenusInOrder) {
     EXPECT_TRUE(MainForm->N4->isSeparator());
 }
 
+TEST_F(MainWindow, viewMenuShowsBothSeparatorsWhileNoViewWindowIsOpen) {
+    QMenu* menu = MainForm->View1;
+    menu->popup(MainForm->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (QAction* separator : {MainForm->N3, MainForm->N4})
+        EXPECT_FALSE(menu->actionGeometry(separator).isEmpty())
+            << qPrintable(separator->objectName());
+    menu->hide();
+}
+
 TEST_F(MainWindow, menuEntriesHaveTheirCaptionsHintsAndShortcuts) {
     struct Entry {
         QAction* action;
@@ -171,8 +181,8 @@ TEST_F(MainWindow, toolbarHoldsFivePictureButtonsWithShortHintsAndNoStatusTips) 
 }
 
 TEST_F(MainWindow, rightClickOnTheMenuBarOrToolbarOffersNoMenuAndTheToolbarStays) {
-    for (QWidget* bar : {static_cast<QWidget*>(MainForm->MainMenu),
-                         static_cast<QWidget*>(MainForm->SpeedPanel)}) {
+    for (QWidget* bar :
+         {static_cast<QWidget*>(MainForm->MainMenu), static_cast<QWidget*>(MainForm->SpeedPanel)}) {
         const QPoint spot(bar->width() - 4, bar->height() / 2);
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, spot, bar->mapToGlobal(spot));
         QApplication::sendEvent(bar, &rightClick);
