@@ -14,25 +14,29 @@
 #include "navigation/notes.h"
 #include "navigation/sections.h"
 
-void CreateForms() {
+void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     // Set as the application's name, not its display name, which Qt would append to every
     // window's caption.
     QApplication::setApplicationName(QStringLiteral("Tarnwick for Windows"));
     // The main window's close ends the run, even while the Notes or view windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    MainForm = new TMainForm;
+    const auto created = [&windowCreated](auto* window) {
+        if (windowCreated) windowCreated(window);
+        return window;
+    };
+    MainForm = created(new TMainForm);
     // Every window of the program, the Notes and view windows too, shows the program's icon.
     QApplication::setWindowIcon(MainForm->windowIcon());
-    AboutBox = new TAboutBox(MainForm);
-    BadIndexBox = new TBadIndexBox(MainForm);
-    FilesForm = new TFilesForm(MainForm->MdiArea);
-    GroupsForm = new TGroupsForm(MainForm->MdiArea);
-    SectionsForm = new TSectionsForm(MainForm->MdiArea);
-    NotesForm = new TNotesForm;
-    LocateErrorBox = new TLocateErrorBox(MainForm);
-    LoadErrorBox = new TLoadErrorBox(MainForm);
-    FindErrorBox = new TFindErrorBox(MainForm);
+    AboutBox = created(new TAboutBox(MainForm));
+    BadIndexBox = created(new TBadIndexBox(MainForm));
+    FilesForm = created(new TFilesForm(MainForm->MdiArea));
+    GroupsForm = created(new TGroupsForm(MainForm->MdiArea));
+    SectionsForm = created(new TSectionsForm(MainForm->MdiArea));
+    NotesForm = created(new TNotesForm);
+    LocateErrorBox = created(new TLocateErrorBox(MainForm));
+    LoadErrorBox = created(new TLoadErrorBox(MainForm));
+    FindErrorBox = created(new TFindErrorBox(MainForm));
 }
 
 void DestroyForms() {

@@ -44,11 +44,23 @@ protected:
         }
         EXPECT_EQ(top, area.height());
     }
+    // From here on, names in activated_ each child that becomes the active one, in turn.
+    void recordActivations() {
+        QObject::connect(frame(), &QMdiArea::subWindowActivated, &watching_,
+                         [this](QMdiSubWindow* child) {
+                             activated_ << (child ? ui_test::WindowName(child) : QString());
+                         });
+    }
     void resizeMainForm(QSize size) {
         MainForm->resize(size);
         ASSERT_TRUE(ui_test::WaitFor([&] { return MainForm->size() == size; }));
         QApplication::processEvents();
     }
+
+    QStringList activated_;
+
+private:
+    QObject watching_;
 };
 
 TEST_F(Arrangement, startUpTilesSectionsGroupsFilesWithSectionsActive) {
@@ -86,17 +98,25 @@ TEST_F(Arrangement, resizeAfterTileRunsTheWholeTileAndKeepsTheActiveChild) {
     MainForm->Groups1Click();
     GroupsForm->lower();
     GroupsForm->move(40, 300);
-    QStringList activated;
-    QObject watching;
-    QObject::connect(frame(), &QMdiArea::subWindowActivated, &watching,
-                     [&activated](QMdiSubWindow* child) {
-                         activated << (child ? ui_test::WindowName(child) : QString());
-                     });
+    recordActivations();
 
     resizeMainForm({760, 560});
     expectBands();
     EXPECT_EQ(frame()->activeSubWindow(), GroupsForm);
-    EXPECT_EQ(activated, (QStringList{"FilesForm", "GroupsForm", "SectionsForm", "GroupsForm"}));
+    EXPECT_EQ(activated_, (QStringList{"FilesForm", "GroupsForm", "SectionsForm", "GroupsForm"}));
+}
+
+TEST_F(Arrangement, cascadeShowsAndActivatesNoChildFirst) {
+    StartOnCollection();
+    MainForm->Groups1Click();
+    const QList<QMdiSubWindow*> frontLast = frame()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(frontLast.back(), GroupsForm);
+    recordActivations();
+
+    MainForm->Cascade1Click();
+    EXPECT_EQ(frame()->subWindowList(QMdiArea::StackingOrder), frontLast);
+    EXPECT_EQ(frame()->activeSubWindow(), GroupsForm);
+    EXPECT_EQ(activated_, QStringList());
 }
 
 TEST_F(Arrangement, cascadeOverlapsTheChildrenAndEveryResizeCascadesAgain) {

@@ -46,6 +46,13 @@ TEST_F(StartUp, createsTheTenWindowsInTheirPointersWithOnlyTheFrameAndItsChildre
     EXPECT_FALSE(NotesForm->windowIcon().isNull());
 }
 
+TEST_F(StartUp, createsTheTenWindowsInTheirFixedOrder) {
+    CreateFormsIn(collection_.path());
+    EXPECT_EQ(createdInOrder_, (QStringList{"MainForm", "AboutBox", "BadIndexBox", "FilesForm",
+                                            "GroupsForm", "SectionsForm", "NotesForm",
+                                            "LocateErrorBox", "LoadErrorBox", "FindErrorBox"}));
+}
+
 TEST_F(StartUp, withoutAnIndexShowsEmptyTiledListsAndNoBox) {
     Collection collection;
     ModalAnswerer answerer;

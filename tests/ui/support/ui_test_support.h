@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "mainwin/mainform.h"
 #include "mainwin/startup.h"
@@ -39,6 +40,9 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
     for (qsizetype i = 0; i < list.size(); ++i)
         *out << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
     *out << '}';
+}
+inline void PrintTo(QMdiSubWindow* window, std::ostream* out) {
+    *out << (window ? window->objectName().toStdString() : std::string("none"));
 }
 
 namespace ui_test {
@@ -173,7 +177,7 @@ protected:
     // Creates the ten windows in `directory`, without InitViewer.
     void CreateFormsIn(const QString& directory) {
         ASSERT_TRUE(QDir::setCurrent(directory));
-        CreateForms();
+        CreateForms([this](QWidget* window) { createdInOrder_ << WindowName(window); });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     }
     // Creates the ten windows in `directory` and runs InitViewer.
@@ -197,6 +201,8 @@ protected:
 
     // The test's collection directory; the program starts in it unless a test says otherwise.
     Collection collection_;
+    // The names of the windows that CreateForms made, in the order it made them.
+    QStringList createdInOrder_;
 
 private:
     QString startDirectory_;
