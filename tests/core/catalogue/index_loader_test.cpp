@@ -11,6 +11,7 @@
 #include "catalogue/index_loader.h"
 #include "catalogue/member_path.h"
 #include "support/temp_dir.h"
+#include "support/line_vector.h"
 
 namespace tarnwick {
 namespace {
@@ -19,11 +20,7 @@ const std::string DataDir = std::string(TARNWICK_TEST_DATA) + "/catalogue/";
 
 using test::TempDir;
 
-std::vector<std::string> Lines(const TextLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t n = 0; n < lines.size(); ++n) out.emplace_back(lines[n]);
-    return out;
-}
+constexpr auto Lines = test::LineVector;
 
 void ExpectSameCatalogue(const Catalogue& a, const Catalogue& b) {
     EXPECT_EQ(Lines(a.Notes), Lines(b.Notes));

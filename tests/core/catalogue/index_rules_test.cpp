@@ -8,6 +8,7 @@
 
 #include "catalogue/index_loader.h"
 #include "catalogue/index_reader.h"
+#include "support/line_vector.h"
 
 namespace tarnwick {
 namespace {
@@ -305,11 +306,7 @@ std::string RandomIndex(std::mt19937& random) {
     return index;
 }
 
-std::vector<std::string> Lines(const TextLines& lines) {
-    std::vector<std::string> out;
-    for (std::size_t n = 0; n < lines.size(); ++n) out.emplace_back(lines[n]);
-    return out;
-}
+constexpr auto Lines = test::LineVector;
 
 TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
     std::mt19937 random(1222);

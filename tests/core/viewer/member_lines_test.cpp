@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/line_vector.h"
+#include "support/temp_dir.h"
+
 namespace {
 
 using tarnwick::ReadMemberLines;
@@ -20,11 +23,7 @@ using tarnwick::SplitMemberLines;
 using tarnwick::TextLines;
 using Lines = std::vector<std::string>;
 
-Lines ToVector(const TextLines& lines) {
-    Lines out;
-    for (std::size_t i = 0; i < lines.size(); ++i) out.emplace_back(lines[i]);
-    return out;
-}
+constexpr auto ToVector = tarnwick::test::LineVector;
 
 // The rule spelled out byte by byte, to check the chunked scan against.
 Lines SplitByRule(const std::string& bytes) {
@@ -144,15 +143,9 @@ TEST(MemberLines, linesViewTheFileBytesWithoutCopying) {
 
 class ReadMemberLinesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarnwick-member-lines-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir_.path() + "/" + name; }
 
-    std::filesystem::path dir_;
+    tarnwick::test::TempDir dir_;
 };
 
 TEST_F(ReadMemberLinesTest, readsAndSplitsAFixture) {
