@@ -1,4 +1,4 @@
-#include "catalogue_dump.h"
+#include "tools/catalogue_dump.h"
 
 #include <cstddef>
 #include <cstdint>

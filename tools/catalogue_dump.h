@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "core/catalogue/catalogue.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "check_summary.h"
+#include "tools/check_summary.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/index_loader.h"
+#include "core/catalogue/index_loader.h"
 
 namespace tarnwick {
 

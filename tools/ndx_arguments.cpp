@@ -1,4 +1,4 @@
-#include "ndx_arguments.h"
+#include "tools/ndx_arguments.h"
 
 #include <utility>
 

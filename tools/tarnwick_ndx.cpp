@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/index_loader.h"
-#include "catalogue_dump.h"
-#include "check_summary.h"
-#include "ndx_arguments.h"
+#include "core/catalogue/index_loader.h"
+#include "tools/catalogue_dump.h"
+#include "tools/check_summary.h"
+#include "tools/ndx_arguments.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int PrintAndSucceed(std::string_view text) {
 }
 
 int Dump(const std::string& path) {
-    const tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+    const tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
     if (!result.loaded()) {
         WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
         return 1;
@@ -44,7 +44,7 @@ int Dump(const std::string& path) {
 int Check(const std::vector<std::string>& paths) {
     int status = 0;
     for (const std::string& path : paths) {
-        const tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+        const tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
         if (!result.loaded()) status = 1;
         if (!WriteAll(stdout, tarnwick::FormatCheckLine(path, result) + "\n"))
             return ReportWriteFailure();

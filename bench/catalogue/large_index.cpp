@@ -1,4 +1,4 @@
-#include "large_index.h"
+#include "bench/catalogue/large_index.h"
 
 #include <cstdio>
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/index_machine.h"
-#include "catalogue/index_reader.h"
-#include "common/large_buffer.h"
-#include "large_index.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/index_machine.h"
+#include "core/catalogue/index_reader.h"
+#include "core/common/large_buffer.h"
+#include "bench/catalogue/large_index.h"
 
 namespace tarnwick {
 namespace {
@@ -76,7 +76,7 @@ void BM_ReadIndexOnePass(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * index.size()));
 }
 
-// Both passes and nothing else: the buffer is handed over as LoadIndex hands over the file
+// Both passes and nothing else: the buffer is handed over as LoadIndexFile hands over the file
 // it has read (making the copy is not timed).
 void BM_LoadIndexBuffer(benchmark::State& state) {
     const std::string& index = Index(static_cast<std::size_t>(state.range(0)), state.range(1));
@@ -114,7 +114,7 @@ void BM_LoadIndexFile(benchmark::State& state) {
             .write(index.data(), static_cast<std::streamsize>(index.size()));
     }
     for (auto _ : state) {
-        LoadResult result = LoadIndex(path);
+        LoadResult result = LoadIndexFile(path);
         benchmark::DoNotOptimize(result.catalogue->Files.size());
     }
     std::remove(path.c_str());

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "large_index.h"
+#include "bench/catalogue/large_index.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

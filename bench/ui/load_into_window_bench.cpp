@@ -9,15 +9,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalogue/index_loader.h"
-#include "mainwin/load_index.h"
-#include "mainwin/mainform.h"
-#include "mainwin/startup.h"
-#include "mainwin/viewer_application.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/sections.h"
+#include "core/catalogue/index_loader.h"
+#include "ui/mainwin/load_index.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/startup.h"
+#include "ui/mainwin/viewer_application.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/sections.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ BENCHMARK(LoadIntoWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 void CoreLoadOnly(benchmark::State& state) {
     const std::string path = IndexPath();
     for (auto _ : state) {
-        tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+        tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
         benchmark::DoNotOptimize(result);
     }
 }

@@ -12,9 +12,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "common/line_list_view.h"
-#include "viewer/viewfile.h"
-#include "show_and_draw.h"
+#include "ui/common/line_list_view.h"
+#include "ui/viewer/viewfile.h"
+#include "bench/viewer/show_and_draw.h"
 
 namespace {
 

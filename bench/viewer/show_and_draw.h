@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QWindow>
 
-#include "viewer/viewfile.h"
+#include "ui/viewer/viewfile.h"
 
 // Shows the window in front and draws it at once, as the user first sees it.
 inline void ShowAndDraw(TViewFileForm* window) {

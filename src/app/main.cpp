@@ -1,6 +1,6 @@
-#include "mainwin/mainform.h"
-#include "mainwin/startup.h"
-#include "mainwin/viewer_application.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/startup.h"
+#include "ui/mainwin/viewer_application.h"
 
 int main(int, char** argv) {
     // The program takes no command line: Qt is given the program's name alone.

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/member_path.h"
-#include "common/whole_file.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/member_path.h"
+#include "core/common/whole_file.h"
 
 namespace tarnwick {
 namespace {
@@ -31,7 +31,7 @@ bool IsRule(std::string_view filesLine) {
 }
 
 TEST(SampleCollection, indexLoadsWithSeveralSectionsAndGroups) {
-    const LoadResult result = LoadIndex(SampleIndex);
+    const LoadResult result = LoadIndexFile(SampleIndex);
     ASSERT_TRUE(result.loaded()) << result.refusalText;
     EXPECT_GE(result.catalogue->Sections.size(), 3u);
     EXPECT_GT(result.catalogue->Groups.size(), result.catalogue->Sections.size());
@@ -39,7 +39,7 @@ TEST(SampleCollection, indexLoadsWithSeveralSectionsAndGroups) {
 }
 
 TEST(SampleCollection, everyListedMemberButTheMissingOneIsARegularFile) {
-    const LoadResult result = LoadIndex(SampleIndex);
+    const LoadResult result = LoadIndexFile(SampleIndex);
     ASSERT_TRUE(result.loaded()) << result.refusalText;
 
     IndexLocation location;
@@ -62,7 +62,7 @@ TEST(SampleCollection, everyListedMemberButTheMissingOneIsARegularFile) {
 }
 
 TEST(SampleCollection, everyFileOnDiskIsListedInTheIndex) {
-    const LoadResult result = LoadIndex(SampleIndex);
+    const LoadResult result = LoadIndexFile(SampleIndex);
     ASSERT_TRUE(result.loaded()) << result.refusalText;
 
     IndexLocation location;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tool_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace tarnwick {
 namespace {

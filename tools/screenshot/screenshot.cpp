@@ -9,11 +9,11 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "mainwin/about.h"
-#include "mainwin/mainform.h"
-#include "mainwin/ndxerror.h"
-#include "mainwin/startup.h"
-#include "mainwin/viewer_application.h"
+#include "ui/mainwin/about.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/ndxerror.h"
+#include "ui/mainwin/startup.h"
+#include "ui/mainwin/viewer_application.h"
 
 #include <QMainWindow>
 

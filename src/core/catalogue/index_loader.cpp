@@ -1,13 +1,13 @@
-#include "catalogue/index_loader.h"
+#include "core/catalogue/index_loader.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 
-#include "catalogue/index_machine.h"
-#include "catalogue/member_path.h"
-#include "common/large_buffer.h"
-#include "common/whole_file.h"
+#include "core/catalogue/index_machine.h"
+#include "core/catalogue/member_path.h"
+#include "core/common/large_buffer.h"
+#include "core/common/whole_file.h"
 
 namespace tarnwick {
 namespace {
@@ -156,7 +156,7 @@ LoadResult LoadIndexBytes(std::string_view bytes) {
     return LoadIndexBuffer(std::move(buffer));
 }
 
-LoadResult LoadIndex(const std::string& path) {
+LoadResult LoadIndexFile(const std::string& path) {
     if (path.empty()) return Refused("Cannot read file \"\": no file name was given");
 
     WholeFile file = ReadWholeFile(path);

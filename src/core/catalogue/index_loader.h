@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/index_reader.h"
+#include "core/catalogue/catalogue.h"
+#include "core/catalogue/index_reader.h"
 
 namespace tarnwick {
 
@@ -34,6 +34,6 @@ LoadResult LoadIndexBuffer(std::string bytes);
 
 // Reads the index file whole (never blocking on a FIFO or device; anything but a regular
 // file is refused), forms its full path from the current directory, and loads it.
-LoadResult LoadIndex(const std::string& path);
+LoadResult LoadIndexFile(const std::string& path);
 
 }  // namespace tarnwick

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "catalogue/index_reader.h"
-#include "catalogue/index_stream.h"
-#include "common/char_class.h"
+#include "core/catalogue/index_reader.h"
+#include "core/catalogue/index_stream.h"
+#include "core/common/char_class.h"
 
 namespace tarnwick::index_machine {
 

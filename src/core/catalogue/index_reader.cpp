@@ -1,10 +1,10 @@
-#include "catalogue/index_reader.h"
+#include "core/catalogue/index_reader.h"
 
-#include "catalogue/index_machine.h"
+#include "core/catalogue/index_machine.h"
 
 #include <cstring>
 
-#include "common/char_class.h"
+#include "core/common/char_class.h"
 
 namespace tarnwick {
 namespace {

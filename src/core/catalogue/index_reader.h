@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/index_stream.h"
+#include "core/catalogue/index_stream.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "catalogue/index_stream.h"
+#include "core/catalogue/index_stream.h"
 
 #include <bit>
 #include <cstdint>

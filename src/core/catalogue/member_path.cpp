@@ -1,4 +1,4 @@
-#include "catalogue/member_path.h"
+#include "core/catalogue/member_path.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "common/large_buffer.h"
+#include "core/common/large_buffer.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "common/whole_file.h"
+#include "core/common/whole_file.h"
 
-#include "common/large_buffer.h"
+#include "core/common/large_buffer.h"
 
 #include <cerrno>
 #include <cstring>

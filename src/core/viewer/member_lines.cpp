@@ -1,4 +1,4 @@
-#include "viewer/member_lines.h"
+#include "core/viewer/member_lines.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 
 #include <sys/mman.h>
 
-#include "common/whole_file.h"
+#include "core/common/whole_file.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/text_lines.h"
+#include "core/common/text_lines.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "common/display_text.h"
+#include "ui/common/display_text.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "common/error_report.h"
+#include "ui/common/error_report.h"
 
 #include <QApplication>
 #include <QMessageBox>

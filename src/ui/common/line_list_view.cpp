@@ -1,4 +1,4 @@
-#include "common/line_list_view.h"
+#include "ui/common/line_list_view.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
-#include "common/text_lines_model.h"
+#include "ui/common/text_lines_model.h"
 
 LineListView::LineListView(QWidget* parent) : QTableView(parent), model_(new TextLinesModel(this)) {
     setModel(model_);

@@ -2,7 +2,7 @@
 
 #include <QTableView>
 
-#include "common/text_lines.h"
+#include "core/common/text_lines.h"
 
 class TextLinesModel;
 

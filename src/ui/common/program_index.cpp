@@ -1,3 +1,3 @@
-#include "common/program_index.h"
+#include "ui/common/program_index.h"
 
 tarnwick::IndexLocation ProgramIndex;

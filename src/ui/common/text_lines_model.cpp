@@ -1,6 +1,6 @@
-#include "common/text_lines_model.h"
+#include "ui/common/text_lines_model.h"
 
-#include "common/display_text.h"
+#include "ui/common/display_text.h"
 
 namespace {
 

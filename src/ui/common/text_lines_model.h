@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "common/text_lines.h"
+#include "core/common/text_lines.h"
 
 // A read-only list model that owns a list of byte lines and decodes a row only when a view
 // asks for it, so a list of a million lines costs no per-line objects.

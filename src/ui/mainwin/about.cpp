@@ -1,4 +1,4 @@
-#include "mainwin/about.h"
+#include "ui/mainwin/about.h"
 
 #include <QFrame>
 #include <QGridLayout>

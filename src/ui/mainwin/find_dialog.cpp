@@ -1,4 +1,4 @@
-#include "mainwin/find_dialog.h"
+#include "ui/mainwin/find_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "mainwin/finderr.h"
+#include "ui/mainwin/finderr.h"
 
 TFindErrorBox* FindErrorBox = nullptr;
 

@@ -1,4 +1,4 @@
-#include "mainwin/horizontal_bands.h"
+#include "ui/mainwin/horizontal_bands.h"
 
 QList<QRect> HorizontalBands(const QRect& area, int count) {
     QList<QRect> bands;

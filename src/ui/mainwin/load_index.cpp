@@ -1,14 +1,14 @@
-#include "mainwin/load_index.h"
+#include "ui/mainwin/load_index.h"
 
-#include "catalogue/index_loader.h"
-#include "common/program_index.h"
-#include "mainwin/mainform.h"
-#include "mainwin/ndxerror.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/notes.h"
-#include "navigation/sections.h"
+#include "core/catalogue/index_loader.h"
+#include "ui/common/program_index.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/ndxerror.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/notes.h"
+#include "ui/navigation/sections.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void FillAndSelectFirst(CatalogueList* list, tarnwick::TextLines lines) {
 }  // namespace
 
 int LoadIndex(const std::string& path) {
-    tarnwick::LoadResult result = tarnwick::LoadIndex(path);
+    tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
     if (!result.loaded()) {
         BadIndexBox->exec();
         return 0;

@@ -1,4 +1,4 @@
-#include "mainwin/loaderr.h"
+#include "ui/mainwin/loaderr.h"
 
 TLoadErrorBox* LoadErrorBox = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/message_box_form.h"
+#include "ui/mainwin/message_box_form.h"
 
 // Shown when the member file of a Files line cannot be read.
 class TLoadErrorBox : public MessageBoxForm {

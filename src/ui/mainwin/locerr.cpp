@@ -1,4 +1,4 @@
-#include "mainwin/locerr.h"
+#include "ui/mainwin/locerr.h"
 
 TLocateErrorBox* LocateErrorBox = nullptr;
 

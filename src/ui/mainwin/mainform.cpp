@@ -1,4 +1,4 @@
-#include "mainwin/mainform.h"
+#include "ui/mainwin/mainform.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,17 +18,17 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "catalogue/member_path.h"
-#include "mainwin/about.h"
-#include "mainwin/find_dialog.h"
-#include "mainwin/horizontal_bands.h"
-#include "mainwin/load_index.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/notes.h"
-#include "navigation/sections.h"
-#include "viewer/view_slots.h"
+#include "core/catalogue/member_path.h"
+#include "ui/mainwin/about.h"
+#include "ui/mainwin/find_dialog.h"
+#include "ui/mainwin/horizontal_bands.h"
+#include "ui/mainwin/load_index.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/notes.h"
+#include "ui/navigation/sections.h"
+#include "ui/viewer/view_slots.h"
 
 TMainForm* MainForm = nullptr;
 

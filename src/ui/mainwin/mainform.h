@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/text_lines.h"
+#include "core/common/text_lines.h"
 
 class FindDialog;
 class QAction;

@@ -1,4 +1,4 @@
-#include "mainwin/message_box_form.h"
+#include "ui/mainwin/message_box_form.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

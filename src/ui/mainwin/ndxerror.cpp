@@ -1,4 +1,4 @@
-#include "mainwin/ndxerror.h"
+#include "ui/mainwin/ndxerror.h"
 
 TBadIndexBox* BadIndexBox = nullptr;
 

@@ -1,18 +1,18 @@
-#include "mainwin/startup.h"
+#include "ui/mainwin/startup.h"
 
 #include <QApplication>
 #include <QIcon>
 
-#include "mainwin/about.h"
-#include "mainwin/finderr.h"
-#include "mainwin/loaderr.h"
-#include "mainwin/locerr.h"
-#include "mainwin/mainform.h"
-#include "mainwin/ndxerror.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/notes.h"
-#include "navigation/sections.h"
+#include "ui/mainwin/about.h"
+#include "ui/mainwin/finderr.h"
+#include "ui/mainwin/loaderr.h"
+#include "ui/mainwin/locerr.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/ndxerror.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/notes.h"
+#include "ui/navigation/sections.h"
 
 void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     // Set as the application's name, not its display name, which Qt would append to every

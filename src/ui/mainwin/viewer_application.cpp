@@ -1,8 +1,8 @@
-#include "mainwin/viewer_application.h"
+#include "ui/mainwin/viewer_application.h"
 
 #include <exception>
 
-#include "common/error_report.h"
+#include "ui/common/error_report.h"
 
 ViewerApplication::ViewerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -1,4 +1,4 @@
-#include "navigation/catalogue_list.h"
+#include "ui/navigation/catalogue_list.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

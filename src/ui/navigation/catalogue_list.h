@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/line_list_view.h"
+#include "ui/common/line_list_view.h"
 
 // The list box of a navigation window, which tells the user's choices apart from the
 // program's: Click is raised only when the user picks a line with the mouse or the keyboard;

@@ -1,7 +1,7 @@
-#include "navigation/files.h"
+#include "ui/navigation/files.h"
 
-#include "navigation/catalogue_list.h"
-#include "viewer/view_slots.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/viewer/view_slots.h"
 
 TFilesForm* FilesForm = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "navigation/navigation_child.h"
+#include "ui/navigation/navigation_child.h"
 
 class CatalogueList;
 

@@ -1,7 +1,7 @@
-#include "navigation/groups.h"
+#include "ui/navigation/groups.h"
 
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
 
 TGroupsForm* GroupsForm = nullptr;
 

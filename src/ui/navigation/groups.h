@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "navigation/navigation_child.h"
+#include "ui/navigation/navigation_child.h"
 
 class CatalogueList;
 

@@ -1,9 +1,9 @@
-#include "navigation/navigation_child.h"
+#include "ui/navigation/navigation_child.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 
-#include "navigation/catalogue_list.h"
+#include "ui/navigation/catalogue_list.h"
 
 NavigationChild::NavigationChild(const QString& caption)
     : QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {

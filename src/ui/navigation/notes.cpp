@@ -1,8 +1,8 @@
-#include "navigation/notes.h"
+#include "ui/navigation/notes.h"
 
 #include <QVBoxLayout>
 
-#include "navigation/catalogue_list.h"
+#include "ui/navigation/catalogue_list.h"
 
 TNotesForm* NotesForm = nullptr;
 

@@ -1,7 +1,7 @@
-#include "navigation/sections.h"
+#include "ui/navigation/sections.h"
 
-#include "navigation/catalogue_list.h"
-#include "navigation/groups.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/groups.h"
 
 TSectionsForm* SectionsForm = nullptr;
 

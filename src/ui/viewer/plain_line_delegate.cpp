@@ -1,4 +1,4 @@
-#include "viewer/plain_line_delegate.h"
+#include "ui/viewer/plain_line_delegate.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,13 +1,13 @@
-#include "viewer/view_slots.h"
+#include "ui/viewer/view_slots.h"
 
 #include <QAction>
 
-#include "common/display_text.h"
-#include "common/line_list_view.h"
-#include "common/program_index.h"
-#include "mainwin/loaderr.h"
-#include "mainwin/mainform.h"
-#include "viewer/viewfile.h"
+#include "ui/common/display_text.h"
+#include "ui/common/line_list_view.h"
+#include "ui/common/program_index.h"
+#include "ui/mainwin/loaderr.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/viewer/viewfile.h"
 
 namespace {
 

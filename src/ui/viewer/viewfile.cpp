@@ -1,15 +1,15 @@
-#include "viewer/viewfile.h"
+#include "ui/viewer/viewfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-#include "common/display_text.h"
-#include "common/error_report.h"
-#include "common/line_list_view.h"
-#include "viewer/member_lines.h"
-#include "viewer/plain_line_delegate.h"
-#include "viewer/view_slots.h"
+#include "ui/common/display_text.h"
+#include "ui/common/error_report.h"
+#include "ui/common/line_list_view.h"
+#include "core/viewer/member_lines.h"
+#include "ui/viewer/plain_line_delegate.h"
+#include "ui/viewer/view_slots.h"
 
 TViewFileForm* ViewFileForm = nullptr;
 

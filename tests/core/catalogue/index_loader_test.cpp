@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/member_path.h"
-#include "support/temp_dir.h"
-#include "support/line_vector.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/member_path.h"
+#include "tests/core/support/temp_dir.h"
+#include "tests/core/support/line_vector.h"
 
 namespace tarnwick {
 namespace {
@@ -31,19 +31,19 @@ void ExpectSameCatalogue(const Catalogue& a, const Catalogue& b) {
     EXPECT_EQ(a.FirstFile, b.FirstFile);
 }
 
-TEST(LoadIndex, crLfAndCtrlZCopiesGiveTheWorkedExampleLists) {
-    const LoadResult plain = LoadIndex(DataDir + "worked_example.ndx");
+TEST(LoadIndexFile, crLfAndCtrlZCopiesGiveTheWorkedExampleLists) {
+    const LoadResult plain = LoadIndexFile(DataDir + "worked_example.ndx");
     ASSERT_TRUE(plain.loaded());
     for (const char* name : {"worked_example_crlf.ndx", "worked_example_ctrl_z.ndx"}) {
         SCOPED_TRACE(name);
-        const LoadResult other = LoadIndex(DataDir + name);
+        const LoadResult other = LoadIndexFile(DataDir + name);
         ASSERT_TRUE(other.loaded()) << other.refusalText;
         ExpectSameCatalogue(*other.catalogue, *plain.catalogue);
     }
 }
 
-TEST(LoadIndex, refusesAnIncompleteIndexAtTheReadThatMetTheEnd) {
-    const LoadResult result = LoadIndex(DataDir + "ends_inside_group_block.ndx");
+TEST(LoadIndexFile, refusesAnIncompleteIndexAtTheReadThatMetTheEnd) {
+    const LoadResult result = LoadIndexFile(DataDir + "ends_inside_group_block.ndx");
     EXPECT_FALSE(result.loaded());
     ASSERT_TRUE(result.refusal.has_value());
     EXPECT_EQ(result.refusalText, "file ends at line 26: inside a group header block");
@@ -62,7 +62,7 @@ TEST_P(LoadIndexUnreadable, refusesWithAMessageNamingTheFile) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     const std::string path = GetParam().make(dir);
-    const LoadResult result = LoadIndex(path);  // a FIFO must not block here
+    const LoadResult result = LoadIndexFile(path);  // a FIFO must not block here
     EXPECT_FALSE(result.loaded());
     EXPECT_FALSE(result.refusal.has_value());
     EXPECT_TRUE(result.IndexPath.empty());
@@ -70,7 +70,7 @@ TEST_P(LoadIndexUnreadable, refusesWithAMessageNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LoadIndex, LoadIndexUnreadable,
+    LoadIndexFile, LoadIndexUnreadable,
     testing::Values(
         UnreadableCase{"missingFile", [](const TempDir& d) { return d.path() + "/none.ndx"; },
                        "No such file or directory"},
@@ -85,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "no file name was given"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadIndex, relativePathIsPlacedByTheCurrentDirectoryAtLoadTime) {
+TEST(LoadIndexFile, relativePathIsPlacedByTheCurrentDirectoryAtLoadTime) {
     ASSERT_EQ(::chdir((DataDir + "..").c_str()), 0);
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
 
-    const LoadResult result = LoadIndex("./catalogue/../catalogue//worked_example.ndx");
+    const LoadResult result = LoadIndexFile("./catalogue/../catalogue//worked_example.ndx");
     ASSERT_TRUE(result.loaded()) << result.refusalText;
     EXPECT_EQ(result.IndexPath, std::string(cwd) + "/catalogue/worked_example.ndx");
 
@@ -104,7 +104,7 @@ TEST(LoadIndex, relativePathIsPlacedByTheCurrentDirectoryAtLoadTime) {
 
 // "link/../x.ndx" opens x.ndx beside the link's target, not beside the link: the members must
 // be looked for where the index really is, even where a same-named index stands beside the link.
-TEST(LoadIndex, symlinkBeforeDotDotPlacesTheIndexWhereItWasRead) {
+TEST(LoadIndexFile, symlinkBeforeDotDotPlacesTheIndexWhereItWasRead) {
     TempDir dir;
     const std::string real = dir.path() + "/real";
     ASSERT_TRUE(std::filesystem::create_directories(real + "/sub"));
@@ -112,12 +112,12 @@ TEST(LoadIndex, symlinkBeforeDotDotPlacesTheIndexWhereItWasRead) {
     std::filesystem::copy_file(DataDir + "worked_example.ndx", dir.path() + "/x.ndx");
     std::filesystem::create_directory_symlink(real + "/sub", dir.path() + "/link");
 
-    const LoadResult result = LoadIndex(dir.path() + "/link/../x.ndx");
+    const LoadResult result = LoadIndexFile(dir.path() + "/link/../x.ndx");
     ASSERT_TRUE(result.loaded()) << result.refusalText;
     EXPECT_EQ(result.IndexPath, std::filesystem::canonical(real).string() + "/x.ndx");
 
     // Without a symlink in the way the path stays as it was folded, symlinks unresolved.
-    EXPECT_EQ(LoadIndex(dir.path() + "/real/sub/../x.ndx").IndexPath, real + "/x.ndx");
+    EXPECT_EQ(LoadIndexFile(dir.path() + "/real/sub/../x.ndx").IndexPath, real + "/x.ndx");
 }
 
 }  // namespace

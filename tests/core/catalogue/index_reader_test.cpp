@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/index_reader.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/index_reader.h"
 
 namespace tarnwick {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/index_reader.h"
-#include "support/line_vector.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/index_reader.h"
+#include "tests/core/support/line_vector.h"
 
 namespace tarnwick {
 namespace {

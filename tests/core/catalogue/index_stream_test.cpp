@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/index_reader.h"
-#include "catalogue/index_stream.h"
+#include "core/catalogue/index_reader.h"
+#include "core/catalogue/index_stream.h"
 
 namespace tarnwick {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "catalogue/member_path.h"
-#include "support/temp_dir.h"
+#include "core/catalogue/member_path.h"
+#include "tests/core/support/temp_dir.h"
 
 namespace tarnwick {
 namespace {

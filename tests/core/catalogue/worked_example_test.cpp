@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "catalogue/index_loader.h"
-#include "catalogue/member_path.h"
+#include "core/catalogue/index_loader.h"
+#include "core/catalogue/member_path.h"
 
 namespace tarnwick {
 namespace {
@@ -47,7 +47,7 @@ std::string Dump(const Catalogue& catalogue) {
 }
 
 TEST(WorkedExample, loadsTheListsAndTablesOfTheDump) {
-    const LoadResult result = LoadIndex(DataDir + "worked_example.ndx");
+    const LoadResult result = LoadIndexFile(DataDir + "worked_example.ndx");
     ASSERT_TRUE(result.loaded()) << result.refusalText;
     EXPECT_EQ(Dump(*result.catalogue), ReadText(DataDir + "worked_example.dump"));
     EXPECT_FALSE(result.refusal.has_value());
@@ -61,7 +61,7 @@ TEST(WorkedExample, bytesLoadTheSameAsTheFile) {
 }
 
 TEST(WorkedExample, membersResolveInTheIndexDirectory) {
-    const LoadResult result = LoadIndex(DataDir + "worked_example.ndx");
+    const LoadResult result = LoadIndexFile(DataDir + "worked_example.ndx");
     ASSERT_TRUE(result.loaded());
     EXPECT_EQ(result.IndexPath, DataDir + "worked_example.ndx");
 

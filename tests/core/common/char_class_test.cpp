@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/char_class.h"
+#include "core/common/char_class.h"
 
 namespace tarnwick {
 namespace {

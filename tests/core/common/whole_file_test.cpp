@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "common/whole_file.h"
-#include "support/temp_dir.h"
+#include "core/common/whole_file.h"
+#include "tests/core/support/temp_dir.h"
 
 namespace tarnwick {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_lines.h"
+#include "core/common/text_lines.h"
 
 namespace tarnwick::test {
 

@@ -1,4 +1,4 @@
-#include "viewer/member_lines.h"
+#include "core/viewer/member_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/line_vector.h"
-#include "support/temp_dir.h"
+#include "tests/core/support/line_vector.h"
+#include "tests/core/support/temp_dir.h"
 
 namespace {
 

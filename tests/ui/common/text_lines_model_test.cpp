@@ -1,4 +1,4 @@
-#include "common/text_lines_model.h"
+#include "ui/common/text_lines_model.h"
 
 #include <gtest/gtest.h>
 

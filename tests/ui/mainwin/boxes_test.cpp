@@ -2,12 +2,12 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "mainwin/about.h"
-#include "mainwin/finderr.h"
-#include "mainwin/loaderr.h"
-#include "mainwin/locerr.h"
-#include "mainwin/ndxerror.h"
-#include "ui_test_support.h"
+#include "ui/mainwin/about.h"
+#include "ui/mainwin/finderr.h"
+#include "ui/mainwin/loaderr.h"
+#include "ui/mainwin/locerr.h"
+#include "ui/mainwin/ndxerror.h"
+#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
-#include "mainwin/find_dialog.h"
-#include "ui_test_support.h"
+#include "ui/mainwin/find_dialog.h"
+#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

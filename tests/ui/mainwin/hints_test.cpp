@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "ui_test_support.h"
+#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "catalogue/member_path.h"
-#include "common/program_index.h"
-#include "mainwin/about.h"
-#include "mainwin/finderr.h"
-#include "mainwin/loaderr.h"
-#include "mainwin/locerr.h"
-#include "mainwin/ndxerror.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/notes.h"
-#include "navigation/sections.h"
-#include "ui_test_support.h"
+#include "core/catalogue/member_path.h"
+#include "ui/common/program_index.h"
+#include "ui/mainwin/about.h"
+#include "ui/mainwin/finderr.h"
+#include "ui/mainwin/loaderr.h"
+#include "ui/mainwin/locerr.h"
+#include "ui/mainwin/ndxerror.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/notes.h"
+#include "ui/navigation/sections.h"
+#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <QHeaderView>
 #include <QMdiArea>
 
-#include "mainwin/load_index.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/notes.h"
-#include "navigation/sections.h"
-#include "ui_test_support.h"
+#include "ui/mainwin/load_index.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/notes.h"
+#include "ui/navigation/sections.h"
+#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include <ostream>
 #include <string>
 
-#include "mainwin/mainform.h"
-#include "mainwin/startup.h"
-#include "mainwin/viewer_application.h"
-#include "navigation/files.h"
-#include "navigation/groups.h"
-#include "navigation/sections.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/mainwin/startup.h"
+#include "ui/mainwin/viewer_application.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/groups.h"
+#include "ui/navigation/sections.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {

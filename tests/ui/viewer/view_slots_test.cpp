@@ -1,5 +1,5 @@
 // View windows opened from the Files list of the running program, and the twelve view slots.
-#include "viewer/view_slots.h"
+#include "ui/viewer/view_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 #include <sys/stat.h>
 
-#include "common/line_list_view.h"
-#include "navigation/catalogue_list.h"
-#include "navigation/files.h"
-#include "navigation/notes.h"
-#include "ui_test_support.h"
-#include "viewer/viewfile.h"
+#include "ui/common/line_list_view.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/navigation/notes.h"
+#include "tests/ui/support/ui_test_support.h"
+#include "ui/viewer/viewfile.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The view window on its own: rows, font, scrolling, selection and closing.
-#include "viewer/viewfile.h"
+#include "ui/viewer/viewfile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "common/line_list_view.h"
-#include "viewer/member_lines.h"
+#include "ui/common/line_list_view.h"
+#include "core/viewer/member_lines.h"
 
 namespace {
 
