@@ -14,9 +14,9 @@
 namespace tarnwick {
 namespace {
 
-using testing::ReadBytes;
-using testing::RunTool;
-using testing::ToolRun;
+using tarnwick_test::ReadBytes;
+using tarnwick_test::RunTool;
+using tarnwick_test::ToolRun;
 
 const std::string Data = TARNWICK_TEST_DATA;
 const std::string WorkedExample = Data + "/catalogue/worked_example.ndx";

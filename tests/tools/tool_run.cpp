@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace tarnwick::testing {
+namespace tarnwick_test {
 namespace {
 
 // The child writes into unlinked temporary files rather than pipes, so a large output can
@@ -72,4 +72,4 @@ std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace tarnwick::testing
+}  // namespace tarnwick_test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnwick::testing {
+namespace tarnwick_test {
 
 struct ToolRun {
     int exitCode = -1;  // -1 when the process did not exit normally
@@ -19,4 +19,4 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& argu
 // The file's bytes, or an empty string when it cannot be read.
 std::string ReadBytes(const std::string& path);
 
-}  // namespace tarnwick::testing
+}  // namespace tarnwick_test

@@ -18,9 +18,9 @@ namespace {
 
 const std::string DataDir = std::string(TARNWICK_TEST_DATA) + "/catalogue/";
 
-using test::TempDir;
+using tarnwick_test::TempDir;
 
-constexpr auto Lines = test::LineVector;
+constexpr auto Lines = tarnwick_test::LineVector;
 
 void ExpectSameCatalogue(const Catalogue& a, const Catalogue& b) {
     EXPECT_EQ(Lines(a.Notes), Lines(b.Notes));

@@ -306,7 +306,7 @@ std::string RandomIndex(std::mt19937& random) {
     return index;
 }
 
-constexpr auto Lines = test::LineVector;
+constexpr auto Lines = tarnwick_test::LineVector;
 
 TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
     std::mt19937 random(1222);

@@ -17,7 +17,7 @@ std::string CurrentDirectory() {
     return ::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
 }
 
-using test::TempDir;
+using tarnwick_test::TempDir;
 
 struct FullPathCase {
     const char* path;

@@ -12,7 +12,7 @@
 namespace tarnwick {
 namespace {
 
-using test::TempDir;
+using tarnwick_test::TempDir;
 
 TEST(ReadWholeFile, readsARegularFileByteForByte) {
     TempDir dir;

@@ -6,7 +6,7 @@
 
 #include <stdlib.h>
 
-namespace tarnwick::test {
+namespace tarnwick_test {
 
 // A fresh directory under /tmp, removed with everything in it when the test ends.
 class TempDir {
@@ -28,4 +28,4 @@ private:
     std::string path_;
 };
 
-}  // namespace tarnwick::test
+}  // namespace tarnwick_test

@@ -23,7 +23,7 @@ using tarnwick::SplitMemberLines;
 using tarnwick::TextLines;
 using Lines = std::vector<std::string>;
 
-constexpr auto ToVector = tarnwick::test::LineVector;
+constexpr auto ToVector = tarnwick_test::LineVector;
 
 // The rule spelled out byte by byte, to check the chunked scan against.
 Lines SplitByRule(const std::string& bytes) {
@@ -145,7 +145,7 @@ class ReadMemberLinesTest : public testing::Test {
 protected:
     std::string PathOf(const std::string& name) const { return dir_.path() + "/" + name; }
 
-    tarnwick::test::TempDir dir_;
+    tarnwick_test::TempDir dir_;
 };
 
 TEST_F(ReadMemberLinesTest, readsAndSplitsAFixture) {

@@ -27,13 +27,13 @@ TEST(HorizontalBands, shareTheHeightFromTheTopWithTheRemainderInTheFirstBands) {
     for (const Case& c : cases) EXPECT_EQ(HorizontalBands(c.area, c.count), c.bands);
 }
 
-class Arrangement : public ui_test::ProgramTest {
+class Arrangement : public tarnwick_test::ProgramTest {
 protected:
     QMdiArea* frame() const { return MainForm->MdiArea; }
     // The three children as full-width bands that fill the client area, top to bottom.
     void expectBands() const {
         const QRect area = frame()->viewport()->rect();
-        const QList<QMdiSubWindow*> order = ui_test::ChildrenTopDown();
+        const QList<QMdiSubWindow*> order = tarnwick_test::ChildrenTopDown();
         EXPECT_EQ(order, (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
         int top = 0;
         for (QMdiSubWindow* child : order) {
@@ -48,12 +48,12 @@ protected:
     void recordActivations() {
         QObject::connect(frame(), &QMdiArea::subWindowActivated, &watching_,
                          [this](QMdiSubWindow* child) {
-                             activated_ << (child ? ui_test::WindowName(child) : QString());
+                             activated_ << (child ? tarnwick_test::WindowName(child) : QString());
                          });
     }
     void resizeMainForm(QSize size) {
         MainForm->resize(size);
-        ASSERT_TRUE(ui_test::WaitFor([&] { return MainForm->size() == size; }));
+        ASSERT_TRUE(tarnwick_test::WaitFor([&] { return MainForm->size() == size; }));
         QApplication::processEvents();
     }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using ui_test::ModalAnswerer;
+using tarnwick_test::ModalAnswerer;
 
-class MessageBoxes : public ui_test::ProgramTest {
+class MessageBoxes : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -91,7 +91,7 @@ TEST_F(MessageBoxes, haveNoTitleBarButtonsAndOpenAtTheirPlace) {
         ModalAnswerer answerer;
         answerer.answerNextWith([&shownAt](QWidget* modal) {
             shownAt = modal->pos();
-            ui_test::PressDefaultButton(modal);
+            tarnwick_test::PressDefaultButton(modal);
         });
         box->exec();
         EXPECT_EQ(shownAt, c.position) << c.name;
@@ -127,7 +127,7 @@ TEST_F(MessageBoxes, aboutCommandShowsTheAboutBoxModallyWithVersionAndDate) {
     bool okHadFocus = false;
     answerer.answerNextWith([&okHadFocus](QWidget* modal) {
         okHadFocus = QApplication::focusWidget() == AboutBox->OKButton;
-        ui_test::PressDefaultButton(modal);
+        tarnwick_test::PressDefaultButton(modal);
     });
     MainForm->About1->trigger();
     EXPECT_EQ(answerer.answered(), QStringList{"AboutBox"});

@@ -15,7 +15,7 @@
 
 namespace {
 
-class MainWindow : public ui_test::ProgramTest {
+class MainWindow : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Hints : public ui_test::ProgramTest {
+class Hints : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         const QRect box = menu->actionGeometry(entry);
         QTest::mouseMove(menu, box.center());
-        ASSERT_TRUE(ui_test::WaitFor([&] { return menu->activeAction() == entry; }))
+        ASSERT_TRUE(tarnwick_test::WaitFor([&] { return menu->activeAction() == entry; }))
             << qPrintable(entry->objectName());
     }
 };
@@ -48,8 +48,8 @@ TEST_F(Hints, closingTheMenuEmptiesTheStatusLine) {
     ASSERT_EQ(statusLine(), "Load alternate index file");
     QTest::keyClick(MainForm->FileMenu, Qt::Key_Escape);
     QTest::keyClick(MainForm->MainMenu, Qt::Key_Escape);
-    ASSERT_TRUE(ui_test::WaitFor([] { return !MainForm->FileMenu->isVisible(); }));
-    ASSERT_TRUE(ui_test::WaitFor([&] { return statusLine().isEmpty(); }))
+    ASSERT_TRUE(tarnwick_test::WaitFor([] { return !MainForm->FileMenu->isVisible(); }));
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return statusLine().isEmpty(); }))
         << qPrintable(statusLine());
 }
 
@@ -65,12 +65,12 @@ TEST_F(Hints, toolbarButtonShowsItsShortHintAsATipAndLeavesTheStatusLineEmpty) {
     QToolButton* button = MainForm->OpenBtn;
     const QPoint centre = button->rect().center();
     QTest::mouseMove(button, centre);
-    ASSERT_TRUE(ui_test::WaitFor([&] { return button->underMouse(); }));
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return button->underMouse(); }));
     EXPECT_EQ(statusLine(), QString());
 
     QHelpEvent tipRequest(QEvent::ToolTip, centre, button->mapToGlobal(centre));
     QApplication::sendEvent(button, &tipRequest);
-    ASSERT_TRUE(ui_test::WaitFor([] { return QToolTip::isVisible(); }));
+    ASSERT_TRUE(tarnwick_test::WaitFor([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), "Load index");
     EXPECT_EQ(statusLine(), QString());
 }

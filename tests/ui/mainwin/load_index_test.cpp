@@ -16,11 +16,11 @@
 
 namespace {
 
-using ui_test::ModalAnswerer;
+using tarnwick_test::ModalAnswerer;
 
 QFileDialog* AsFileDialog(QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    EXPECT_NE(dialog, nullptr) << qPrintable(ui_test::WindowName(modal));
+    EXPECT_NE(dialog, nullptr) << qPrintable(tarnwick_test::WindowName(modal));
     return dialog;
 }
 
@@ -68,7 +68,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class LoadIndexCommand : public ui_test::ProgramTest {
+class LoadIndexCommand : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();

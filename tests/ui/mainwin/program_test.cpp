@@ -9,9 +9,9 @@
 
 namespace {
 
-using ui_test::ModalAnswerer;
+using tarnwick_test::ModalAnswerer;
 
-class Program : public ui_test::ProgramTest {
+class Program : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -53,19 +53,19 @@ TEST_F(Program, exceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     QString reported;
     answerer.answerNextWith([&reported](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) reported = box->text();
-        ui_test::PressDefaultButton(modal);
+        tarnwick_test::PressDefaultButton(modal);
     });
     QObject::connect(MainForm->Tile1, &QAction::triggered,
                      [] { throw std::runtime_error("Cannot open file \"GONE.C\""); });
     QTimer::singleShot(0, [] { MainForm->Tile1->trigger(); });
-    ASSERT_TRUE(ui_test::WaitFor([&] { return !answerer.answered().isEmpty(); }));
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !answerer.answered().isEmpty(); }));
     EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
     EXPECT_EQ(reported, "Cannot open file \"GONE.C\"");
     EXPECT_TRUE(MainForm->isVisible());
 
     // The program still answers its commands.
     QTimer::singleShot(0, [] { MainForm->About1->trigger(); });
-    ASSERT_TRUE(ui_test::WaitFor([&] { return answerer.answered().size() >= 2; }))
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return answerer.answered().size() >= 2; }))
         << testing::PrintToString(answerer.answered());
     EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "AboutBox"}));
 }

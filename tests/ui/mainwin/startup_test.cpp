@@ -17,10 +17,10 @@
 
 namespace {
 
-using ui_test::Collection;
-using ui_test::ModalAnswerer;
+using tarnwick_test::Collection;
+using tarnwick_test::ModalAnswerer;
 
-class StartUp : public ui_test::ProgramTest {};
+class StartUp : public tarnwick_test::ProgramTest {};
 
 TEST_F(StartUp, createsTheTenWindowsInTheirPointersWithOnlyTheFrameAndItsChildrenVisible) {
     Collection collection;
@@ -64,7 +64,7 @@ TEST_F(StartUp, withoutAnIndexShowsEmptyTiledListsAndNoBox) {
         EXPECT_EQ(list->count(), 0);
         EXPECT_EQ(list->itemIndex(), -1);
     }
-    EXPECT_EQ(ui_test::ChildrenTopDown(),
+    EXPECT_EQ(tarnwick_test::ChildrenTopDown(),
               (QList<QMdiSubWindow*>{SectionsForm, GroupsForm, FilesForm}));
     EXPECT_EQ(MainForm->MdiArea->activeSubWindow(), SectionsForm);
     EXPECT_TRUE(ProgramIndex.IndexPath.empty());

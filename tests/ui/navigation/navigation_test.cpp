@@ -13,7 +13,7 @@ namespace {
 
 // The navigation fixture: sections Alpha, Beta (only a deleted group), Gamma, Delta (no groups);
 // FirstGroup 0 2 2 4 over four groups, FirstFile 0 2 3 4 over four Files lines.
-class Navigation : public ui_test::ProgramTest {
+class Navigation : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();

@@ -26,7 +26,7 @@ QByteArray LongIndex(int sections, int filesPerGroup) {
     return text;
 }
 
-class Scrolling : public ui_test::ProgramTest {
+class Scrolling : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -86,7 +86,7 @@ TEST_F(Scrolling, anIndexPastTheEndSelectsNoLine) {
     EXPECT_EQ(files->itemIndex(), -1);
 }
 
-class ListEvents : public ui_test::ProgramTest {
+class ListEvents : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -120,7 +120,7 @@ TEST_F(ListEvents, clickIsRaisedByTheUserOnlyAndForEveryClickOnALine) {
 
 TEST_F(ListEvents, doubleClickAndEnterOpenTheLineThatIsSelected) {
     collection_.write("A3.C", "int a3;\n");
-    ui_test::ModalAnswerer answerer;
+    tarnwick_test::ModalAnswerer answerer;
     CatalogueList* files = FilesForm->FileList;
     QSignalSpy doubleClicks(files, &CatalogueList::DblClick);
     QSignalSpy keys(files, &CatalogueList::KeyPress);
@@ -148,14 +148,14 @@ TEST_F(ListEvents, doubleClickAndEnterOpenTheLineThatIsSelected) {
 }
 
 TEST_F(ListEvents, emptyListsIgnoreClicksDoubleClicksAndEnter) {
-    ui_test::Collection empty;
+    tarnwick_test::Collection empty;
     empty.write("empty.ndx", "| +++ x\n| ~~~ y\n|NOTES:\n\n***\n*  S\n***\n===\n===\n");
     LoadIndex(empty.file("empty.ndx").toStdString());
     ASSERT_EQ(FilesForm->FileList->count(), 0);
     ASSERT_EQ(GroupsForm->GroupList->count(), 0);
     ASSERT_EQ(SectionsForm->SectionList->count(), 1);
 
-    ui_test::ModalAnswerer answerer;
+    tarnwick_test::ModalAnswerer answerer;
     CatalogueList* files = FilesForm->FileList;
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     files->setFocus();

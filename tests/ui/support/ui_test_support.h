@@ -45,7 +45,7 @@ inline void PrintTo(QMdiSubWindow* window, std::ostream* out) {
     *out << (window ? window->objectName().toStdString() : std::string("none"));
 }
 
-namespace ui_test {
+namespace tarnwick_test {
 
 // One application object per test process (every test case runs as its own process).
 inline void EnsureApplication() {
@@ -208,4 +208,4 @@ private:
     QString startDirectory_;
 };
 
-}  // namespace ui_test
+}  // namespace tarnwick_test

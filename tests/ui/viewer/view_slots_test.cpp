@@ -40,7 +40,7 @@ void PrintTo(const SlotState& state, std::ostream* out) {
     }
 }
 
-class ViewSlotsTest : public ui_test::ProgramTest {
+class ViewSlotsTest : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
@@ -302,7 +302,7 @@ TEST_F(ViewSlotsTest, missingMemberShowsErrorLoadingFileAndOpensNothing) {
     Open(kLines);
     TViewFileForm* last = ViewFileForm;
     const SlotState before = Slots();
-    ui_test::ModalAnswerer answerer;
+    tarnwick_test::ModalAnswerer answerer;
     Open(kMissing);
     EXPECT_EQ(answerer.answered(), QStringList{"LoadErrorBox"});
     EXPECT_EQ(ViewFileForm, last);
@@ -328,11 +328,11 @@ TEST_P(UnreadableMemberTest, leavesItsWindowTitledEmptyAndWithoutSlotAndReportsT
     QFile::remove(path);
     GetParam().make(path);
     Start();
-    ui_test::ModalAnswerer answerer;
+    tarnwick_test::ModalAnswerer answerer;
     QString report;
     answerer.answerNextWith([&report](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
-        ui_test::PressDefaultButton(modal);
+        tarnwick_test::PressDefaultButton(modal);
     });
 
     TViewFileForm* window = Open(kMerge);  // a FIFO must not block here
