@@ -121,7 +121,7 @@ void TMainForm::createActions() {
         QAction** entry;
         void (TMainForm::*handler)();
     };
-    const SlotEntry slotEntries[12] = {
+    const SlotEntry slotEntries[kViewSlotCount] = {
         {&File11, &TMainForm::File11Click},   {&File21, &TMainForm::File21Click},
         {&File31, &TMainForm::File31Click},   {&File41, &TMainForm::File41Click},
         {&File51, &TMainForm::File51Click},   {&File61, &TMainForm::File61Click},
@@ -129,7 +129,7 @@ void TMainForm::createActions() {
         {&File91, &TMainForm::File91Click},   {&File101, &TMainForm::File101Click},
         {&File111, &TMainForm::File111Click}, {&File121, &TMainForm::File121Click},
     };
-    for (int n = 0; n < 12; ++n) {
+    for (int n = 0; n < kViewSlotCount; ++n) {
         const QString caption = QStringLiteral("File%1").arg(n + 1);
         QAction* action =
             entry(qPrintable(caption + QLatin1Char('1')), caption, QString(),
@@ -137,6 +137,7 @@ void TMainForm::createActions() {
         // An entry stays hidden, and so its key dead, until its slot holds a window.
         action->setVisible(false);
         *slotEntries[n].entry = action;
+        viewSlotEntries_[static_cast<std::size_t>(n)] = action;
     }
 }
 
@@ -172,7 +173,7 @@ void TMainForm::createMenus() {
     N3 = separator(View1, "N3");
     View1->addAction(Notes1);
     N4 = separator(View1, "N4");
-    for (int n = 0; n < 12; ++n) View1->addAction(ViewSlotEntry(n));
+    for (QAction* slotEntry : viewSlotEntries_) View1->addAction(slotEntry);
 
     Window1 = menu("Window1", QStringLiteral("&Window"));
     Window1->addAction(Tile1);
@@ -248,10 +249,8 @@ void TMainForm::createDialogs() {
 }
 
 QAction* TMainForm::ViewSlotEntry(int slot) const {
-    const std::array<QAction*, 12> entries = {File11, File21, File31, File41,  File51,  File61,
-                                              File71, File81, File91, File101, File111, File121};
-    if (slot < 0 || slot >= 12) return nullptr;
-    return entries[static_cast<std::size_t>(slot)];
+    if (slot < 0 || slot >= kViewSlotCount) return nullptr;
+    return viewSlotEntries_[static_cast<std::size_t>(slot)];
 }
 
 void TMainForm::InitViewer() {
@@ -282,13 +281,10 @@ void TMainForm::ShowHint(const QString& hint) {
 }
 
 void TMainForm::InstallHintHandler() {
-    if (hintHandlerInstalled_) return;
-    installEventFilter(this);
     hintHandlerInstalled_ = true;
 }
 
 void TMainForm::RemoveHintHandler() {
-    removeEventFilter(this);
     hintHandlerInstalled_ = false;
 }
 
@@ -297,18 +293,14 @@ void TMainForm::SetStatusText(const QString& text) {
     StatusBar->repaint();
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && event->type() == QEvent::StatusTip) {
-        ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
+bool TMainForm::event(QEvent* event) {
+    // Every status tip of the program's menus and actions arrives here. Hints reach the status
+    // line only through the hint handler; while it is removed they are dropped, so a search's
+    // progress text stays.
+    if (event->type() == QEvent::StatusTip) {
+        if (hintHandlerInstalled_) ShowHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-bool TMainForm::event(QEvent* event) {
-    // Hints reach the status line only through the hint handler; while it is removed they
-    // are dropped, so a search's progress text stays.
-    if (event->type() == QEvent::StatusTip) return true;
     return QMainWindow::event(event);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/common/text_lines.h"
+#include "ui/viewer/view_slots.h"
 
 class FindDialog;
 class QAction;
@@ -76,7 +77,7 @@ public:
     // The viewer state.
     bool Tiled = false;
     bool Cascaded = false;
-    std::array<TViewFileForm*, 12> ViewSlots{};
+    std::array<TViewFileForm*, kViewSlotCount> ViewSlots{};
     TViewFileForm* FindView = nullptr;
     tarnwick::TextLines FindLines;
     std::int32_t FindTop = 0;
@@ -131,7 +132,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -145,6 +145,8 @@ private:
     void tileChildren();
 
     bool hintHandlerInstalled_ = false;
+    // File11..File121 by slot, filled once when the actions are made.
+    std::array<QAction*, kViewSlotCount> viewSlotEntries_{};
     QString openDialogFile_;
 };
 

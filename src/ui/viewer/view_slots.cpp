@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kViewSlotCount = 12;
-
 // A menu caption takes '&' as the mark of a mnemonic; doubled, it shows as itself.
 QString EntryCaption(const QString& name) {
     QString caption = name;

@@ -5,6 +5,9 @@
 
 class TViewFileForm;
 
+// View slots 0..11: the View-menu entries File1..File12 and the keys F1..F12.
+inline constexpr int kViewSlotCount = 12;
+
 // Opens a Files line's member file in a new view window (the work of a double-click or
 // Enter in the Files list).
 void OpenFilesLine(std::string_view filesLine);
