@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/index_loader.h"
+#include "core/version.h"
 #include "tools/catalogue_dump.h"
 #include "tools/check_summary.h"
 #include "tools/ndx_arguments.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         case Action::Help:
             return PrintAndSucceed(tarnwick::NdxUsage());
         case Action::Version:
-            return PrintAndSucceed("tarnwick-ndx " TARNWICK_VERSION "\n");
+            return PrintAndSucceed(std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
         case Action::Dump:
             return Dump(arguments.files.front());
         case Action::Check:

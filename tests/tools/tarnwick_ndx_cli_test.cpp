@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/version.h"
 #include "tests/tools/tool_run.h"
 
 namespace tarnwick {
@@ -102,7 +103,7 @@ TEST_P(TarnwickNdxExit, exitsWithTheDocumentedStatus) {
         EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
 }
 
-const std::string Version = std::string("tarnwick-ndx ") + TARNWICK_VERSION + "\n";
+const std::string Version = std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n";
 const char* const Usage = "Usage: tarnwick-ndx";
 const std::string RefusedIndex = Data + "/tools/refused_group_block.ndx";
 const std::string MissingIndex = Data + "/tools/no_such_file.ndx";

@@ -11,12 +11,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#ifndef TARNWICK_VERSION
-#define TARNWICK_VERSION "0"
-#endif
-#ifndef TARNWICK_RELEASE_DATE
-#define TARNWICK_RELEASE_DATE ""
-#endif
+#include "core/version.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -65,7 +60,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     Version = NamedLabel(
         QStringLiteral("Version"),
         QStringLiteral("Version %1, released %2")
-            .arg(QStringLiteral(TARNWICK_VERSION), QStringLiteral(TARNWICK_RELEASE_DATE)),
+            .arg(QString::fromUtf8(tarnwick::kVersion), QString::fromUtf8(tarnwick::kReleaseDate)),
         Panel1);
     Copyright = NamedLabel(QStringLiteral("Copyright"),
                            QStringLiteral("Copyright \u00A9 2026 the Tarnwick authors"), Panel1);

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/version.h"
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/finderr.h"
 #include "ui/mainwin/loaderr.h"
@@ -136,8 +137,8 @@ TEST_F(MessageBoxes, aboutCommandShowsTheAboutBoxModallyWithVersionAndDate) {
     EXPECT_FALSE(AboutBox->isVisible());
 
     EXPECT_EQ(AboutBox->ProductName->text(), "Tarnwick for Windows NT/95");
-    EXPECT_TRUE(AboutBox->Version->text().contains(PROJECT_VERSION));
-    EXPECT_TRUE(AboutBox->Version->text().contains(RELEASE_DATE));
+    EXPECT_TRUE(AboutBox->Version->text().contains(tarnwick::kVersion));
+    EXPECT_TRUE(AboutBox->Version->text().contains(tarnwick::kReleaseDate));
     EXPECT_FALSE(AboutBox->Copyright->text().isEmpty());
     EXPECT_TRUE(AboutBox->Comments->wordWrap());
     EXPECT_TRUE(AboutBox->Label1->wordWrap());
