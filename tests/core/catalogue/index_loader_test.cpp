@@ -10,26 +10,17 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "tests/core/support/data_file.h"
+#include "tests/core/support/same_catalogue.h"
 #include "tests/core/support/temp_dir.h"
-#include "tests/core/support/line_vector.h"
 
 namespace tarnwick {
 namespace {
 
-const std::string DataDir = std::string(TARNWICK_TEST_DATA) + "/catalogue/";
+const std::string DataDir = tarnwick_test::DataFile("catalogue/");
 
+using tarnwick_test::ExpectSameCatalogue;
 using tarnwick_test::TempDir;
-
-constexpr auto Lines = tarnwick_test::LineVector;
-
-void ExpectSameCatalogue(const Catalogue& a, const Catalogue& b) {
-    EXPECT_EQ(Lines(a.Notes), Lines(b.Notes));
-    EXPECT_EQ(Lines(a.Sections), Lines(b.Sections));
-    EXPECT_EQ(Lines(a.Groups), Lines(b.Groups));
-    EXPECT_EQ(Lines(a.Files), Lines(b.Files));
-    EXPECT_EQ(a.FirstGroup, b.FirstGroup);
-    EXPECT_EQ(a.FirstFile, b.FirstFile);
-}
 
 TEST(LoadIndexFile, crLfAndCtrlZCopiesGiveTheWorkedExampleLists) {
     const LoadResult plain = LoadIndexFile(DataDir + "worked_example.ndx");

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/core/support/data_file.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"
 
@@ -149,7 +150,7 @@ protected:
 };
 
 TEST_F(ReadMemberLinesTest, readsAndSplitsAFixture) {
-    const auto result = ReadMemberLines(TARNWICK_TEST_DATA "/viewer/line_ends.txt");
+    const auto result = ReadMemberLines(tarnwick_test::DataFile("viewer/line_ends.txt"));
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(ToVector(result.lines), (Lines{"CRLF", "CR", "LF", "LFCR", "", "\tlast"}));
 }
