@@ -1,0 +1,16 @@
+# Fails when a file under src/core includes Qt or a header of the ui layer: the core must build
+# and be tested without a window.
+file(GLOB_RECURSE core_files "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp" "${CORE_DIR}/*.in")
+set(offenders "")
+foreach(path IN LISTS core_files)
+    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q|ui/|qt)")
+    if(includes)
+        list(APPEND offenders "${path}: ${includes}")
+    endif()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n" text)
+    message(FATAL_ERROR "the core includes Qt or the ui layer:\n${text}")
+endif()
+list(LENGTH core_files count)
+message(STATUS "${count} core files include neither Qt nor the ui layer")
