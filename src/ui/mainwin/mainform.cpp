@@ -20,7 +20,6 @@
 
 #include "core/catalogue/member_path.h"
 #include "ui/mainwin/about.h"
-#include "ui/mainwin/find_dialog.h"
 #include "ui/mainwin/horizontal_bands.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/navigation/catalogue_list.h"
@@ -28,6 +27,7 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_dialog.h"
 #include "ui/viewer/view_slots.h"
 
 TMainForm* MainForm = nullptr;

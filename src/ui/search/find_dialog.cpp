@@ -1,4 +1,4 @@
-#include "ui/mainwin/find_dialog.h"
+#include "ui/search/find_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,6 +15,7 @@ FindDialog::FindDialog(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
+    FindText->setMaxLength(kMaxFindTextLength);
     label->setBuddy(FindText);
     WholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     WholeWord->setObjectName(QStringLiteral("WholeWord"));
@@ -30,6 +31,7 @@ FindDialog::FindDialog(QWidget* parent)
     connect(FindText, &QLineEdit::textChanged, this,
             [this](const QString& text) { FindNext->setEnabled(!text.isEmpty()); });
     connect(FindNext, &QPushButton::clicked, this, &FindDialog::Find);
+    // Escape reaches QDialog::reject as well: both only hide the dialog.
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QGridLayout(this);
@@ -51,4 +53,17 @@ bool FindDialog::matchCase() const {
 }
 bool FindDialog::wholeWord() const {
     return WholeWord->isChecked();
+}
+
+void FindDialog::Open(const QString& caption) {
+    setWindowTitle(caption);
+    show();
+    BringToTop();
+    FindText->setFocus(Qt::OtherFocusReason);
+    FindText->selectAll();
+}
+
+void FindDialog::BringToTop() {
+    raise();
+    activateWindow();
 }

@@ -9,14 +9,26 @@ class QPushButton;
 // A modeless find dialog: the text to find, match-case and whole-word options, and a Find Next
 // button whose every press raises Find. It searches downwards only, so it offers no choice of
 // direction. Closing it keeps its text and options for the next opening.
+//
+// Enter in the text field presses Find Next, the default button; Escape closes the dialog.
+// Find Next is disabled while the field is empty, as in the common find dialogs.
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
     explicit FindDialog(QWidget* parent = nullptr);
 
+    // The field takes at most this many characters.
+    static constexpr int kMaxFindTextLength = 255;
+
     QString findText() const;
     bool matchCase() const;
     bool wholeWord() const;
+
+    // Shows the dialog with `caption`, or brings it to the top when it is open already; the
+    // text field takes the focus with its text selected, ready to be typed over.
+    void Open(const QString& caption);
+    // Brings the open dialog back on top of the window a search step has just raised.
+    void BringToTop();
 
     QLineEdit* FindText;
     QCheckBox* WholeWord;

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <memory>
 
-#include "ui/mainwin/find_dialog.h"
+#include "ui/search/find_dialog.h"
 #include "tests/ui/support/ui_test_support.h"
 
 namespace {
