@@ -8,7 +8,7 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/index_reader.h"
-#include "tests/core/support/line_vector.h"
+#include "tests/core/support/same_catalogue.h"
 
 namespace tarnwick {
 namespace {
@@ -242,21 +242,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the public reader takes, through the virtual interface.
+// Builds the catalogue line by line as the reader reports it.
 class RecordingSink final : public IndexSink {
 public:
-    void NotesLine(std::string_view line) override { notes.append(line); }
+    void NotesLine(std::string_view line) override { catalogue.Notes.append(line); }
     void SectionTitle(std::string_view title) override {
-        firstGroup.push_back(static_cast<std::int32_t>(groups.size()));
-        sections.append(title);
+        catalogue.FirstGroup.push_back(static_cast<std::int32_t>(catalogue.Groups.size()));
+        catalogue.Sections.append(title);
     }
     void GroupTitle(std::string_view title) override {
-        firstFile.push_back(static_cast<std::int32_t>(files.size()));
-        groups.append(title);
+        catalogue.FirstFile.push_back(static_cast<std::int32_t>(catalogue.Files.size()));
+        catalogue.Groups.append(title);
     }
-    void FilesLine(std::string_view line) override { files.append(line); }
+    void FilesLine(std::string_view line) override { catalogue.Files.append(line); }
 
-    TextLines notes, sections, groups, files;
-    std::vector<std::int32_t> firstGroup, firstFile;
+    Catalogue catalogue;
 };
 
 // Index-like files from the lines that matter to the reader, with CR LF, NUL and Ctrl-Z
@@ -306,8 +306,6 @@ std::string RandomIndex(std::mt19937& random) {
     return index;
 }
 
-constexpr auto Lines = tarnwick_test::LineVector;
-
 TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
     std::mt19937 random(1222);
     int loaded = 0;
@@ -332,13 +330,7 @@ TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
             continue;
         }
         ++loaded;
-        const Catalogue& c = *result.catalogue;
-        EXPECT_EQ(Lines(c.Notes), Lines(sink.notes));
-        EXPECT_EQ(Lines(c.Sections), Lines(sink.sections));
-        EXPECT_EQ(Lines(c.Groups), Lines(sink.groups));
-        EXPECT_EQ(Lines(c.Files), Lines(sink.files));
-        EXPECT_EQ(c.FirstGroup, sink.firstGroup);
-        EXPECT_EQ(c.FirstFile, sink.firstFile);
+        tarnwick_test::ExpectSameCatalogue(*result.catalogue, sink.catalogue);
     }
     EXPECT_GT(loaded, 500);  // the comparison is mostly of loaded indexes, not refusals
 }
