@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +23,24 @@
 
 namespace {
 
+// Absolute, taken before main() moves to an empty directory: a relative path would no longer
+// name the index, and the refusal's modal box would wait for a user.
 std::string IndexPath() {
-    const char* path = std::getenv("TARNWICK_LARGE_INDEX");
-    return path ? path : "";
+    static const std::string path = [] {
+        const char* given = std::getenv("TARNWICK_LARGE_INDEX");
+        return given ? QFileInfo(QString::fromLocal8Bit(given)).absoluteFilePath().toStdString()
+                     : std::string();
+    }();
+    return path;
+}
+
+// Closes any modal box at once, so that a refusal ends the benchmark rather than hanging it.
+void CloseModalBoxes() {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    timer->start(10);
 }
 
 void ShowLists() {
@@ -66,6 +83,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     ViewerApplication application(qtArgc, argv);
+    CloseModalBoxes();
     // Start where no default index lies, so the window is empty before the first load.
     QTemporaryDir empty;
     QDir::setCurrent(empty.path());

@@ -1,38 +1,37 @@
 #!/usr/bin/env bash
-# Loads a generated index of 1,000,000 Files lines into the running window (models filled,
-# lists painted) and prints the time against `wc -l` on the same file.
-#   bench/ui/run.sh            (builds into build-bench/, or $TARNWICK_BUILD_DIR)
+# The viewer with a generated index of 1,000,000 Files lines, against `wc -l` on the index:
+# start-up to the first paint with it as Pellicor.ndx, minus start-up with none, each a whole
+# fresh process; then loading it into the running window, in one process (ui_bench).
+#   bench/ui/run.sh      (Release build in $TARNWICK_BENCH_BUILD_DIR or build-release/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${TARNWICK_BUILD_DIR:-$root/build-bench}
-TARNWICK_BUILD_DIR=$build "$root/scripts/build.sh" -DTARNWICK_BUILD_BENCH=ON >/dev/null
+. "$root/bench/common.sh"
+bench_build make_large_index startup_to_paint ui_bench
 export QT_QPA_PLATFORM=offscreen
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-index=$work/Large.ndx
+
+mkdir "$work/with" "$work/without"
+index=$work/with/Pellicor.ndx
 "$build/bench/catalogue/make_large_index" "$index" 1000000
-cat "$index" >/dev/null  # warm the page cache for both sides
+bench_warm "$index"
+echo "index: 1,000,000 Files lines, $(stat -c %s "$index") bytes"
+startup=$build/bench/ui/startup_to_paint
+"$startup" "$work/with" | sed 's/^/  start-up loads: /'
+bench_process_difference "$index" 6 "$startup $work/with" "$startup $work/without" |
+    sed 's/^with_ms/start-up with the index ms/; s/^without_ms/start-up without ms/;
+         s/^ratio/start-up difference ratio/; s/^/  /'
 
-wc_ms=$("$root/bench/wc_lines_ms.sh" "$index")
-
-results=$work/bench.json
 TARNWICK_LARGE_INDEX=$index "$build/bench/ui/ui_bench" --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$results" 2>/dev/null
-
-python3 - "$results" "$wc_ms" "$index" <<'PY'
-import json, os, sys
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json" 2>/dev/null
+python3 - "$work/bench.json" <<'PY'
+import json, sys
 runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b.get("aggregate_name") == "median"}
-wc_ms = float(sys.argv[2])
 def ms(name):
     b = runs[name]
     return b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-load_ms = ms("LoadIntoWindow/real_time")
-core_ms = ms("CoreLoadOnly/real_time")
-size_mb = os.path.getsize(sys.argv[3]) / 1e6
-print(f"index: 1,000,000 Files lines, {size_mb:.1f} MB")
-print(f"wc -l:                     {wc_ms:8.1f} ms")
-print(f"load into the window:      {load_ms:8.1f} ms  ({load_ms / wc_ms:.2f}x wc -l, target <= 5x)")
-print(f"  of which the core's load: {core_ms:8.1f} ms  ({core_ms / wc_ms:.2f}x wc -l)")
+print("in one process (medians):")
+print(f"  load into the running window:  {ms('LoadIntoWindow/real_time'):8.1f} ms")
+print(f"  of which the core's load:      {ms('CoreLoadOnly/real_time'):8.1f} ms")
 PY
