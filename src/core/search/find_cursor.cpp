@@ -1,0 +1,119 @@
+#include "core/search/find_cursor.h"
+
+#include <cstring>
+
+#include "core/search/byte_search.h"
+#include "core/viewer/member_lines.h"
+
+namespace tarnwick {
+
+bool SearchedFile::empty() const { return textEnd_ == 0; }
+
+void SearchedFile::clear() {
+    buffer_.clear();
+    textEnd_ = 0;
+    resume_ = {};
+    matched_.reset();
+}
+
+void SearchedFile::Assign(std::string_view bytes) {
+    clear();
+    buffer_.Assign(bytes);
+    const void* nul = std::memchr(buffer_.data(), '\0', buffer_.size());
+    textEnd_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
+                   : buffer_.size();
+}
+
+bool SearchedFile::Read(const std::string& path, std::string& error) {
+    clear();
+    if (!ReadWholeFileInto(path, buffer_, error)) return false;
+    const void* nul = std::memchr(buffer_.data(), '\0', buffer_.size());
+    textEnd_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
+                   : buffer_.size();
+    return true;
+}
+
+TextLines SearchedFile::Lines() const { return SplitMemberLines(std::string(Text()), 1); }
+
+std::string_view SearchedFile::Line(std::size_t n) const {
+    if (matched_ && matched_->line == n)
+        return Text().substr(matched_->start, matchedEnd_ - matched_->start);
+    const std::size_t start = StartOfLine(n, resume_.line <= n ? resume_ : Place{});
+    if (start >= textEnd_) return {};
+    return Text().substr(start, EndOfLine(start) - start);
+}
+
+std::size_t SearchedFile::EndOfLine(std::size_t start) const {
+    return search_detail::FindLineEnd(Text(), start);
+}
+
+std::size_t SearchedFile::NextLineStart(std::size_t end) const {
+    const char* text = buffer_.data();
+    return end + ((text[end] == '\r' && end + 1 < textEnd_ && text[end + 1] == '\n') ? 2 : 1);
+}
+
+std::size_t SearchedFile::StartOfLine(std::size_t n, Place known) const {
+    std::size_t start = known.start;
+    for (std::size_t line = known.line; line < n; ++line) {
+        const std::size_t end = EndOfLine(start);
+        if (end >= textEnd_) return textEnd_;
+        start = NextLineStart(end);
+    }
+    return start;
+}
+
+std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern,
+                                                  std::size_t from) {
+    const std::string_view text = Text();
+    Place at{from, StartOfLine(from, resume_.line <= from ? resume_ : Place{})};
+    while (at.start < textEnd_) {
+        std::size_t candidate = pattern.NextCandidate(text, at.start);
+        if (candidate >= textEnd_) break;
+        // The LF of a CR LF pair belongs to the line that the CR ends.
+        if (text[candidate] == '\n' && candidate > at.start && text[candidate - 1] == '\r')
+            --candidate;
+        const std::size_t lineStart = search_detail::StartOfLineAt(text, at.start, candidate);
+        const std::size_t line = at.line + search_detail::CountLineEnds(text, at.start, lineStart);
+        const std::size_t lineEnd = EndOfLine(candidate);
+        const std::size_t next = lineEnd < textEnd_ ? NextLineStart(lineEnd) : textEnd_;
+        if (pattern.Matches(text.substr(lineStart, lineEnd - lineStart))) {
+            matched_ = Place{line, lineStart};
+            matchedEnd_ = lineEnd;
+            resume_ = Place{line + 1, next};
+            return line;
+        }
+        at = Place{line + 1, next};
+    }
+    resume_ = at;
+    return std::nullopt;
+}
+
+FindStepResult FindStep(const TextLines& files, IndexLocation& index,
+                        const SearchPattern& pattern, std::int32_t& FindFileIndex,
+                        std::int32_t& FindLineIndex, SearchedFile& FindLines,
+                        FindStepObserver& observer) {
+    const auto fileCount = static_cast<std::int32_t>(files.size());
+    bool nextFile = FindFileIndex == -1;
+    for (;;) {
+        if (nextFile) {
+            observer.LeavingFile();
+            ++FindFileIndex;
+            if (FindFileIndex >= fileCount) return {FindOutcome::Exhausted, {}};
+            FindLineIndex = 0;
+            index.ResolveMemberPath(files[static_cast<std::size_t>(FindFileIndex)]);
+            observer.SearchingFile(index.MemberName());
+            if (!index.MemberPassesReadabilityTest()) continue;  // skipped silently
+            std::string error;
+            if (!FindLines.Read(index.IndexPath, error))
+                return {FindOutcome::ReadFailed, std::move(error)};
+        }
+        const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
+        if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {
+            FindLineIndex = static_cast<std::int32_t>(*line + 1);
+            return {FindOutcome::Match, {}};
+        }
+        nextFile = true;
+    }
+}
+
+}  // namespace tarnwick

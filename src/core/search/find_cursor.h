@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/catalogue/member_path.h"
+#include "core/common/text_lines.h"
+#include "core/common/whole_file.h"
+#include "core/search/search_pattern.h"
+
+namespace tarnwick {
+
+// The member file being searched (the viewer's FindLines): its text in one buffer that is
+// reused from file to file, split into lines only where a match needs it. Lines follow the
+// member-line rule (CR LF, CR or LF end a line; the first NUL ends the text), so line numbers
+// agree with a view window's.
+class SearchedFile {
+public:
+    bool empty() const;  // no lines: also after clear(), at start-up, for an empty or NUL-first file
+    void clear();        // no lines; the buffer's memory is kept for the next file
+
+    // All its lines (a copy, for filling a new view window).
+    TextLines Lines() const;
+    // Line n; cheap for the line of the last match. Empty when there is no line n.
+    std::string_view Line(std::size_t n) const;
+
+    // Replaces the content with the member file at `path`. False, with the reason in `error`
+    // (naming the file), when it cannot be read; the content is then empty.
+    bool Read(const std::string& path, std::string& error);
+    // Replaces the content with `bytes` (tests, and texts already in memory).
+    void Assign(std::string_view bytes);
+
+    // The first line from line `from` on that `pattern` matches, or none. Searching on from the
+    // line after a match costs no rescan of the lines before it.
+    std::optional<std::size_t> FindLine(const SearchPattern& pattern, std::size_t from);
+
+private:
+    struct Place {
+        std::size_t line = 0;   // a line number
+        std::size_t start = 0;  // where that line starts in the text
+    };
+    std::string_view Text() const { return {buffer_.data(), textEnd_}; }
+    // Where line n starts, walking on from `known` (which must not lie after it); textEnd_ when
+    // there is no line n.
+    std::size_t StartOfLine(std::size_t n, Place known) const;
+    std::size_t EndOfLine(std::size_t start) const;  // its first CR or LF, or textEnd_
+    std::size_t NextLineStart(std::size_t end) const;
+
+    FileBuffer buffer_;
+    std::size_t textEnd_ = 0;  // the first NUL, or the size
+    Place resume_;             // where the last FindLine stopped: the line after its match
+    std::optional<Place> matched_;
+    std::size_t matchedEnd_ = 0;
+};
+
+// What the step tells the viewer while it runs.
+class FindStepObserver {
+public:
+    virtual ~FindStepObserver() = default;
+    // Each time the step moves on to the next Files line, before FindFileIndex is advanced:
+    // the viewer closes and destroys FindView here, if there is one.
+    virtual void LeavingFile() = 0;
+    // For each file the step reaches, after its member path is resolved, with the member name
+    // (the text at IndexNamePart): the viewer shows its status text here.
+    virtual void SearchingFile(std::string_view memberName) = 0;
+};
+
+enum class FindOutcome { Match, Exhausted, ReadFailed };
+
+struct FindStepResult {
+    FindOutcome outcome = FindOutcome::Exhausted;
+    std::string error;  // ReadFailed: names the file and the reason
+};
+
+// One Find Next of Find text. Starts over when FindFileIndex is -1; goes on in FindLines from
+// FindLineIndex, then file after file in Files order; members that fail the readability test
+// are skipped silently (FindLines keeps its old content, not searched).
+//   Match:      FindLineIndex is one past the matching line (select FindLineIndex - 1) and
+//               FindLines holds the file of Files line FindFileIndex.
+//   Exhausted:  FindFileIndex is files.size() (the viewer sets -1).
+//   ReadFailed: FindLines is empty and FindFileIndex names that file, so the next step goes on
+//               with the file after it.
+// `index` is the loaded index's location; member names are written into it.
+FindStepResult FindStep(const TextLines& files, IndexLocation& index,
+                        const SearchPattern& pattern, std::int32_t& FindFileIndex,
+                        std::int32_t& FindLineIndex, SearchedFile& FindLines,
+                        FindStepObserver& observer);
+
+}  // namespace tarnwick
