@@ -7,6 +7,8 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     ViewerApplication application(qtArgc, qtArgv);
+    // The installed desktop entry's id: compositors find the program's icon and menu entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));
 
     CreateForms();
     MainForm->InitViewer();
