@@ -1,20 +1,59 @@
 #include "core/search/byte_search.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/common/char_class.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnwick::search_detail {
 namespace {
 
-inline bool SameBytes(const char* at, std::string_view needle, bool matchCase) {
-    if (matchCase) return std::memcmp(at, needle.data(), needle.size()) == 0;
-    for (std::size_t k = 0; k < needle.size(); ++k)
+inline bool IsLetterByte(unsigned char c) { return FoldCase(c) >= 'A' && FoldCase(c) <= 'Z'; }
+
+// Bytes 1 .. L-2 of an occurrence whose first and last byte are known to agree.
+inline bool InnerBytesAgree(const char* at, std::string_view needle, bool matchCase) {
+    if (needle.size() <= 2) return true;
+    if (matchCase) return std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
+    for (std::size_t k = 1; k + 1 < needle.size(); ++k)
         if (FoldCase(static_cast<unsigned char>(at[k])) !=
             FoldCase(static_cast<unsigned char>(needle[k])))
             return false;
     return true;
 }
+
+// One byte of the needle as a test on one byte of the text: (x | caseBit) == target. With case
+// folding a letter's case bit is set on both sides, which maps exactly its two cases (and no
+// other byte) to the lower-case letter; any other byte compares exactly.
+struct ByteTest {
+    unsigned char caseBit;
+    unsigned char target;
+    ByteTest(unsigned char c, bool matchCase)
+        : caseBit(!matchCase && IsLetterByte(c) ? 0x20 : 0),
+          target(static_cast<unsigned char>(c | caseBit)) {}
+    bool operator()(char x) const {
+        return static_cast<unsigned char>(static_cast<unsigned char>(x) | caseBit) == target;
+    }
+};
+
+#if defined(__SSE2__)
+// Bit k set when the 16 bytes at `at` pass the test at byte k.
+inline unsigned Passing(const char* at, __m128i caseBit, __m128i target) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), target)));
+}
+
+inline unsigned LineEndBytes(const char* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
+}
+#endif
 
 }  // namespace
 
@@ -22,9 +61,34 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
                       bool matchCase) {
     const std::size_t n = text.size();
     const std::size_t length = needle.size();
-    if (length > n) return n;
-    for (std::size_t p = from; p + length <= n; ++p)
-        if (SameBytes(text.data() + p, needle, matchCase)) return p;
+    if (length == 0 || length > n || from > n - length) return n;
+    const std::size_t lastStart = n - length;
+    const char* s = text.data();
+    const ByteTest first(static_cast<unsigned char>(needle.front()), matchCase);
+    const ByteTest last(static_cast<unsigned char>(needle.back()), matchCase);
+    std::size_t p = from;
+#if defined(__SSE2__)
+    // 32 starting positions a step: the needle's first byte at p + k and its last at
+    // p + k + length - 1 must both pass before the rest is compared.
+    const __m128i firstBit = _mm_set1_epi8(static_cast<char>(first.caseBit));
+    const __m128i firstTarget = _mm_set1_epi8(static_cast<char>(first.target));
+    const __m128i lastBit = _mm_set1_epi8(static_cast<char>(last.caseBit));
+    const __m128i lastTarget = _mm_set1_epi8(static_cast<char>(last.target));
+    const char* tail = s + length - 1;
+    for (; p + 32 <= lastStart + 1; p += 32) {
+        const unsigned low = Passing(s + p, firstBit, firstTarget) &
+                             Passing(tail + p, lastBit, lastTarget);
+        const unsigned high = Passing(s + p + 16, firstBit, firstTarget) &
+                              Passing(tail + p + 16, lastBit, lastTarget);
+        for (std::uint32_t both = low | (high << 16); both != 0; both &= both - 1) {
+            const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(both));
+            if (InnerBytesAgree(s + at, needle, matchCase)) return at;
+        }
+    }
+#endif
+    for (; p <= lastStart; ++p)
+        if (first(s[p]) && last(s[p + length - 1]) && InnerBytesAgree(s + p, needle, matchCase))
+            return p;
     return n;
 }
 
@@ -45,21 +109,54 @@ bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i)
-        if (text[i] == '\r' || text[i] == '\n') return i;
+    const char* s = text.data();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= text.size(); i += 16)
+        if (const unsigned ends = LineEndBytes(s + i); ends != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(ends));
+#endif
+    for (; i < text.size(); ++i)
+        if (s[i] == '\r' || s[i] == '\n') return i;
     return text.size();
 }
 
 std::size_t StartOfLineAt(std::string_view text, std::size_t lowest, std::size_t p) {
-    for (std::size_t i = p; i > lowest; --i)
-        if (text[i - 1] == '\r' || text[i - 1] == '\n') return i;
+    const char* s = text.data();
+    std::size_t i = p;  // s[i - 1] is the next byte to look at
+#if defined(__SSE2__)
+    for (; i >= lowest + 16; i -= 16)
+        if (const unsigned ends = LineEndBytes(s + i - 16); ends != 0)
+            return i - 16 + static_cast<std::size_t>(32 - std::countl_zero(ends));
+#endif
+    for (; i > lowest; --i)
+        if (s[i - 1] == '\r' || s[i - 1] == '\n') return i;
     return lowest;
 }
 
 std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t to) {
+    // Every CR ends a line, and every LF whose byte before is no CR.
+    const char* s = text.data();
     std::size_t count = 0;
-    for (std::size_t i = from; i < to; ++i)
-        count += text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+    std::size_t i = from;
+    if (i == 0 && i < to) {
+        count += s[0] == '\r' || s[0] == '\n';
+        i = 1;  // from here on every position has a byte before it
+    }
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 1));
+        const __m128i ends = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, cr),
+            _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
+        count += static_cast<std::size_t>(
+            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(ends))));
+    }
+#endif
+    for (; i < to; ++i) count += s[i] == '\r' || (s[i] == '\n' && s[i - 1] != '\r');
     return count;
 }
 
