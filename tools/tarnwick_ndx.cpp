@@ -1,12 +1,18 @@
 // tarnwick-ndx: reads index files with the viewer's own loader, for scripts and for checking
 // a collection before it is shipped.
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/catalogue/index_loader.h"
+#include "core/catalogue/member_path.h"
+#include "core/search/find_cursor.h"
+#include "core/search/locate_cursor.h"
+#include "core/search/search_pattern.h"
 #include "core/version.h"
 #include "tools/catalogue_dump.h"
 #include "tools/check_summary.h"
@@ -54,21 +60,117 @@ int Check(const std::vector<std::string>& paths) {
     return status;
 }
 
+// find and locate: a refused index and a failed write are errors (2), not "no match" (1).
+constexpr int kSearchError = 2;
+
+std::optional<tarnwick::LoadResult> LoadForSearch(const std::string& path) {
+    tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
+    if (result.loaded()) return result;
+    WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
+    return std::nullopt;
+}
+
+int SearchFinished(bool anyMatch) {
+    if (!FlushOk(stdout)) {
+        ReportWriteFailure();
+        return kSearchError;
+    }
+    return anyMatch ? 0 : 1;
+}
+
+// The command line sees no windows: nothing to close, no status line.
+class QuietObserver : public tarnwick::FindStepObserver {
+public:
+    void LeavingFile() override {}
+    void SearchingFile(std::string_view) override {}
+};
+
+// Every match of one whole Find text pass, step after step: "member:line:bytes".
+int Find(const tarnwick::NdxArguments& arguments) {
+    const std::optional<tarnwick::LoadResult> loaded = LoadForSearch(arguments.files.front());
+    if (!loaded) return kSearchError;
+    const tarnwick::TextLines& files = loaded->catalogue->Files;
+    tarnwick::IndexLocation index;
+    index.SetIndexPath(loaded->IndexPath);
+    const auto pattern = tarnwick::SearchPattern::FromBytes(
+        arguments.text, {arguments.matchCase, arguments.wholeWord});
+
+    std::int32_t FindFileIndex = -1;
+    std::int32_t FindLineIndex = 0;
+    tarnwick::SearchedFile FindLines;
+    QuietObserver observer;
+    bool anyMatch = false;
+    char number[24];
+    for (;;) {
+        const tarnwick::FindStepResult step = tarnwick::FindStep(
+            files, index, pattern, FindFileIndex, FindLineIndex, FindLines, observer);
+        if (step.outcome == tarnwick::FindOutcome::Exhausted) break;
+        if (step.outcome == tarnwick::FindOutcome::ReadFailed) {
+            std::fflush(stdout);  // keep the two streams in order where they meet
+            WriteAll(stderr, "tarnwick-ndx: " + step.error + "\n");
+            continue;  // the next step passes on to the next member
+        }
+        anyMatch = true;
+        const int digits = std::snprintf(number, sizeof number, ":%d:", FindLineIndex);
+        const std::string_view line = FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1));
+        if (!WriteAll(stdout, index.MemberName()) ||
+            !WriteAll(stdout, std::string_view(number, static_cast<std::size_t>(digits))) ||
+            !WriteAll(stdout, line) || std::fputc('\n', stdout) == EOF) {
+            ReportWriteFailure();
+            return kSearchError;
+        }
+    }
+    return SearchFinished(anyMatch);
+}
+
+// Every Files line at which successive Locate presses stop: "f TAB g TAB s TAB line".
+int Locate(const tarnwick::NdxArguments& arguments) {
+    const std::optional<tarnwick::LoadResult> loaded = LoadForSearch(arguments.files.front());
+    if (!loaded) return kSearchError;
+    const tarnwick::Catalogue& catalogue = *loaded->catalogue;
+    const auto pattern = tarnwick::SearchPattern::FromBytes(
+        arguments.text, {arguments.matchCase, arguments.wholeWord});
+    std::int32_t LocateIndex = 0;
+    bool anyMatch = false;
+    char numbers[48];
+    while (const std::optional<tarnwick::LocateHit> hit =
+               tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
+                                    pattern, LocateIndex)) {
+        anyMatch = true;
+        const int length = std::snprintf(numbers, sizeof numbers, "%d\t%d\t%d\t", hit->file,
+                                         hit->group, hit->section);
+        if (!WriteAll(stdout, std::string_view(numbers, static_cast<std::size_t>(length))) ||
+            !WriteAll(stdout, catalogue.Files[static_cast<std::size_t>(hit->file)]) ||
+            std::fputc('\n', stdout) == EOF) {
+            ReportWriteFailure();
+            return kSearchError;
+        }
+    }
+    return SearchFinished(anyMatch);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output is streamed: a large buffer keeps a pass that prints a million lines cheap.
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     using Action = tarnwick::NdxArguments::Action;
     const tarnwick::NdxArguments arguments =
         tarnwick::ParseNdxArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (arguments.action) {
         case Action::Help:
-            return PrintAndSucceed(tarnwick::NdxUsage());
+            return PrintAndSucceed(tarnwick::NdxUsage(arguments.helpTopic));
         case Action::Version:
             return PrintAndSucceed(std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
         case Action::Dump:
             return Dump(arguments.files.front());
         case Action::Check:
             return Check(arguments.files);
+        case Action::Find:
+            return Find(arguments);
+        case Action::Locate:
+            return Locate(arguments);
         case Action::UsageError:
             break;
     }
