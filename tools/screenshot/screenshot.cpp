@@ -1,35 +1,49 @@
-// Renders the viewer on a collection to PNG files, without a display: the main window as it
-// stands after start-up, and optionally the About box and the "Invalid index file" box.
-//   tarnwick-screenshot COLLECTION_DIR MAIN.png [ABOUT.png [BOX.png]]
+// Renders the viewer on a collection to PNG files, without a display, each shot as a user
+// would reach it:
+//   tarnwick-screenshot COLLECTION_DIR SHOT=FILE.png...
+//   main      the main window as it stands after start-up
+//   view      the view window of the first Files line (or of --member NAME), opened as a
+//             double-click opens it
+//   about     the About box
+//   badindex  the "Invalid index file" box
+// Shots are taken in the order given; a view window opened for one stays open for the next.
 #include <QDir>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
 
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/ndxerror.h"
 #include "ui/mainwin/startup.h"
 #include "ui/mainwin/viewer_application.h"
-
-#include <QMainWindow>
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/viewer/viewfile.h"
 
 namespace {
 
-// The offscreen platform has no window manager, so the window is framed here with a title bar
+// The offscreen platform has no window manager, so each window is framed here with a title bar
 // drawn by the style, as a desktop would show it.
-QPixmap Framed(QWidget* window, const QPixmap& content) {
+QPixmap Framed(QWidget* window) {
+    QApplication::processEvents();
+    const QPixmap content = window->grab();
     QStyleOptionTitleBar bar;
     bar.initFrom(window);
     bar.text = window->windowTitle();
     bar.icon = window->windowIcon();
     bar.titleBarFlags = window->windowFlags() | Qt::WindowTitleHint;
-    if (qobject_cast<QMainWindow*>(window))
-        bar.titleBarFlags |=
-            Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    if (qobject_cast<QMainWindow*>(window) || window->isWindow())
+        bar.titleBarFlags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (qobject_cast<QMainWindow*>(window)) bar.titleBarFlags |= Qt::WindowMinMaxButtonsHint;
     bar.titleBarState = Qt::WindowActive;
     bar.state |= QStyle::State_Active;
     bar.subControls = QStyle::SC_All;
@@ -48,36 +62,69 @@ QPixmap Framed(QWidget* window, const QPixmap& content) {
     return framed;
 }
 
-bool Save(QWidget* window, const QString& path) {
-    QApplication::processEvents();
-    const QPixmap picture = Framed(window, window->grab());
+bool Save(const QPixmap& picture, const QString& path) {
     if (picture.save(path)) return true;
     std::fprintf(stderr, "tarnwick-screenshot: cannot write %s\n", qPrintable(path));
     return false;
 }
 
-bool SaveDialog(QWidget* dialog, const QString& path) {
+QPixmap ShownDialog(QWidget* dialog) {
     dialog->show();
-    const bool saved = Save(dialog, path);
+    const QPixmap picture = Framed(dialog);
     dialog->hide();
-    return saved;
+    return picture;
+}
+
+// Opens a member as the user does: select its Files line, then what a double-click does.
+QWidget* OpenMember(const QString& member) {
+    CatalogueList* list = FilesForm->FileList;
+    int chosen = list->count() > 0 ? 0 : -1;
+    for (int n = 0; n < list->count() && !member.isEmpty(); ++n) {
+        const std::string_view line = list->lines()[static_cast<std::size_t>(n)];
+        if (line.size() > 2 && QString::fromLatin1(line.substr(2, 12)).trimmed() == member)
+            chosen = n;
+    }
+    if (chosen < 0) return nullptr;
+    list->setItemIndex(chosen);
+    FilesForm->FileListDblClick();
+    if (!ViewFileForm) return nullptr;
+    // Beside the main window, as a desktop would place a new window, and a little narrower
+    // than its own preference so that the picture stays readable in a README.
+    ViewFileForm->resize(ViewFileForm->sizeHint().boundedTo(QSize(640, 420)));
+    ViewFileForm->move(MainForm->pos() + QPoint(160, 90));
+    return ViewFileForm;
+}
+
+int Usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s COLLECTION_DIR [--member NAME] SHOT=FILE.png...\n"
+                 "shots: main, view, about, badindex\n",
+                 program);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s COLLECTION_DIR MAIN.png [ABOUT.png [BOX.png]]\n", argv[0]);
-        return 2;
-    }
+    if (argc < 3) return Usage(argv[0]);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     ViewerApplication application(qtArgc, argv);
 
     // Output paths are taken before the viewer moves into the collection's directory.
-    QStringList outputs;
-    for (int i = 2; i < argc; ++i)
-        outputs << QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+    std::vector<std::pair<QString, QString>> shots;
+    QString member;
+    for (int i = 2; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (word == QLatin1String("--member") && i + 1 < argc) {
+            member = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        const qsizetype equals = word.indexOf(QLatin1Char('='));
+        if (equals <= 0) return Usage(argv[0]);
+        shots.emplace_back(word.left(equals),
+                           QDir::current().absoluteFilePath(word.mid(equals + 1)));
+    }
     if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "tarnwick-screenshot: cannot enter %s\n", argv[1]);
         return 1;
@@ -85,9 +132,34 @@ int main(int argc, char** argv) {
 
     CreateForms();
     MainForm->InitViewer();
-    bool ok = Save(MainForm, outputs[0]);
-    if (outputs.size() > 1) ok = SaveDialog(AboutBox, outputs[1]) && ok;
-    if (outputs.size() > 2) ok = SaveDialog(BadIndexBox, outputs[2]) && ok;
+    QWidget* view = nullptr;
+    const std::map<QString, std::function<QPixmap()>> takes = {
+        {QStringLiteral("main"), [] { return Framed(MainForm); }},
+        {QStringLiteral("about"), [] { return ShownDialog(AboutBox); }},
+        {QStringLiteral("badindex"), [] { return ShownDialog(BadIndexBox); }},
+        {QStringLiteral("view"),
+         [&] {
+             if (!view) view = OpenMember(member);
+             return view ? Framed(view) : QPixmap();
+         }},
+    };
+    bool ok = true;
+    for (const auto& [shot, path] : shots) {
+        const auto take = takes.find(shot);
+        if (take == takes.end()) {
+            std::fprintf(stderr, "tarnwick-screenshot: no shot called %s\n", qPrintable(shot));
+            ok = false;
+            continue;
+        }
+        const QPixmap picture = take->second();
+        if (picture.isNull()) {
+            std::fprintf(stderr, "tarnwick-screenshot: nothing to show for %s\n",
+                         qPrintable(shot));
+            ok = false;
+            continue;
+        }
+        ok = Save(picture, path) && ok;
+    }
     DestroyForms();
     return ok ? 0 : 1;
 }
