@@ -1,0 +1,4 @@
+needle first
+NEEDLE shouts
+
+x = -x;

@@ -1,0 +1,2 @@
+needle needle
+noneedles
