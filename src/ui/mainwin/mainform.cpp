@@ -200,6 +200,8 @@ void TMainForm::createToolBar() {
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(ToolbarIcon(themeName));
         b->setToolTip(tip);
+        // A button shows only a picture: screen readers announce it by its hint.
+        b->setAccessibleName(tip);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, handler);
@@ -221,6 +223,7 @@ void TMainForm::createToolBar() {
 void TMainForm::createStatusBar() {
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setAccessibleName(QStringLiteral("Status line"));
 }
 
 void TMainForm::createDialogs() {

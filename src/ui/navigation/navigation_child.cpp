@@ -13,6 +13,8 @@ NavigationChild::NavigationChild(const QString& caption)
 
 void NavigationChild::placeInFrame(QMdiArea* frame, CatalogueList* list, const QString& listName) {
     list->setObjectName(listName);
+    // Screen readers name the list after its window: "Sections", "Groups", "Files".
+    list->setAccessibleName(windowTitle());
     list->setIntegralHeight(true);
     setWidget(list);
     frame->addSubWindow(this);

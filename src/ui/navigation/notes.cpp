@@ -11,6 +11,7 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Notes"));
     NoteList = new CatalogueList(this);
     NoteList->setObjectName(QStringLiteral("NoteList"));
+    NoteList->setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(NoteList);

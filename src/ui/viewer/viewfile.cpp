@@ -18,6 +18,8 @@ TViewFileForm::TViewFileForm(QWidget* parent)
     setWindowTitle(QStringLiteral("File View"));
 
     FileLines->setObjectName(QStringLiteral("FileLines"));
+    // The window is captioned with the member name; the list inside it is its lines.
+    FileLines->setAccessibleName(QStringLiteral("File lines"));
     FileLines->setItemDelegate(new PlainLineDelegate(FileLines));
     QFont font = LineListView::fixedPitchFont();
     font.setPointSize(9);
