@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -243,6 +244,10 @@ void TMainForm::createDialogs() {
     if (auto* types = OpenDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         types->setItemText(1, QStringLiteral("All Files (*.*)"));
     OpenDialog->selectNameFilter(QStringLiteral("Index Files (*.ndx)"));
+    // The name is a plain edit field. Qt's file-name completion would add a popup that Enter
+    // can leave on screen after the dialog has closed, holding the next click.
+    if (auto* name = OpenDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setCompleter(nullptr);
     openDialogFile_ = QString::fromLatin1(kDefaultIndex);
 
     FindDialog1 = new FindDialog(this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/finderr.h"
@@ -20,6 +21,12 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     QApplication::setApplicationName(QStringLiteral("Tarnwick for Windows"));
     // The main window's close ends the run, even while the Notes or view windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program keeps no settings, but Qt's file dialog reads and writes its own (history,
+    // last directory) in the user's QtProject.conf, and cannot be told not to. Its settings
+    // are put under /dev/null, where no file can be made, so nothing is read or written.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 
     const auto created = [&windowCreated](auto* window) {
         if (windowCreated) windowCreated(window);

@@ -212,8 +212,18 @@ TEST_F(ReadMemberLinesTest, permissionDeniedIsAnError) {
     EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
 }
 
-TEST_F(ReadMemberLinesTest, fileTooLargeToHoldIsAnErrorNotACrash) {
+// GCC says so by __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; clang only by __has_feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARNWICK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define TARNWICK_SANITIZED 1
+#endif
+#endif
+
+TEST_F(ReadMemberLinesTest, fileTooLargeToHoldIsAnErrorNotACrash) {
+#ifdef TARNWICK_SANITIZED
     GTEST_SKIP() << "sanitizers reserve more address space than the limit allows";
 #endif
     // A sparse file larger than the address space this process may still take.
