@@ -222,11 +222,18 @@ TEST(ManPages, ndxPageDescribesEverySubcommandAndOptionOfTheHelp) {
         EXPECT_TRUE(std::regex_search(page, std::regex("\n\\.TP\n\\.BI? " + subcommand + "\\b")))
             << "no entry for the subcommand " << subcommand;
 
+    // The options of the tool and those that each subcommand's own help lists.
+    std::string helps = help.out;
+    for (const std::string& subcommand : subcommands) {
+        const ToolRun own = RunTool(TARNWICK_NDX, {subcommand, "--help"});
+        EXPECT_EQ(own.exitCode, 0) << subcommand << "\n" << Describe(own);
+        helps += own.out;
+    }
     std::set<std::string> options;
-    const std::regex option(R"((?:^|[\s,\[])(--?[a-z][a-z-]*))");
-    for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it)
+    const std::regex option(R"((?:^|[\s,\[|])(--?[a-z][a-z-]*))");
+    for (std::sregex_iterator it(helps.begin(), helps.end(), option), end; it != end; ++it)
         options.insert((*it)[1]);
-    ASSERT_TRUE(options.count("--help")) << help.out;
+    ASSERT_TRUE(options.count("--help")) << helps;
     for (const std::string& name : options)
         EXPECT_NE(page.find(name), std::string::npos) << "no word on the option " << name;
 }
