@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/index_loader.h"
 #include "core/common/text_lines.h"
 #include "core/search/find_cursor.h"
 #include "core/search/find_in_line.h"
@@ -181,6 +182,39 @@ TEST(SearchEquivalence, LocateStopsAtExactlyTheLinesOfThePlainScan) {
         }
         ASSERT_EQ(LocateIndex, static_cast<std::int32_t>(lines.size()));
         ASSERT_EQ(stops, expected);
+    }
+}
+
+// The same over a loaded index, whose Files lines lie in one buffer with line ends, group
+// titles and other lines between them: bytes that belong to no Files line.
+TEST(SearchEquivalence, LocateOverALoadedIndexStopsAtExactlyTheLinesOfThePlainScan) {
+    RandomText random(11);
+    const std::string lineAlphabet = std::string("aAbB0_ .\xE9") + '\0';
+    for (int round = 0; round < 3000; ++round) {
+        std::string index =
+            "| +++ Random +++\n| ~~~ 1 ~~~\n|NOTES: a ab AB\n\n***\n*  ab\n***\n=== a ===\n===\n";
+        const std::size_t lines = random.Below(40);
+        for (std::size_t n = 0; n < lines; ++n) {
+            if (n % 7 == 6) index += "=== a b ab ===\n===\n";
+            index += "  N" + random.Bytes(lineAlphabet, 30) + (n % 3 == 0 ? "\r\n" : "\n");
+        }
+        const tarnwick::LoadResult loaded = tarnwick::LoadIndexBytes(index);
+        ASSERT_TRUE(loaded.loaded()) << loaded.refusalText;
+        const tarnwick::Catalogue& catalogue = *loaded.catalogue;
+
+        const std::string text = random.Bytes(kPatternAlphabet, 3);
+        const SearchOptions options{round % 2 == 0, round % 4 < 2};
+        std::vector<std::int32_t> expected, stops;
+        for (std::size_t n = 0; n < catalogue.Files.size(); ++n)
+            if (FindInLine(catalogue.Files[n], text, options.matchCase, options.wholeWord) != -1)
+                expected.push_back(static_cast<std::int32_t>(n));
+        std::int32_t LocateIndex = 0;
+        while (const auto hit =
+                   tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
+                                        SearchPattern::FromBytes(text, options), LocateIndex))
+            stops.push_back(hit->file);
+        ASSERT_EQ(stops, expected) << testing::PrintToString(index) << " text "
+                                   << testing::PrintToString(text);
     }
 }
 
