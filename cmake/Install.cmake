@@ -96,4 +96,14 @@ if(TARGET tarnwick)
     endif()
 endif()
 
+# Everything the rules above install, so that a package build need not build the rest (tests,
+# benchmarks) that shares its build directory.
+add_custom_target(tarnwick_installed)
+add_dependencies(tarnwick_installed tarnwick-ndx tarnwick_man_pages)
+foreach(target tarnwick tarnwick_icons)
+    if(TARGET ${target})
+        add_dependencies(tarnwick_installed ${target})
+    endif()
+endforeach()
+
 include("${CMAKE_CURRENT_LIST_DIR}/Package.cmake")

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a Release build without the tests in build-release/ (or
-# $TARNWICK_BUILD_DIR), then CPack's DEB generator, with the dependencies that dpkg-shlibdeps
-# finds. Prints the path of the .deb on its last line.
+# Builds the Debian package: a Release build of what is installed, in build-release/ (or
+# $TARNWICK_BUILD_DIR; the benchmarks' Release directory, so it is reused), then CPack's DEB
+# generator, with the dependencies that dpkg-shlibdeps finds. Prints the .deb's path last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build-release}
 "$root/scripts/setup.sh"
 mkdir -p "$build"
-TARNWICK_BUILD_DIR="$build" "$root/scripts/build.sh" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-    >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
+generator=()
+[ -f "$build/CMakeCache.txt" ] || { command -v ninja >/dev/null && generator=(-G Ninja); }
+# cpack installs without building "all" first: only the installed targets are built here.
+{
+    cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON &&
+        cmake --build "$build" --parallel "${TARNWICK_JOBS:-$(nproc)}" --target tarnwick_installed
+} >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$build/package" >"$build/cpack.log" 2>&1) ||
     { cat "$build/cpack.log" >&2; exit 1; }
