@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <cstring>
+#include <new>
 
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/member_path.h"
 #include "core/common/large_buffer.h"
+#include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
 
 namespace tarnwick {
@@ -33,16 +35,18 @@ public:
     std::size_t files = 0;
 };
 
-// Pass 2: stores into lists and tables sized by pass 1. Files lines are recorded as spans of
-// the index buffer itself. It never stores more than was counted, so a pass that met more
-// lines than the first cannot write past a table.
+// Pass 2: stores into lists and tables sized by pass 1. Files lines are recorded as entries of
+// the index buffer itself, where the reader leaves them (it reads text-mode bytes in place).
+// It never stores more than was counted, so a pass that met more lines than the first cannot
+// write past a table.
 class FillingSink final : public IndexSink {
 public:
-    FillingSink(Catalogue& catalogue, const CountingSink& counts, std::string_view buffer)
-        : catalogue_(catalogue), counts_(counts), buffer_(buffer) {
-        fileSpans_.reserve(counts.files);
-        AdviseHugePages(fileSpans_.data(), counts.files * sizeof(TextLines::Span));
-    }
+    FillingSink(Catalogue& catalogue, const CountingSink& counts, const char* buffer,
+                std::size_t bufferSize)
+        : catalogue_(catalogue),
+          counts_(counts),
+          buffer_(buffer),
+          fileLines_(LineTable::Uninitialised(counts.files, bufferSize)) {}
 
     void NotesLine(std::string_view line) override {
         if (catalogue_.Notes.size() < counts_.notes.lines) catalogue_.Notes.append(line);
@@ -60,15 +64,7 @@ public:
     // Forced inline: called once per Files line, directly (the class is final).
     [[gnu::always_inline]] void FilesLine(std::string_view line) override {
         if (k_ >= counts_.files) return;
-        ++k_;
-        const std::less_equal<const char*> notAfter;
-        if (notAfter(buffer_.data(), line.data()) &&
-            notAfter(line.data() + line.size(), buffer_.data() + buffer_.size())) {
-            fileSpans_.push_back(
-                {static_cast<std::size_t>(line.data() - buffer_.data()), line.size()});
-        } else {
-            KeepCopiedLine(line);
-        }
+        fileLines_.set(k_++, static_cast<std::size_t>(line.data() - buffer_), line.size());
     }
 
     bool matchesCounts() const {
@@ -76,22 +72,13 @@ public:
                catalogue_.Notes.size() == counts_.notes.lines;
     }
 
-    std::vector<TextLines::Span> takeFileSpans() { return std::move(fileSpans_); }
-    const std::string& copiedLines() const { return copiedLines_; }
+    LineTable takeFileLines() { return std::move(fileLines_); }
 
 private:
-    // A line the reader had to copy is kept behind the index bytes. Out of line: it never
-    // happens for bytes in text mode, and the hot path stays small enough to inline.
-    [[gnu::noinline]] void KeepCopiedLine(std::string_view line) {
-        fileSpans_.push_back({buffer_.size() + copiedLines_.size(), line.size()});
-        copiedLines_.append(line);
-    }
-
     Catalogue& catalogue_;
     const CountingSink& counts_;
-    std::string_view buffer_;
-    std::vector<TextLines::Span> fileSpans_;
-    std::string copiedLines_;
+    const char* buffer_;
+    LineTable fileLines_;
     std::size_t i_ = 0;  // sections taken
     std::size_t j_ = 0;  // groups taken
     std::size_t k_ = 0;  // Files lines taken
@@ -103,21 +90,29 @@ LoadResult Refused(std::string text) {
     return result;
 }
 
-}  // namespace
+void CutTo(std::string& bytes, std::size_t size) {
+    bytes.resize(size);
+}
+void CutTo(ByteBlock& bytes, std::size_t size) {
+    bytes.setSize(size);
+}
 
-LoadResult LoadIndexBuffer(std::string bytes) {
+// Both passes over a buffer that the loader takes over (a string or a block read from the
+// file): text mode is applied to it in place and the Files list keeps its lines in it.
+template <class Buffer>
+LoadResult LoadOwnedBuffer(Buffer bytes) {
     std::array<char, LineBufferSize> lineBuffer{};
     CountingSink counts;
     IndexRefusal refusal;
 
     // Most indexes hold no CR, Ctrl-Z or NUL: the first pass then checks the bytes as it
     // reads them, and only an index that holds one is prepared and counted again.
-    IndexStream stream = IndexStream::OverUncheckedBytes(bytes);
+    IndexStream stream = IndexStream::OverUncheckedBytes({bytes.data(), bytes.size()});
     bool complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
     bool mayHoldNul = false;
     if (stream.MetSpecialByte()) {
-        mayHoldNul = ApplyTextMode(bytes);
-        stream = IndexStream::OverTextModeBytes(bytes, mayHoldNul);
+        CutTo(bytes, ApplyTextMode(bytes.data(), bytes.size(), mayHoldNul));
+        stream = IndexStream::OverTextModeBytes({bytes.data(), bytes.size()}, mayHoldNul);
         counts = CountingSink{};
         complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
     }
@@ -134,33 +129,48 @@ LoadResult LoadIndexBuffer(std::string bytes) {
     catalogue.FirstGroup.resize(counts.sections.lines);
     catalogue.FirstFile.resize(counts.groups.lines);
 
-    stream = IndexStream::OverTextModeBytes(bytes, mayHoldNul);  // from the start again
-    FillingSink fill(catalogue, counts, bytes);
-    // The bytes do not change between the passes, so the second follows the first exactly.
+    // From the start again, over the same bytes, so the second pass follows the first exactly.
+    stream = IndexStream::OverTextModeBytes({bytes.data(), bytes.size()}, mayHoldNul);
+    FillingSink fill(catalogue, counts, bytes.data(), bytes.size());
     if (!index_machine::RunReader(stream, lineBuffer.data(), fill, refusal) ||
         !fill.matchesCounts()) {
         return Refused("the index changed while it was read");
     }
-    if (!fill.copiedLines().empty()) bytes += fill.copiedLines();
-    catalogue.Files = TextLines(std::move(bytes), fill.takeFileSpans());
+    catalogue.Files = TextLines(std::move(bytes), fill.takeFileLines());
 
     LoadResult result;
     result.catalogue = std::move(catalogue);
     return result;
 }
 
+}  // namespace
+
+LoadResult LoadIndexBuffer(std::string bytes) {
+    try {
+        return LoadOwnedBuffer(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return Refused("the index is too large to hold in memory");
+    }
+}
+
 LoadResult LoadIndexBytes(std::string_view bytes) {
-    std::string buffer;
-    ReserveLargeBuffer(buffer, bytes.size());
-    buffer.append(bytes);
-    return LoadIndexBuffer(std::move(buffer));
+    try {
+        ByteBlock buffer(bytes.size());
+        if (!bytes.empty()) std::memcpy(buffer.data(), bytes.data(), bytes.size());
+        buffer.setSize(bytes.size());
+        return LoadOwnedBuffer(std::move(buffer));
+    } catch (const std::bad_alloc&) {
+        return Refused("the index is too large to hold in memory");
+    }
 }
 
 LoadResult LoadIndexFile(const std::string& path) {
     if (path.empty()) return Refused("Cannot read file \"\": no file name was given");
 
-    WholeFile file = ReadWholeFile(path);
-    if (!file.ok) return Refused(std::move(file.error));
+    // Read whole before its first line is looked at, so a size no index has is refused first.
+    ByteBlock bytes;
+    std::string error;
+    if (!ReadWholeFileBlock(path, bytes, error, IndexMemoryLimit())) return Refused(error);
 
     // Formed now, so a relative path is placed by the current directory at load time.
     std::optional<std::string> fullPath = FullPathOfExistingFile(path);
@@ -169,7 +179,12 @@ LoadResult LoadIndexFile(const std::string& path) {
                        "\": the current directory cannot be read");
     }
 
-    LoadResult result = LoadIndexBuffer(std::move(file.bytes));
+    LoadResult result;
+    try {
+        result = LoadOwnedBuffer(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return Refused(TooLargeError(path));
+    }
     if (!result.loaded()) return result;
     result.IndexPath = std::move(*fullPath);
     return result;

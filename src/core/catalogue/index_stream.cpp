@@ -155,14 +155,13 @@ SpecialBytes FindSpecialBytes(const char* data, std::size_t size) {
 
 }  // namespace
 
-bool ApplyTextMode(std::string& bytes) {
-    const SpecialBytes found = FindSpecialBytes(bytes.data(), bytes.size());
-    if (found.firstCtrlZ != std::string::npos) bytes.resize(found.firstCtrlZ);
-    if (found.firstCarriageReturn == std::string::npos) return found.nul;
+std::size_t ApplyTextMode(char* data, std::size_t size, bool& mayHoldNul) {
+    const SpecialBytes found = FindSpecialBytes(data, size);
+    mayHoldNul = found.nul;
+    if (found.firstCtrlZ != std::string::npos) size = found.firstCtrlZ;
+    if (found.firstCarriageReturn == std::string::npos) return size;
 
     // Close up the runs between carriage returns, front to back.
-    char* const data = bytes.data();
-    const std::size_t size = bytes.size();
     std::size_t write = found.firstCarriageReturn;
     std::size_t read = write + 1;
     while (read < size) {
@@ -174,8 +173,13 @@ bool ApplyTextMode(std::string& bytes) {
         write += runEnd - read;
         read = runEnd + 1;
     }
-    bytes.resize(write);
-    return found.nul;
+    return write;
+}
+
+bool ApplyTextMode(std::string& bytes) {
+    bool mayHoldNul = false;
+    bytes.resize(ApplyTextMode(bytes.data(), bytes.size(), mayHoldNul));
+    return mayHoldNul;
 }
 
 }  // namespace tarnwick

@@ -170,5 +170,7 @@ private:
 // removes every CR. An IndexStream reads the result exactly as it reads the original.
 // Returns whether the result may hold a NUL byte (false when it surely holds none).
 bool ApplyTextMode(std::string& bytes);
+// The same on data[0, size): returns the new size, and in `mayHoldNul` what the above returns.
+std::size_t ApplyTextMode(char* data, std::size_t size, bool& mayHoldNul);
 
 }  // namespace tarnwick

@@ -1,7 +1,5 @@
 #include "core/common/whole_file.h"
 
-#include "core/common/large_buffer.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +7,9 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,8 +18,8 @@
 namespace tarnwick {
 namespace {
 
-WholeFile failure(const std::string& path, const std::string& reason) {
-    return WholeFile{false, {}, "Cannot read file \"" + path + "\": " + reason};
+std::string Failure(const std::string& path, const std::string& reason) {
+    return "Cannot read file \"" + path + "\": " + reason;
 }
 
 class FileDescriptor {
@@ -35,111 +36,179 @@ private:
     int fd_;
 };
 
-}  // namespace
+std::function<void(std::size_t)>& ReadHook() {
+    static std::function<void(std::size_t)> hook;
+    return hook;
+}
 
-WholeFile ReadWholeFile(const std::string& path) {
-    // O_NONBLOCK so that a FIFO or a device is opened at once and then refused below.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return failure(path, std::strerror(errno));
+std::size_t PhysicalMemory() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
 
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return failure(path, std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return failure(path, "it is a directory");
-    if (!S_ISREG(info.st_mode)) return failure(path, "it is not a regular file");
-
-    WholeFile result;
-    try {
-        ReserveLargeBuffer(result.bytes, static_cast<std::size_t>(info.st_size));
-        result.bytes.resize(static_cast<std::size_t>(info.st_size));
-    } catch (const std::exception&) {  // bad_alloc or length_error
-        return failure(path, "it is too large to hold in memory");
-    }
-
-    // Read to end of file, not just st_size bytes: the file may have grown since fstat.
-    std::size_t filled = 0;
-    for (;;) {
-        ssize_t n;
-        if (filled < result.bytes.size()) {
-            n = ::read(fd.get(), result.bytes.data() + filled, result.bytes.size() - filled);
-        } else {
-            char more[65536];
-            n = ::read(fd.get(), more, sizeof more);
-            if (n > 0) {
-                try {
-                    result.bytes.append(more, static_cast<std::size_t>(n));
-                } catch (const std::exception&) {
-                    return failure(path, "it is too large to hold in memory");
-                }
-                filled += static_cast<std::size_t>(n);
-                continue;
-            }
-        }
+// Reads up to `length` bytes at `offset`, on to the end of the file; the count read, or -1
+// with errno set.
+long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            return failure(path, std::strerror(errno));
+            return -1;
         }
-        filled += static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
-    result.bytes.resize(filled);  // shorter if the file shrank since fstat
+    return static_cast<long long>(done);
+}
+
+// The first `size` bytes by a few threads, each into its own slice (whole huge pages, so no
+// two threads fault in the same page). Returns how many bytes lie read from the start on: all
+// of them, or fewer when the file shrank (the first short slice ends it); -1 with errno set.
+long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(4, cores);
+    const std::size_t unit = ByteBlock::kAlignment;
+    const std::size_t sliceSize = (size / threads + unit - 1) / unit * unit;
+    struct Slice {
+        std::size_t offset = 0, length = 0;
+        long long read = 0;
+        int error = 0;
+    };
+    std::vector<Slice> slices;
+    for (std::size_t offset = 0; offset < size; offset += sliceSize)
+        slices.push_back({offset, std::min(sliceSize, size - offset)});
+    auto work = [&](std::size_t k) {
+        Slice& slice = slices[k];
+        char* into = block.data() + slice.offset;
+        AdviseHugePages(into, slice.length);
+        slice.read = ReadAt(fd, into, slice.length, slice.offset);
+        if (slice.read < 0) slice.error = errno;
+    };
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        for (; started < slices.size(); ++started) helpers.emplace_back(work, started);
+    } catch (const std::exception&) {
+        // No more threads to be had: the slices left are read here.
+    }
+    work(0);
+    for (std::size_t k = started; k < slices.size(); ++k) work(k);
+    for (std::thread& helper : helpers) helper.join();
+
+    long long filled = 0;
+    for (const Slice& slice : slices) {
+        if (slice.read < 0) {
+            errno = slice.error;
+            return -1;
+        }
+        filled += slice.read;
+        if (static_cast<std::size_t>(slice.read) < slice.length) break;  // the file shrank
+    }
+    return filled;
+}
+
+// The one read path: the file at `path` into `block`; "" or the reason it failed.
+std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit) {
+    block.setSize(0);
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return std::strerror(errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a directory";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    const auto statSize = static_cast<std::uintmax_t>(info.st_size);
+    if (statSize >= limit) return "it is too large to hold in memory";
+    const auto size = static_cast<std::size_t>(statSize);
+    if (ReadHook()) ReadHook()(size);
+
+    try {
+        // One byte more than the size, so that the end of an unchanged file needs no growth.
+        block.reserve(size + 1);
+        std::size_t filled = 0;
+        if (size >= kThreadedReadFrom) {
+            const long long read = ReadSlices(fd.get(), block, size);
+            if (read < 0) return std::strerror(errno);
+            filled = static_cast<std::size_t>(read);
+            if (filled < size) {  // shrank: what was read up to the first short slice
+                block.setSize(filled);
+                return {};
+            }
+        } else {
+            AdviseHugePages(block.data(), size);
+        }
+        // Read on to the end of the file, not just to the size fstat gave: it may have grown.
+        for (;;) {
+            if (filled == block.capacity()) {
+                if (filled >= limit) return "it is too large to hold in memory";
+                block.reserve(filled + std::max<std::size_t>(filled / 2, 65536));
+            }
+            const long long n =
+                ReadAt(fd.get(), block.data() + filled, block.capacity() - filled, filled);
+            if (n < 0) return std::strerror(errno);
+            filled += static_cast<std::size_t>(n);
+            if (filled < block.capacity()) break;  // the read met the end of the file
+        }
+        block.setSize(filled);
+        return {};
+    } catch (const std::bad_alloc&) {
+        block = ByteBlock();
+        return "it is too large to hold in memory";
+    }
+}
+
+}  // namespace
+
+std::size_t MemberMemoryLimit() {
+    return PhysicalMemory() / 2;
+}
+
+std::size_t IndexMemoryLimit() {
+    return PhysicalMemory() / 8;
+}
+
+std::string TooLargeError(const std::string& path) {
+    return Failure(path, "it is too large to hold in memory");
+}
+
+bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
+                        std::size_t limit) {
+    const std::string reason = ReadPath(path, block, limit);
+    if (reason.empty()) return true;
+    block.setSize(0);
+    error = Failure(path, reason);
+    return false;
+}
+
+WholeFile ReadWholeFile(const std::string& path) {
+    WholeFile result;
+    ByteBlock block;
+    if (!ReadWholeFileBlock(path, block, result.error)) return result;
+    try {
+        result.bytes.assign(block.data(), block.size());
+    } catch (const std::exception&) {  // bad_alloc or length_error
+        result.error = TooLargeError(path);
+        return result;
+    }
     result.ok = true;
     return result;
 }
 
-void FileBuffer::Reserve(std::size_t capacity) {
-    if (capacity <= capacity_) return;
-    // Grow by half again at least, so a file that grows while read costs few copies.
-    const std::size_t grown = std::max(capacity, capacity_ + capacity_ / 2);
-    std::unique_ptr<char[]> larger(new char[grown]);  // default-initialised: no zero-fill
-    if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
-    data_ = std::move(larger);
-    capacity_ = grown;
-}
-
 void FileBuffer::Assign(std::string_view bytes) {
-    size_ = 0;
-    Reserve(bytes.size());
-    if (!bytes.empty()) std::memcpy(data_.get(), bytes.data(), bytes.size());
-    size_ = bytes.size();
+    block_.setSize(0);
+    block_.reserve(bytes.size());
+    if (!bytes.empty()) std::memcpy(block_.data(), bytes.data(), bytes.size());
+    block_.setSize(bytes.size());
 }
 
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error) {
-    buffer.clear();
-    auto fail = [&](const std::string& reason) {
-        buffer.clear();
-        error = failure(path, reason).error;
-        return false;
-    };
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return fail(std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return fail(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return fail("it is a directory");
-    if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+    return ReadWholeFileBlock(path, buffer.block_, error);
+}
 
-    // One byte more than the size, so that reaching the end of an unchanged file takes no growth.
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size >= std::numeric_limits<std::size_t>::max() / 2)
-        return fail("it is too large to hold in memory");
-    for (std::size_t want = static_cast<std::size_t>(size) + 1;;) {
-        try {
-            buffer.Reserve(want);
-        } catch (const std::bad_alloc&) {
-            return fail("it is too large to hold in memory");
-        }
-        // Read to end of file, not just st_size bytes: the file may have grown since fstat.
-        const ssize_t n = ::read(fd.get(), buffer.data_.get() + buffer.size_,
-                                 buffer.capacity_ - buffer.size_);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(std::strerror(errno));
-        }
-        buffer.size_ += static_cast<std::size_t>(n);
-        want = buffer.size_ + (buffer.size_ < buffer.capacity_ ? 0 : 65536);
-        if (buffer.size_ > std::numeric_limits<std::size_t>::max() / 2)
-            return fail("it is too large to hold in memory");
-    }
+void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {
+    ReadHook() = std::move(hook);
 }
 
 }  // namespace tarnwick

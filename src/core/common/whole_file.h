@@ -1,11 +1,37 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/common/large_buffer.h"
+
 namespace tarnwick {
+
+// Every whole-file read below takes the same road: open with O_NONBLOCK (a FIFO, device or
+// directory is refused with an error rather than waited on), fstat, then read into memory that
+// is never zero-filled first. A large file is read by a few threads at once, each with pread
+// into its own slice of the one block. A file that shrank since fstat ends at the first slice
+// that came back short; one that grew is read on to its end. The file is never mapped, so a
+// file truncated under us cannot fault the process. A file larger than the caller's limit, or
+// one the memory cannot hold, is the error "it is too large to hold in memory", not a crash.
+
+// The share of physical memory that one file read whole may take at most, with what is built
+// from it: half for a member file (its bytes and its line table), an eighth for an index, which
+// is read whole before its first line is looked at.
+std::size_t MemberMemoryLimit();
+std::size_t IndexMemoryLimit();
+// "Cannot read file "PATH": it is too large to hold in memory"
+std::string TooLargeError(const std::string& path);
+
+// Reads a regular file whole into `block` (replacing its content). Returns false with `error`
+// naming the file and the reason, the block then empty.
+bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
+                        std::size_t limit = MemberMemoryLimit());
+
+// Files of at least this many bytes are read by several threads.
+inline constexpr std::size_t kThreadedReadFrom = std::size_t{32} << 20;
 
 struct WholeFile {
     bool ok = false;
@@ -13,8 +39,7 @@ struct WholeFile {
     std::string error;  // when not ok: names the file and the reason
 };
 
-// Reads a regular file whole. Opening never blocks: a FIFO, device or directory is refused
-// with an error rather than waited on. A file too large to hold is an error, not a crash.
+// ReadWholeFileBlock with the content as a string (one copy more: for callers that want one).
 WholeFile ReadWholeFile(const std::string& path);
 
 // A buffer that many files are read into one after another. Its memory is kept from file to
@@ -22,25 +47,24 @@ WholeFile ReadWholeFile(const std::string& path);
 // files touches fresh pages only for the largest.
 class FileBuffer {
 public:
-    const char* data() const { return data_.get(); }
-    std::size_t size() const { return size_; }
-    std::string_view view() const { return {data_.get(), size_}; }
-    void clear() { size_ = 0; }
+    const char* data() const { return block_.data(); }
+    std::size_t size() const { return block_.size(); }
+    std::string_view view() const { return {block_.data(), block_.size()}; }
+    void clear() { block_.setSize(0); }
     // Replaces the content with a copy of `bytes`. Throws bad_alloc when it cannot be held.
     void Assign(std::string_view bytes);
 
 private:
     friend bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
-    // Room for at least `capacity` bytes; the first size_ are kept. Throws bad_alloc.
-    void Reserve(std::size_t capacity);
-
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    ByteBlock block_;
 };
 
 // ReadWholeFile into `buffer`, replacing its content: the same rules and the same error texts.
 // On failure returns false with the reason in `error`, and the buffer is empty.
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
+
+// For tests: called on the reading thread after fstat and before the first byte is read, with
+// the size fstat gave, so that a test can make the file shrink or grow under the read.
+void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook);
 
 }  // namespace tarnwick

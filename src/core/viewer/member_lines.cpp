@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <thread>
 #include <vector>
-
-#include <sys/mman.h>
 
 #include "core/common/whole_file.h"
 
@@ -24,8 +23,6 @@
 
 namespace tarnwick {
 namespace {
-
-using Span = TextLines::Span;
 
 // Whether text[i] ends a line; i > 0.
 inline bool IsLineEndAfterFirstByte(const char* text, std::size_t i) {
@@ -101,14 +98,16 @@ inline std::uint64_t LineEndsOf(const char* block) {
 #endif
 }
 
-// Writes to `out` the span of every line that a line end in text[from, to) closes, taking
+// Writes to `out` the entry of every line that a line end in text[from, to) closes, taking
 // `from` as the start of the first one, and returns where the line after the last one starts.
 // `end` is the end of the whole text, which a CR LF pair may reach past `to`.
+template <class Entry>
 std::size_t FillPiece(const char* text, std::size_t from, std::size_t to, std::size_t end,
-                      Span* out) {
+                      Entry* out) {
+    using Field = decltype(Entry::start);
     std::size_t start = from;
     auto closeLineAt = [&](std::size_t at) {
-        *out++ = {start, at - start};
+        *out++ = {static_cast<Field>(start), static_cast<Field>(at - start)};
         // A CR LF pair is one line end: the next line starts after the LF.
         start = at + ((text[at] == '\r' && at + 1 < end && text[at + 1] == '\n') ? 2 : 1);
     };
@@ -151,37 +150,21 @@ std::size_t PiecesFor(std::size_t size) {
     return std::clamp<std::size_t>(size / kBytesPerPiece, 1, std::min(cores, kMostPieces));
 }
 
-// Filling a fresh table of millions of spans is dominated by faulting its memory in 4 KiB
-// pages; larger pages, where the kernel offers them, make that cost small. Only a hint.
-void PreferHugePages(void* data, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::size_t kWorthIt = std::size_t{8} << 20;
-    if (bytes < kWorthIt) return;
-    constexpr std::uintptr_t kPage = 4096;
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
+// Both passes over text[0, size): the line table and where the text ends (its first NUL).
+// Throws std::bad_alloc when the table cannot be had or the lines would take more than
+// `memoryLimit` bytes with the text.
+struct SplitText {
+    LineTable lines;
+    std::size_t end = 0;
+};
 
-}  // namespace
-
-TextLines SplitMemberLines(std::string bytes) {
-    const std::size_t pieces = PiecesFor(bytes.size());
-    return SplitMemberLines(std::move(bytes), pieces);
-}
-
-TextLines SplitMemberLines(std::string bytes, std::size_t pieces) {
-    const char* text = bytes.data();
+SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::size_t memoryLimit) {
     pieces = std::max<std::size_t>(pieces, 1);
 
     // Pass 1: where the text ends (its first NUL) and how many lines each piece closes.
     std::vector<std::size_t> bounds(pieces + 1);
-    for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = bytes.size() / pieces * k;
-    bounds[pieces] = bytes.size();
+    for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = size / pieces * k;
+    bounds[pieces] = size;
     std::vector<PieceCount> counts(pieces);
     RunPieces(pieces,
               [&](std::size_t k) { counts[k] = CountPiece(text, bounds[k], bounds[k + 1]); });
@@ -196,43 +179,75 @@ TextLines SplitMemberLines(std::string bytes, std::size_t pieces) {
     }
     const std::size_t end = bounds[pieces];
 
-    // The counts size the span table exactly, so it is allocated once.
+    // The counts size the table exactly, so it is allocated once, and never zero-filled.
     const bool lastLineOpen = end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r';
     const std::size_t lineCount = lineEnds + (lastLineOpen ? 1 : 0);
-    std::vector<Span> spans;
-    spans.reserve(lineCount);
-    PreferHugePages(spans.data(), lineCount * sizeof(Span));
-    spans.resize(lineCount);
+    const std::size_t entrySize =
+        end > LineTable::kNarrowLimit ? sizeof(LineTable::Wide) : sizeof(LineTable::Narrow);
+    if (lineCount > kMostMemberLines || lineCount > (memoryLimit - std::min(memoryLimit, end)) / entrySize)
+        throw std::bad_alloc();
+    SplitText result{LineTable::Uninitialised(lineCount, end), end};
+    LineTable& lines = result.lines;
 
     // Pass 2: each piece writes its own part of the table. A piece does not know where the
-    // line that runs into it began, so the first span of each is corrected afterwards.
-    std::vector<std::size_t> firstSpan(pieces + 1, 0);
-    for (std::size_t k = 0; k < pieces; ++k) firstSpan[k + 1] = firstSpan[k] + counts[k].lineEnds;
+    // line that runs into it began, so the first entry of each is corrected afterwards.
+    std::vector<std::size_t> firstLine(pieces + 1, 0);
+    for (std::size_t k = 0; k < pieces; ++k) firstLine[k + 1] = firstLine[k] + counts[k].lineEnds;
     std::vector<std::size_t> nextStart(pieces);
     RunPieces(pieces, [&](std::size_t k) {
-        nextStart[k] = FillPiece(text, bounds[k], bounds[k + 1], end, spans.data() + firstSpan[k]);
+        nextStart[k] =
+            lines.wide()
+                ? FillPiece(text, bounds[k], bounds[k + 1], end, lines.wideData() + firstLine[k])
+                : FillPiece(text, bounds[k], bounds[k + 1], end, lines.narrowData() + firstLine[k]);
     });
     std::size_t start = 0;
     for (std::size_t k = 0; k < pieces; ++k) {
-        if (firstSpan[k + 1] == firstSpan[k]) continue;  // no line end in this piece
-        Span& first = spans[firstSpan[k]];
-        const std::size_t firstEnd = first.start + first.length;
-        first = {start, firstEnd - start};
+        if (firstLine[k + 1] == firstLine[k]) continue;  // no line end in this piece
+        const std::size_t first = firstLine[k];
+        const std::size_t firstEnd = lines.start(first) + lines.length(first);
+        lines.set(first, start, firstEnd - start);
         start = nextStart[k];
     }
-    if (lastLineOpen) spans.back() = {start, end - start};
-    return TextLines(std::move(bytes), std::move(spans));
+    if (lastLineOpen) lines.set(lineCount - 1, start, end - start);
+    return result;
+}
+
+}  // namespace
+
+TextLines SplitMemberLines(std::string bytes) {
+    const std::size_t pieces = PiecesFor(bytes.size());
+    return SplitMemberLines(std::move(bytes), pieces);
+}
+
+TextLines SplitMemberLines(std::string bytes, std::size_t pieces) {
+    SplitText split = Split(bytes.data(), bytes.size(), pieces, MemberMemoryLimit());
+    if (split.end < bytes.size()) {  // nothing after the first NUL is kept
+        bytes.resize(split.end);
+        bytes.shrink_to_fit();
+    }
+    return TextLines(std::move(bytes), std::move(split.lines));
+}
+
+TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces) {
+    SplitText split = Split(bytes.data(), bytes.size(), pieces, MemberMemoryLimit());
+    bytes.setSize(split.end);  // nothing after the first NUL is kept
+    bytes.shrinkToFit();
+    return TextLines(std::move(bytes), std::move(split.lines));
 }
 
 MemberLines ReadMemberLines(const std::string& path) {
-    WholeFile file = ReadWholeFile(path);
-    if (!file.ok) return MemberLines{false, {}, std::move(file.error)};
+    MemberLines result;
+    ByteBlock bytes;
+    if (!ReadWholeFileBlock(path, bytes, result.error, MemberMemoryLimit())) return result;
     try {
-        return MemberLines{true, SplitMemberLines(std::move(file.bytes)), {}};
-    } catch (const std::exception&) {  // the span table did not fit: bad_alloc or length_error
-        return MemberLines{
-            false, {}, "Cannot read file \"" + path + "\": it is too large to hold in memory"};
+        const std::size_t pieces = PiecesFor(bytes.size());
+        result.lines = SplitMemberLines(std::move(bytes), pieces);
+    } catch (const std::bad_alloc&) {  // the line table did not fit, or not under the limit
+        result.error = TooLargeError(path);
+        return result;
     }
+    result.ok = true;
+    return result;
 }
 
 }  // namespace tarnwick

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "core/common/large_buffer.h"
 #include "core/common/text_lines.h"
 
 namespace tarnwick {
@@ -13,13 +15,19 @@ namespace tarnwick {
 //   "x\r\ny" -> x, y      "x\ry" -> x, y        "x\n\ry" -> x, "", y
 //   "x\r\n"  -> x         "\r\n" -> ""          ""       -> (no lines)
 //   "x\0y"   -> x         "\0x"  -> (no lines)
-// Memory is the buffer plus one span per line: the span table is sized by a counting pass.
-// A large text is scanned in a few pieces side by side.
+// Memory is the text before the first NUL (the rest of the buffer is given back) plus one
+// 8-byte entry per line (16 past 4 GiB): the table is sized by a counting pass and written
+// once. A large text is scanned in a few pieces side by side. Throws std::bad_alloc when the
+// lines cannot be held: more than kMostMemberLines, or more than MemberMemoryLimit() bytes.
 TextLines SplitMemberLines(std::string bytes);
 
 // The same with the text cut into `pieces` pieces (at least one), each scanned on a thread of
 // its own. Any count gives the same lines.
 TextLines SplitMemberLines(std::string bytes, std::size_t pieces);
+TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces);
+
+// The most lines a member may have: what a list can number.
+inline constexpr std::size_t kMostMemberLines = INT32_MAX;
 
 // A member file read whole and split into lines, or why it could not be.
 struct MemberLines {
@@ -28,8 +36,10 @@ struct MemberLines {
     std::string error;  // when not ok: names the file and the reason
 };
 
-// Reads the member file at `path` whole and splits it by SplitMemberLines. Never blocks (a
-// FIFO or device is refused) and never throws: a file too large to hold is an error value.
+// Reads the member file at `path` whole (ReadWholeFileBlock) and splits it by
+// SplitMemberLines. Never blocks (a FIFO or device is refused) and never throws: a file too
+// large to hold, or whose bytes and lines together pass MemberMemoryLimit(), is the error
+// "Cannot read file "PATH": it is too large to hold in memory".
 MemberLines ReadMemberLines(const std::string& path);
 
 }  // namespace tarnwick

@@ -10,6 +10,8 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/common/large_buffer.h"
+#include "core/common/whole_file.h"
 #include "tests/core/support/data_file.h"
 #include "tests/core/support/same_catalogue.h"
 #include "tests/core/support/temp_dir.h"
@@ -109,6 +111,36 @@ TEST(LoadIndexFile, symlinkBeforeDotDotPlacesTheIndexWhereItWasRead) {
 
     // Without a symlink in the way the path stays as it was folded, symlinks unresolved.
     EXPECT_EQ(LoadIndexFile(dir.path() + "/real/sub/../x.ndx").IndexPath, real + "/x.ndx");
+}
+
+// An index is read whole before its first line is looked at: one past the limit is refused
+// without a byte of it read (the file is sparse, so this costs nothing).
+TEST(LoadIndexFile, anIndexPastItsMemoryLimitIsRefusedBeforeItIsRead) {
+    TempDir dir;
+    const std::string path = dir.path() + "/Huge.ndx";
+    std::ofstream(path).flush();
+    std::filesystem::resize_file(path, IndexMemoryLimit());
+    bool read = false;
+    SetWholeFileReadHookForTesting([&](std::size_t) { read = true; });
+    const LoadResult result = LoadIndexFile(path);
+    SetWholeFileReadHookForTesting({});
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(result.loaded());
+    EXPECT_EQ(result.refusalText, TooLargeError(path));
+}
+
+TEST(LoadIndexFile, anAllocationFailureAnywhereInTheLoadIsTooLargeNotACrash) {
+    const std::string path = tarnwick_test::DataFile("catalogue/worked_example.ndx");
+    std::size_t allowed = 0;
+    for (;; ++allowed) {
+        FailAllocationsAfterForTesting(allowed);
+        const LoadResult result = LoadIndexFile(path);
+        FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
+        if (result.loaded()) break;
+        EXPECT_EQ(result.refusalText, TooLargeError(path)) << allowed;
+        ASSERT_LT(allowed, 10u);
+    }
+    EXPECT_GE(allowed, 2u);  // the file's block and the Files table at least
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include "core/common/whole_file.h"
 #include "tests/core/support/temp_dir.h"
@@ -62,6 +66,124 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"characterDevice", [](const TempDir&) { return std::string("/dev/zero"); },
                     "it is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937_64 random(seed);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint64_t word = random();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    for (std::size_t i = size / 8 * 8; i < size; ++i) bytes[i] = static_cast<char>(random());
+    return bytes;
+}
+
+std::string PlainRead(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Sizes on both sides of the threaded read's threshold, and of its slices' huge-page steps.
+TEST(ReadWholeFile, agreesWithAPlainReadBelowAndAboveTheThreadThreshold) {
+    TempDir dir;
+    const std::string path = dir.path() + "/f";
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{65537}, kThreadedReadFrom - 1, kThreadedReadFrom,
+          kThreadedReadFrom + 1, kThreadedReadFrom + (std::size_t{2} << 20) + 4093}) {
+        Write(path, RandomBytes(size, static_cast<unsigned>(size)));
+        const WholeFile file = ReadWholeFile(path);
+        ASSERT_TRUE(file.ok) << file.error;
+        ASSERT_EQ(file.bytes.size(), size);
+        EXPECT_TRUE(file.bytes == PlainRead(path)) << size;
+    }
+}
+
+// The file changes between fstat and the read: what the file holds when it is read is what
+// comes back, cut where it ends, whichever of the threaded slices that is in.
+TEST(ReadWholeFile, aFileThatShrinksOrGrowsWhileReadGivesWhatItHoldsThen) {
+    TempDir dir;
+    const std::string path = dir.path() + "/f";
+    const std::size_t big = kThreadedReadFrom + (std::size_t{3} << 20);
+    struct Case {
+        std::size_t size;  // at fstat
+        std::size_t then;  // when read
+    };
+    const Case cases[] = {
+        {big, big / 2 + 12345},                // shrinks into a middle slice
+        {big, big / 4},                        // to a slice boundary or near one
+        {big, 0},                              // to nothing
+        {big, big - 1},                        // loses its last byte
+        {big, big + 70000},                    // grows past what fstat said
+        {1000, 10},                            // small files take the plain read
+        {1000, 300000},
+    };
+    for (const Case& c : cases) {
+        const std::string before = RandomBytes(std::max(c.size, c.then), 99);
+        Write(path, before.substr(0, c.size));
+        SetWholeFileReadHookForTesting([&](std::size_t size) {
+            EXPECT_EQ(size, c.size);
+            if (c.then < c.size)
+                std::filesystem::resize_file(path, c.then);
+            else
+                std::ofstream(path, std::ios::binary | std::ios::app) << before.substr(c.size);
+        });
+        const WholeFile file = ReadWholeFile(path);
+        SetWholeFileReadHookForTesting({});
+        ASSERT_TRUE(file.ok) << file.error;
+        EXPECT_EQ(file.bytes.size(), c.then) << c.size << " -> " << c.then;
+        EXPECT_TRUE(file.bytes == before.substr(0, c.then)) << c.size << " -> " << c.then;
+    }
+}
+
+TEST(ReadWholeFile, aFileAboveTheLimitIsTooLargeBeforeAnyOfItIsRead) {
+    TempDir dir;
+    const std::string path = dir.path() + "/f";
+    Write(path, std::string(4096, 'x'));
+    ByteBlock block;
+    std::string error;
+    bool read = false;
+    SetWholeFileReadHookForTesting([&](std::size_t) { read = true; });
+    EXPECT_FALSE(ReadWholeFileBlock(path, block, error, 4096));
+    SetWholeFileReadHookForTesting({});
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error, TooLargeError(path));
+    EXPECT_EQ(error, "Cannot read file \"" + path + "\": it is too large to hold in memory");
+    EXPECT_TRUE(ReadWholeFileBlock(path, block, error, 4097));
+    EXPECT_EQ(block.size(), 4096u);
+}
+
+TEST(ReadWholeFile, anAllocationThatFailsIsTooLargeNotACrash) {
+    TempDir dir;
+    const std::string path = dir.path() + "/f";
+    Write(path, RandomBytes(kThreadedReadFrom + 5, 3));
+    FailAllocationsAfterForTesting(0);
+    const WholeFile file = ReadWholeFile(path);
+    FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
+    EXPECT_FALSE(file.ok);
+    EXPECT_EQ(file.error, TooLargeError(path));
+}
+
+// One buffer for many files: each read replaces the content, larger or smaller.
+TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
+    TempDir dir;
+    FileBuffer buffer;
+    std::string error;
+    for (const std::size_t size :
+         {std::size_t{100}, kThreadedReadFrom + 100, std::size_t{7}, std::size_t{0},
+          kThreadedReadFrom * 2}) {
+        const std::string path = dir.path() + "/f" + std::to_string(size);
+        Write(path, RandomBytes(size, static_cast<unsigned>(size) + 1));
+        ASSERT_TRUE(ReadWholeFileInto(path, buffer, error)) << error;
+        EXPECT_TRUE(buffer.view() == PlainRead(path)) << size;
+    }
+    EXPECT_FALSE(ReadWholeFileInto(dir.path(), buffer, error));
+    EXPECT_EQ(buffer.size(), 0u);
+    EXPECT_EQ(error, "Cannot read file \"" + dir.path() + "\": it is a directory");
+}
 
 }  // namespace
 }  // namespace tarnwick
