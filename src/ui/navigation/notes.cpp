@@ -17,3 +17,11 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(NoteList);
     resize(560, 300);
 }
+
+void TNotesForm::setVisible(bool visible) {
+    if (visible && !isVisible() && !placeWhenHidden_.isEmpty())
+        restoreGeometry(placeWhenHidden_);
+    else if (!visible && isVisible())
+        placeWhenHidden_ = saveGeometry();
+    QWidget::setVisible(visible);
+}
