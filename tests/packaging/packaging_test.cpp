@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -190,6 +191,32 @@ TEST(Metainfo, releasesTheVersionAndDateTheAboutBoxShows) {
     EXPECT_NE(metainfo.find(release), std::string::npos) << release << "\n" << metainfo;
     EXPECT_NE(metainfo.find("<binary>tarnwick</binary>"), std::string::npos);
     EXPECT_NE(metainfo.find("<binary>tarnwick-ndx</binary>"), std::string::npos);
+}
+
+// The README teaches index writing with a complete example and says what check answers for
+// it; the example must stay a valid index and the answer true.
+TEST(Readme, exampleIndexLoadsAsTheReadmeSays) {
+    const std::string readme = ReadBytes(SourceDir + "/README.md");
+    const std::string fence = "```text\n| +++ The Kitchen Drawer\n";
+    const std::size_t start = readme.find(fence);
+    ASSERT_NE(start, std::string::npos) << "the example index is gone from the README";
+    const std::size_t end = readme.find("```\n", start + fence.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = readme.substr(start + 8, end - start - 8);
+
+    const std::smatch said = [&readme] {
+        std::smatch match;
+        std::regex_search(readme, match,
+                          std::regex("`tarnwick-ndx check Drawer\\.ndx` answers `([^`]*)`"));
+        return match;
+    }();
+    ASSERT_FALSE(said.empty()) << "the README no longer says what check answers";
+
+    TempDir collection;
+    std::ofstream(collection.path() + "/Drawer.ndx", std::ios::binary) << example;
+    const ToolRun run = RunTool(TARNWICK_NDX, {"check", "Drawer.ndx"}, collection.path());
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out, said[1].str() + "\n");
 }
 
 TEST(ManPages, renderWithoutAWarning) {
