@@ -29,6 +29,8 @@
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
 #include "ui/search/find_dialog.h"
+#include "ui/search/find_text.h"
+#include "ui/search/locate_file.h"
 #include "ui/viewer/view_slots.h"
 
 TMainForm* MainForm = nullptr;
@@ -254,6 +256,8 @@ void TMainForm::createDialogs() {
     FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     FindDialog2 = new FindDialog(this);
     FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
+    connect(FindDialog1, &FindDialog::Find, this, &TMainForm::FindDialog1Find);
+    connect(FindDialog2, &FindDialog::Find, this, &TMainForm::FindDialog2Find);
 }
 
 QAction* TMainForm::ViewSlotEntry(int slot) const {
@@ -349,9 +353,18 @@ void TMainForm::About1Click() {
     AboutBox->exec();
 }
 
-// The searches come with their own commands; until then the entries do nothing.
-void TMainForm::Find1Click() {}
-void TMainForm::Locate1Click() {}
+void TMainForm::Find1Click() {
+    OpenFindText();
+}
+void TMainForm::FindDialog1Find() {
+    FindTextStep();
+}
+void TMainForm::Locate1Click() {
+    OpenLocateFile();
+}
+void TMainForm::FindDialog2Find() {
+    LocateFileStep();
+}
 
 namespace {
 

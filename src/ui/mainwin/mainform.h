@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/common/text_lines.h"
+#include "core/search/find_cursor.h"
 #include "ui/viewer/view_slots.h"
 
 class FindDialog;
@@ -79,7 +79,7 @@ public:
     bool Cascaded = false;
     std::array<TViewFileForm*, kViewSlotCount> ViewSlots{};
     TViewFileForm* FindView = nullptr;
-    tarnwick::TextLines FindLines;
+    tarnwick::SearchedFile FindLines;
     std::int32_t FindTop = 0;
     std::int32_t FindLeft = 0;
     std::int32_t FindFileIndex = 0;
@@ -111,6 +111,8 @@ public:
     void About1Click();
     void Find1Click();
     void Locate1Click();
+    void FindDialog1Find();
+    void FindDialog2Find();
     void Sections1Click();
     void Groups1Click();
     void Files1Click();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string_view>
 
 FindDialog::FindDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -53,6 +54,13 @@ bool FindDialog::matchCase() const {
 }
 bool FindDialog::wholeWord() const {
     return WholeWord->isChecked();
+}
+
+tarnwick::SearchPattern FindDialog::Pattern() const {
+    const QByteArray utf8 = findText().toUtf8();
+    return tarnwick::SearchPattern::FromTypedText(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+        {matchCase(), wholeWord()});
 }
 
 void FindDialog::Open(const QString& caption) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "core/search/search_pattern.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,9 @@ public:
     QString findText() const;
     bool matchCase() const;
     bool wholeWord() const;
+    // The text and options as a pattern. The typed text goes to the core as UTF-8, which looks
+    // for it in each line in the encoding that line is shown in.
+    tarnwick::SearchPattern Pattern() const;
 
     // Shows the dialog with `caption`, or brings it to the top when it is open already; the
     // text field takes the focus with its text selected, ready to be typed over.

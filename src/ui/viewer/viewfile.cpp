@@ -68,3 +68,8 @@ TViewFileForm* CreateViewWindow() {
     window->show();
     return window;
 }
+
+void DestroyViewWindow(TViewFileForm* window) {
+    if (ViewFileForm == window) ViewFileForm = nullptr;
+    delete window;
+}

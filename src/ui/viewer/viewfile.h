@@ -41,3 +41,7 @@ extern TViewFileForm* ViewFileForm;
 // Creates a view window, on the screen at once, captioned "File View", with no lines and no
 // slot, and makes ViewFileForm name it. The window lives until the application quits.
 TViewFileForm* CreateViewWindow();
+
+// Frees a view window at once, after its close (only Find text's own window goes before the
+// application quits). ViewFileForm no longer names it.
+void DestroyViewWindow(TViewFileForm* window);

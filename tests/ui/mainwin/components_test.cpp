@@ -208,6 +208,8 @@ TEST_F(MainWindow, statusLineIsEmptyAtStart) {
 }
 
 TEST_F(MainWindow, findDialogsSearchDownwardsAndStayModeless) {
+    // Each press runs a search step, which ends in its "not found" box here: no index is loaded.
+    tarnwick_test::ModalAnswerer boxes;
     for (FindDialog* dialog : {MainForm->FindDialog1, MainForm->FindDialog2}) {
         EXPECT_FALSE(dialog->isModal());
         EXPECT_FALSE(dialog->isVisible());

@@ -1,0 +1,120 @@
+#include "ui/search/find_text.h"
+
+#include "core/search/find_cursor.h"
+#include "ui/common/display_text.h"
+#include "ui/common/error_report.h"
+#include "ui/common/line_list_view.h"
+#include "ui/common/program_index.h"
+#include "ui/mainwin/finderr.h"
+#include "ui/mainwin/loaderr.h"
+#include "ui/mainwin/mainform.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/navigation/files.h"
+#include "ui/search/find_dialog.h"
+#include "ui/search/search_status.h"
+#include "ui/viewer/view_slots.h"
+#include "ui/viewer/viewfile.h"
+
+namespace {
+
+// What the step reports while it runs: the window of the file it leaves goes, and each file it
+// reaches is named in the status line.
+class FindTextProgress : public tarnwick::FindStepObserver {
+public:
+    explicit FindTextProgress(const QString& findText) : status_(findText) {}
+
+    void LeavingFile() override {
+        if (!MainForm->FindView) return;
+        // The close reaction gives the window's slot back, if it still holds one.
+        MainForm->FindView->close();
+        DestroyViewWindow(MainForm->FindView);
+        MainForm->FindView = nullptr;
+    }
+    void SearchingFile(std::string_view memberName) override { status_.SearchingFile(memberName); }
+
+    void Finish() { status_.Finish(); }
+
+private:
+    MemberProgressStatus status_;
+};
+
+// The match lies in FindView's file: its line is selected there. A window the user closed by
+// hand is shown again, with a free slot, so that the match is seen.
+void ShowMatchInFindView(TViewFileForm* view, int line) {
+    if (view->isHidden()) {
+        view->show();
+        AssignViewSlot(view, view->windowTitle());
+    }
+    view->FileLines->selectAndBringToTop(line);
+}
+
+// The match lies in a file that has no window yet: one opens where the last FindView stood,
+// filled from FindLines (the file is not read again). False when the member is no longer
+// readable; the load error box has said so.
+bool OpenFindView(int line) {
+    ProgramIndex.ResolveMemberPath(FilesForm->FileList->lines()[static_cast<std::size_t>(
+        MainForm->FindFileIndex)]);
+    if (!ProgramIndex.MemberPassesReadabilityTest()) {
+        LoadErrorBox->exec();
+        return false;
+    }
+    const QString name = DisplayText(ProgramIndex.MemberName());
+    TViewFileForm* view = CreateViewWindow();
+    if (MainForm->FindTop != -1 || MainForm->FindLeft != -1)
+        view->move(MainForm->FindLeft, MainForm->FindTop);
+    view->setWindowTitle(name);
+    view->FileLines->setLines(MainForm->FindLines.Lines());
+    view->FileLines->selectAndBringToTop(line);
+    view->show();
+    AssignViewSlot(view, name);
+    MainForm->FindView = view;
+    return true;
+}
+
+}  // namespace
+
+void OpenFindText() {
+    MainForm->FindFileIndex = -1;
+    MainForm->FindDialog1->Open(QStringLiteral("Find text"));
+}
+
+void FindTextStep() {
+    FindDialog* dialog = MainForm->FindDialog1;
+    const QString findText = dialog->findText();
+    BeginSearchStatus(
+        QStringLiteral("Searching for \"%1\"...").arg(LeadingCharacters(findText, 64)));
+    if (TViewFileForm* view = MainForm->FindView) {
+        MainForm->FindTop = view->y();
+        MainForm->FindLeft = view->x();
+    }
+
+    FindTextProgress progress(findText);
+    const tarnwick::FindStepResult result = tarnwick::FindStep(
+        FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(), MainForm->FindFileIndex,
+        MainForm->FindLineIndex, MainForm->FindLines, progress);
+    progress.Finish();
+    EndSearchStatus();
+
+    switch (result.outcome) {
+    case tarnwick::FindOutcome::ReadFailed:
+        // The file passed the readability test but could not be read; the next press goes on
+        // with the file after it.
+        ReportHandlerError(DisplayText(result.error));
+        return;
+    case tarnwick::FindOutcome::Exhausted:
+        MainForm->FindFileIndex = -1;
+        dialog->close();
+        FindErrorBox->exec();
+        return;
+    case tarnwick::FindOutcome::Match:
+        break;
+    }
+
+    const int line = MainForm->FindLineIndex - 1;
+    if (MainForm->FindView)
+        ShowMatchInFindView(MainForm->FindView, line);
+    else if (!OpenFindView(line))
+        return;
+    MainForm->FindView->raise();
+    dialog->BringToTop();
+}

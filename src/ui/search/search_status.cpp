@@ -1,0 +1,48 @@
+#include "ui/search/search_status.h"
+
+#include "ui/common/display_text.h"
+#include "ui/mainwin/mainform.h"
+
+void BeginSearchStatus(const QString& text) {
+    MainForm->RemoveHintHandler();
+    MainForm->SetStatusText(text);
+}
+
+void EndSearchStatus() {
+    MainForm->SetStatusText(QString());
+    MainForm->InstallHintHandler();
+}
+
+QString LeadingCharacters(const QString& text, int count) {
+    qsizetype end = 0;
+    for (int taken = 0; taken < count && end < text.size(); ++taken) {
+        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() &&
+                          text[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+MemberProgressStatus::MemberProgressStatus(const QString& findText)
+    : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))) {}
+
+void MemberProgressStatus::SearchingFile(std::string_view memberName) {
+    const auto now = std::chrono::steady_clock::now();
+    if (shownAny_ && now - lastRepaint_ < kRepaintInterval) {
+        skipped_.assign(memberName);
+        hasSkipped_ = true;
+        return;
+    }
+    Show(memberName);
+    lastRepaint_ = now;
+}
+
+void MemberProgressStatus::Finish() {
+    if (hasSkipped_) Show(skipped_);
+}
+
+void MemberProgressStatus::Show(std::string_view memberName) {
+    MainForm->SetStatusText(quotedText_ + DisplayText(memberName) + QStringLiteral("..."));
+    shownAny_ = true;
+    hasSkipped_ = false;
+}

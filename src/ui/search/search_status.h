@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+// The status line during a search step. The step takes the hint handler away while it writes
+// its progress there, and empties the line and gives the handler back when it ends.
+void BeginSearchStatus(const QString& text);
+void EndSearchStatus();
+
+// The first `count` characters of `text` as the user typed it: a character outside the Basic
+// Multilingual Plane counts as one and is never cut in two.
+QString LeadingCharacters(const QString& text, int count);
+
+// "Searching for "<text>" in <member>..." for each member file a step reaches. A synchronous
+// repaint costs about 65 us, seconds over 100,000 files, so the line is repainted for the first
+// file, then at most once per kRepaintInterval, and by Finish() for the last file when its
+// repaint was skipped: the user sees the same thing.
+class MemberProgressStatus {
+public:
+    static constexpr std::chrono::milliseconds kRepaintInterval{16};
+
+    explicit MemberProgressStatus(const QString& findText);
+
+    void SearchingFile(std::string_view memberName);
+    void Finish();
+
+private:
+    void Show(std::string_view memberName);
+
+    QString quotedText_;
+    std::string skipped_;  // the name whose repaint was skipped, while hasSkipped_
+    bool hasSkipped_ = false;
+    bool shownAny_ = false;
+    std::chrono::steady_clock::time_point lastRepaint_;
+};

@@ -1,0 +1,3 @@
+int hash;
+/* needle */
+int lookup;

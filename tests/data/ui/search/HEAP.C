@@ -1,0 +1,2 @@
+int needle_count;
+void sift(void);
