@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 export TARNWICK_BENCH_BUILD_DIR=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench-search}
 . "$root/bench/common.sh"
 command -v hyperfine >/dev/null || { echo "hyperfine is needed" >&2; exit 1; }
-bench_build tarnwick-ndx make_search_collection make_large_index
+bench_build tarnwick-ndx make_search_collection make_large_index locate_step
 ndx=$build/tools/tarnwick-ndx
 rounds=${TARNWICK_BENCH_ROUNDS:-6}
 export LC_ALL=C  # grep's fast byte path; tarnwick-ndx works on bytes whatever the locale
@@ -63,5 +63,26 @@ index=$collection/collection.ndx
 pair "find, match case     vs grep -rF " "grep -rF zqxv $collection" "$ndx find -c zqxv $index"
 pair "find, no match case  vs grep -rFi" "grep -rFi ZqXv $collection" "$ndx find ZqXv $index"
 pair "find, whole word     vs grep -rFw" "grep -rFw zqxv $collection" "$ndx find -c -w zqxv $index"
-pair "locate, 1,000,000 Files lines vs grep -c" "grep -c zqxv $work/Large.ndx" \
+# The whole process: loading the index is most of it (bench/catalogue times loading alone).
+pair "locate process, 1,000,000 Files lines vs grep -c" "grep -c zqxv $work/Large.ndx" \
     "$ndx locate zqxv $work/Large.ndx"
+
+# A press in the viewer meets the index in memory: one Locate pass, timed inside its process,
+# against the whole grep -c process, round by round.
+out=$(mktemp -d)
+for ((round = 0; round < rounds; ++round)); do
+    hyperfine -N -i --style none --warmup 1 --runs 5 --export-json "$out/grep-$round.json" \
+        "grep -c zqxv $work/Large.ndx" >/dev/null 2>&1
+    "$build/bench/search/locate_step" "$work/Large.ndx" zqxv 11 >"$out/step-$round.txt"
+done
+python3 - "$out" <<'PY'
+import glob, json, statistics, sys
+grep = [t for p in sorted(glob.glob(sys.argv[1] + "/grep-*.json"))
+        for t in json.load(open(p))["results"][0]["times"]]
+step = [float(l.split()[1]) for p in sorted(glob.glob(sys.argv[1] + "/step-*.txt"))
+        for l in open(p) if l.startswith("locate_ms ")]
+g, s = statistics.median(grep) * 1000, statistics.median(step)
+print(f"locate pass, index in memory vs grep -c: reference {g:.1f} ms, "
+      f"tarnwick {s:.1f} ms, ratio {s / g:.2f}")
+PY
+rm -rf "$out"
