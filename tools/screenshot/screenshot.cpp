@@ -4,13 +4,17 @@
 //   main      the main window as it stands after start-up
 //   view      the view window of the first Files line (or of --member NAME), opened as a
 //             double-click opens it
+//   find      the Find text dialog over the view window of the first match of --find TEXT
+//             ("pivot" unless given)
 //   about     the About box
 //   badindex  the "Invalid index file" box
 // Shots are taken in the order given; a view window opened for one stays open for the next.
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
@@ -27,6 +31,7 @@
 #include "ui/mainwin/viewer_application.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
+#include "ui/search/find_dialog.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -62,6 +67,23 @@ QPixmap Framed(QWidget* window) {
     return framed;
 }
 
+// Several windows as they stand on the screen, the last one in front: a dialog over the
+// window it works on.
+QPixmap Composed(const std::vector<QWidget*>& windows) {
+    std::vector<QPixmap> framed;
+    QRect bounds;
+    for (QWidget* window : windows) {
+        framed.push_back(Framed(window));
+        bounds |= QRect(window->pos(), framed.back().size());
+    }
+    QPixmap picture(bounds.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        painter.drawPixmap(windows[i]->pos() - bounds.topLeft(), framed[i]);
+    return picture;
+}
+
 bool Save(const QPixmap& picture, const QString& path) {
     if (picture.save(path)) return true;
     std::fprintf(stderr, "tarnwick-screenshot: cannot write %s\n", qPrintable(path));
@@ -95,10 +117,28 @@ QWidget* OpenMember(const QString& member) {
     return ViewFileForm;
 }
 
+// The first match of `text`, found as the user finds it: Ctrl+F, the text typed, Find Next.
+// The dialog stands over the lower right of the match's window, clear of the matching line,
+// which the search brings to the top.
+QPixmap FindShot(const QString& text) {
+    MainForm->Find1Click();
+    MainForm->FindDialog1->FindText->setText(text);
+    MainForm->FindDialog1->FindNext->click();
+    QWidget* view = MainForm->FindView;
+    if (!view) return {};
+    view->resize(view->sizeHint().boundedTo(QSize(640, 420)));
+    view->move(MainForm->pos() + QPoint(160, 90));
+    QWidget* dialog = MainForm->FindDialog1;
+    dialog->adjustSize();
+    dialog->move(view->pos() + QPoint(view->width() - dialog->width() + 60,
+                                      view->height() - dialog->height() + 40));
+    return Composed({view, dialog});
+}
+
 int Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s COLLECTION_DIR [--member NAME] SHOT=FILE.png...\n"
-                 "shots: main, view, about, badindex\n",
+                 "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] SHOT=FILE.png...\n"
+                 "shots: main, view, find, about, badindex\n",
                  program);
     return 2;
 }
@@ -114,10 +154,15 @@ int main(int argc, char** argv) {
     // Output paths are taken before the viewer moves into the collection's directory.
     std::vector<std::pair<QString, QString>> shots;
     QString member;
+    QString findText = QStringLiteral("pivot");
     for (int i = 2; i < argc; ++i) {
         const QString word = QString::fromLocal8Bit(argv[i]);
         if (word == QLatin1String("--member") && i + 1 < argc) {
             member = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (word == QLatin1String("--find") && i + 1 < argc) {
+            findText = QString::fromLocal8Bit(argv[++i]);
             continue;
         }
         const qsizetype equals = word.indexOf(QLatin1Char('='));
@@ -142,6 +187,7 @@ int main(int argc, char** argv) {
              if (!view) view = OpenMember(member);
              return view ? Framed(view) : QPixmap();
          }},
+        {QStringLiteral("find"), [&] { return FindShot(findText); }},
     };
     bool ok = true;
     for (const auto& [shot, path] : shots) {
