@@ -1,0 +1,171 @@
+// The two find dialogs as the user reaches and works them: keys, toolbar buttons and the
+// Tools menu, Enter and Escape in the dialog.
+#include <QAction>
+#include <QToolButton>
+#include <optional>
+
+#include "tests/ui/search/search_test_support.h"
+#include "ui/common/line_list_view.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/viewer/viewfile.h"
+
+namespace {
+
+class FindDialogs : public tarnwick_test::SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        boxes.emplace();
+        StartOnCollection();
+    }
+
+    // Waits until `dialog` is the active window with the keyboard focus in its text field.
+    static bool ReadyToType(FindDialog* dialog) {
+        return tarnwick_test::WaitFor([dialog] {
+            return dialog->isVisible() && dialog->isActiveWindow() &&
+                   QApplication::focusWidget() == dialog->FindText;
+        });
+    }
+    static void Type(FindDialog* dialog, const QString& text) {
+        QTest::keyClicks(dialog->FindText, text);
+    }
+    static void Key(FindDialog* dialog, Qt::Key key) {
+        QTest::keyClick(dialog->FindText, key);
+        QApplication::processEvents();
+    }
+
+    std::optional<tarnwick_test::ModalAnswerer> boxes;
+};
+
+TEST_F(FindDialogs, ctrlLAndCtrlFOpenTheirDialogsCaptionedAndReadyToType) {
+    const struct {
+        QKeySequence key;
+        FindDialog* dialog;
+        const char* caption;
+    } cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_L), MainForm->FindDialog2, "Locate file description"},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), MainForm->FindDialog1, "Find text"},
+    };
+    for (const auto& c : cases) {
+        ActivateMainForm();
+        QTest::keySequence(MainForm, c.key);
+        ASSERT_TRUE(ReadyToType(c.dialog)) << c.caption;
+        EXPECT_EQ(c.dialog->windowTitle(), c.caption);
+        EXPECT_FALSE(c.dialog->isModal());
+    }
+}
+
+TEST_F(FindDialogs, toolbarButtonsAndToolsMenuEntriesOpenTheDialogsAndStartOver) {
+    MainForm->LocateIndex = 3;
+    MainForm->FindFileIndex = 2;
+    const struct {
+        std::function<void()> command;
+        FindDialog* dialog;
+        const char* caption;
+    } cases[] = {
+        {[] { MainForm->LocateButton->click(); }, MainForm->FindDialog2, "Locate file description"},
+        {[] { MainForm->FindButton->click(); }, MainForm->FindDialog1, "Find text"},
+        {[] { MainForm->Locate1->trigger(); }, MainForm->FindDialog2, "Locate file description"},
+        {[] { MainForm->Find1->trigger(); }, MainForm->FindDialog1, "Find text"},
+    };
+    for (const auto& c : cases) {
+        c.dialog->hide();
+        c.dialog->setWindowTitle(QString());
+        c.command();
+        EXPECT_TRUE(c.dialog->isVisible()) << c.caption;
+        EXPECT_EQ(c.dialog->windowTitle(), c.caption);
+    }
+    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->FindFileIndex, -1);
+}
+
+TEST_F(FindDialogs, enterPressesFindNextAndEscapeClosesTheDialog) {
+    ActivateMainForm();
+    QTest::keySequence(MainForm, QKeySequence(Qt::CTRL | Qt::Key_L));
+    FindDialog* locate = MainForm->FindDialog2;
+    ASSERT_TRUE(ReadyToType(locate));
+    Type(locate, "linked");
+    Key(locate, Qt::Key_Return);
+    EXPECT_EQ(FilesForm->FileList->itemIndex(), tarnwick_test::kList);
+    EXPECT_EQ(GroupsForm->GroupList->itemIndex(), 2);
+    // The dialog has the keyboard again, so Enter goes on searching.
+    ASSERT_TRUE(ReadyToType(locate));
+    Key(locate, Qt::Key_Escape);
+    EXPECT_FALSE(locate->isVisible());
+    EXPECT_TRUE(boxes->answered().isEmpty());
+
+    ActivateMainForm();
+    QTest::keySequence(MainForm, QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindDialog* find = MainForm->FindDialog1;
+    ASSERT_TRUE(ReadyToType(find));
+    Type(find, "needle");
+    Key(find, Qt::Key_Enter);
+    ASSERT_NE(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindView->windowTitle(), "QSORT.C");
+    EXPECT_EQ(MainForm->FindView->FileLines->itemIndex(), 1);
+    ASSERT_TRUE(ReadyToType(find));
+    Key(find, Qt::Key_Return);
+    EXPECT_EQ(MainForm->FindView->FileLines->itemIndex(), 3);
+    Key(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    // Closing by hand keeps the place and the window.
+    EXPECT_EQ(MainForm->FindLineIndex, 4);
+    EXPECT_TRUE(MainForm->FindView->isVisible());
+}
+
+TEST_F(FindDialogs, enterInAnEmptyFieldSearchesNothing) {
+    FindDialog* locate = MainForm->FindDialog2;
+    MainForm->Locate1Click();
+    ASSERT_TRUE(ReadyToType(locate));
+    EXPECT_FALSE(locate->FindNext->isEnabled());
+    Key(locate, Qt::Key_Return);
+    EXPECT_TRUE(locate->isVisible());
+    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_TRUE(boxes->answered().isEmpty());
+}
+
+TEST_F(FindDialogs, textAndOptionsStayBetweenOpeningsAndTheTextIsSelected) {
+    FindDialog* find = MainForm->FindDialog1;
+    MainForm->Find1Click();
+    ASSERT_TRUE(ReadyToType(find));
+    Type(find, "needle");
+    find->MatchCase->setChecked(true);
+    find->WholeWord->setChecked(true);
+    Key(find, Qt::Key_Escape);
+    ASSERT_FALSE(find->isVisible());
+
+    MainForm->Find1Click();
+    ASSERT_TRUE(ReadyToType(find));
+    EXPECT_EQ(find->findText(), "needle");
+    EXPECT_TRUE(find->matchCase());
+    EXPECT_TRUE(find->wholeWord());
+    EXPECT_EQ(find->FindText->selectedText(), "needle");
+    // Typing replaces the selected text.
+    Type(find, "swap");
+    EXPECT_EQ(find->findText(), "swap");
+    // The other dialog keeps its own text.
+    EXPECT_EQ(MainForm->FindDialog2->findText(), QString());
+}
+
+TEST_F(FindDialogs, theFieldTakesAtMost255Characters) {
+    FindDialog* locate = MainForm->FindDialog2;
+    MainForm->Locate1Click();
+    ASSERT_TRUE(ReadyToType(locate));
+    Type(locate, QString(300, QLatin1Char('a')));
+    EXPECT_EQ(locate->findText().size(), 255);
+}
+
+TEST_F(FindDialogs, offersNoChoiceOfDirection) {
+    for (FindDialog* dialog : {MainForm->FindDialog1, MainForm->FindDialog2}) {
+        QStringList captions;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            captions << button->text();
+        EXPECT_EQ(captions.size(), 4) << qPrintable(captions.join(", "));
+        for (const QString& caption : captions) {
+            EXPECT_FALSE(caption.contains("Up", Qt::CaseInsensitive));
+            EXPECT_FALSE(caption.contains("Down", Qt::CaseInsensitive));
+        }
+    }
+}
+
+}  // namespace
