@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QTableView>
+#include <QAbstractItemView>
 
 #include "core/common/text_lines.h"
 
@@ -9,10 +9,13 @@ class TextLinesModel;
 // A list box over byte lines, one line per row: its lines, its selected line and its top line.
 // Selecting or scrolling from the program raises no signal of its own.
 //
-// It is a table of one column without headers or grid, shown as a plain list: a list view lays
-// out every row before it first paints (40 ms for a million lines), while a table with one
-// fixed row height needs no layout at all. The one column always spans the list's width.
-class LineListView : public QTableView {
+// It keeps nothing per row: every row is one line high, so the rows on screen follow from the
+// top line alone, and only they are painted, each from the model as it is drawn. The vertical
+// scroll bar counts lines, not pixels, so any number of lines a model can hold is reached (a
+// pixel height of 200 million lines would not fit an int). There is no horizontal scrolling:
+// a row spans the list's width and a longer line is cut at its right edge. The rows are those
+// of its own TextLinesModel, or of any list model set in its place.
+class LineListView : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit LineListView(QWidget* parent = nullptr);
@@ -28,7 +31,9 @@ public:
 
     // Every line is one row of the font's height plus `pixels` (0 unless set).
     void setLinePadding(int pixels);
-    int lineHeight() const;
+    int lineHeight() const { return lineHeight_; }
+    // The height of row n: lineHeight() for every line of the list, 0 outside it.
+    int rowHeight(int n) const;
 
     // The selected line, -1 for none.
     int itemIndex() const;
@@ -45,16 +50,33 @@ public:
     void setIntegralHeight(bool on);
     bool integralHeight() const { return integralHeight_; }
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
 private:
     void updateLineHeight();
     void cutToWholeLines();
+    QModelIndex rowIndex(int n) const;
+    // Whole lines that fit the viewport, at least one.
+    int wholeLinesShown() const;
+    // The row at viewport height y (which may lie above or below the viewport), not clamped.
+    long long rowAtY(long long y) const;
 
     TextLinesModel* model_;
+    int lineHeight_ = 1;
     int linePadding_ = 0;
     bool integralHeight_ = false;
 };

@@ -1,4 +1,3 @@
-#include <QHeaderView>
 #include <QMdiArea>
 
 #include "ui/mainwin/load_index.h"
@@ -165,14 +164,14 @@ TEST_F(Navigation, closingNotesHidesItAndTheCommandShowsItWhereItWas) {
 TEST_F(Navigation, listsShowOneLineOfAFixedPitchFontPerRow) {
     for (CatalogueList* list : {sections(), groups(), files(), NotesForm->NoteList}) {
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
-        EXPECT_EQ(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         EXPECT_GE(list->lineHeight(), QFontMetrics(list->font()).height());
         if (list->count() > 0) {
             EXPECT_EQ(list->rowHeight(0), list->lineHeight());
             EXPECT_EQ(list->rowHeight(list->count() - 1), list->lineHeight());
         }
         EXPECT_EQ(list->model()->columnCount(), 1);
-        EXPECT_FALSE(list->horizontalHeader()->isVisible());
+        // No column header stands above the first line.
+        EXPECT_EQ(list->viewport()->geometry().top(), list->contentsRect().top());
         EXPECT_TRUE(QFontInfo(list->font()).fixedPitch()) << qPrintable(list->objectName());
     }
     EXPECT_EQ(files()->model()->index(0, 0).data().toString(), "  A1.C        first of alpha one");

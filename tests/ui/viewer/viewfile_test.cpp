@@ -97,7 +97,7 @@ TEST_F(ViewFileFormTest, tabsAreNotExpandedToTabStops) {
     QApplication::processEvents();
 
     // A tab takes one blank's width: the row with a tab looks exactly like the one with a blank.
-    QTableView* list = window->FileLines;
+    LineListView* list = window->FileLines;
     const QRect tabRow = list->visualRect(list->model()->index(1, 0));
     const QRect blankRow = list->visualRect(list->model()->index(2, 0));
     const QImage image = list->viewport()->grab().toImage();
