@@ -1,6 +1,7 @@
 // tarnwick-ndx: reads index files with the viewer's own loader, for scripts and for checking
 // a collection before it is shipped.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -60,6 +61,13 @@ int Check(const std::vector<std::string>& paths) {
     return status;
 }
 
+// printf's formatting is a measurable share of a pass that prints a million matches.
+void AppendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 // find and locate: a refused index and a failed write are errors (2), not "no match" (1).
 constexpr int kSearchError = 2;
 
@@ -100,7 +108,7 @@ int Find(const tarnwick::NdxArguments& arguments) {
     tarnwick::SearchedFile FindLines;
     QuietObserver observer;
     bool anyMatch = false;
-    char number[24];
+    std::string record;  // one output line, its memory kept from match to match
     for (;;) {
         const tarnwick::FindStepResult step = tarnwick::FindStep(
             files, index, pattern, FindFileIndex, FindLineIndex, FindLines, observer);
@@ -111,11 +119,13 @@ int Find(const tarnwick::NdxArguments& arguments) {
             continue;  // the next step passes on to the next member
         }
         anyMatch = true;
-        const int digits = std::snprintf(number, sizeof number, ":%d:", FindLineIndex);
-        const std::string_view line = FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1));
-        if (!WriteAll(stdout, index.MemberName()) ||
-            !WriteAll(stdout, std::string_view(number, static_cast<std::size_t>(digits))) ||
-            !WriteAll(stdout, line) || std::fputc('\n', stdout) == EOF) {
+        record.assign(index.MemberName());
+        record += ':';
+        AppendNumber(record, FindLineIndex);
+        record += ':';
+        record += FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1));
+        record += '\n';
+        if (!WriteAll(stdout, record)) {
             ReportWriteFailure();
             return kSearchError;
         }
@@ -132,16 +142,19 @@ int Locate(const tarnwick::NdxArguments& arguments) {
         arguments.text, {arguments.matchCase, arguments.wholeWord});
     std::int32_t LocateIndex = 0;
     bool anyMatch = false;
-    char numbers[48];
+    std::string record;
     while (const std::optional<tarnwick::LocateHit> hit =
                tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
                                     pattern, LocateIndex)) {
         anyMatch = true;
-        const int length = std::snprintf(numbers, sizeof numbers, "%d\t%d\t%d\t", hit->file,
-                                         hit->group, hit->section);
-        if (!WriteAll(stdout, std::string_view(numbers, static_cast<std::size_t>(length))) ||
-            !WriteAll(stdout, catalogue.Files[static_cast<std::size_t>(hit->file)]) ||
-            std::fputc('\n', stdout) == EOF) {
+        record.clear();
+        for (const std::int32_t number : {hit->file, hit->group, hit->section}) {
+            AppendNumber(record, number);
+            record += '\t';
+        }
+        record += catalogue.Files[static_cast<std::size_t>(hit->file)];
+        record += '\n';
+        if (!WriteAll(stdout, record)) {
             ReportWriteFailure();
             return kSearchError;
         }

@@ -48,6 +48,15 @@ inline unsigned Passing(const char* at, __m128i caseBit, __m128i target) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), target)));
 }
 
+// std::popcount becomes a library call where the POPCNT instruction is not assumed (plain
+// x86-64); counting 16 bits by halves costs a few instructions.
+inline std::size_t BitsSet16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return (x + (x >> 8)) & 0x1Fu;
+}
+
 inline unsigned LineEndBytes(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
@@ -152,8 +161,7 @@ std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t t
         const __m128i ends = _mm_or_si128(
             _mm_cmpeq_epi8(bytes, cr),
             _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-        count += static_cast<std::size_t>(
-            std::popcount(static_cast<unsigned>(_mm_movemask_epi8(ends))));
+        count += BitsSet16(static_cast<unsigned>(_mm_movemask_epi8(ends)));
     }
 #endif
     for (; i < to; ++i) count += s[i] == '\r' || (s[i] == '\n' && s[i - 1] != '\r');

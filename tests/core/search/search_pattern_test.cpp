@@ -117,6 +117,7 @@ TEST(SearchPatternBytes, AreTakenExactlyAndCutAtANul) {
 TEST(SearchPatternEncoding, StrictUtf8DecidesTheLinesForm) {
     const auto pattern = SearchPattern::FromTypedText("\xC3\xA9", {});
     EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xF0\x9F\x98\x80"));   // valid: U+1F600
+    EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xEF\xBF\xBE"));         // valid: U+FFFE, shown as UTF-8 too
     EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xC0\xAF"));            // overlong '/'
     EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xED\xA0\x80"));        // a surrogate
     EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xE2\x82"));             // cut short
