@@ -82,8 +82,12 @@ TEST_F(FindText, showsEveryMatchingLineInFilesOrderThenTheEndBox) {
         TViewFileForm* view = MainForm->FindView;
         EXPECT_TRUE(view->isVisible());
         // One window per file: the same window for a second match in the same file.
-        if (previous && previous->windowTitle() == match.member) EXPECT_EQ(view, previous.data());
-        if (previous && previous->windowTitle() != match.member) EXPECT_TRUE(previous.isNull());
+        if (previous && previous->windowTitle() == match.member) {
+            EXPECT_EQ(view, previous.data());
+        }
+        if (previous && previous->windowTitle() != match.member) {
+            EXPECT_TRUE(previous.isNull());
+        }
         previous = view;
         EXPECT_EQ(ViewFileForm, view);
         EXPECT_EQ(view->SlotItem, MainForm->File11);
