@@ -52,8 +52,8 @@ void ShowMatchInFindView(TViewFileForm* view, int line) {
 // filled from FindLines (the file is not read again). False when the member is no longer
 // readable; the load error box has said so.
 bool OpenFindView(int line) {
-    ProgramIndex.ResolveMemberPath(FilesForm->FileList->lines()[static_cast<std::size_t>(
-        MainForm->FindFileIndex)]);
+    ProgramIndex.ResolveMemberPath(
+        FilesForm->FileList->lines()[static_cast<std::size_t>(MainForm->FindFileIndex)]);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
         LoadErrorBox->exec();
         return false;
@@ -96,18 +96,18 @@ void FindTextStep() {
     EndSearchStatus();
 
     switch (result.outcome) {
-    case tarnwick::FindOutcome::ReadFailed:
-        // The file passed the readability test but could not be read; the next press goes on
-        // with the file after it.
-        ReportHandlerError(DisplayText(result.error));
-        return;
-    case tarnwick::FindOutcome::Exhausted:
-        MainForm->FindFileIndex = -1;
-        dialog->close();
-        FindErrorBox->exec();
-        return;
-    case tarnwick::FindOutcome::Match:
-        break;
+        case tarnwick::FindOutcome::ReadFailed:
+            // The file passed the readability test but could not be read; the next press goes on
+            // with the file after it.
+            ReportHandlerError(DisplayText(result.error));
+            return;
+        case tarnwick::FindOutcome::Exhausted:
+            MainForm->FindFileIndex = -1;
+            dialog->close();
+            FindErrorBox->exec();
+            return;
+        case tarnwick::FindOutcome::Match:
+            break;
     }
 
     const int line = MainForm->FindLineIndex - 1;

@@ -16,15 +16,16 @@ void EndSearchStatus() {
 QString LeadingCharacters(const QString& text, int count) {
     qsizetype end = 0;
     for (int taken = 0; taken < count && end < text.size(); ++taken) {
-        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() &&
-                          text[end + 1].isLowSurrogate();
+        const bool pair =
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return text.left(end);
 }
 
 MemberProgressStatus::MemberProgressStatus(const QString& findText)
-    : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))) {}
+    : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))) {
+}
 
 void MemberProgressStatus::SearchingFile(std::string_view memberName) {
     const auto now = std::chrono::steady_clock::now();

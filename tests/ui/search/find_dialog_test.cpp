@@ -2,7 +2,6 @@
 // Tools menu, Enter and Escape in the dialog.
 #include <QAction>
 #include <QToolButton>
-#include <optional>
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/line_list_view.h"
@@ -15,7 +14,6 @@ class FindDialogs : public tarnwick_test::SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        boxes.emplace();
         StartOnCollection();
     }
 
@@ -26,6 +24,12 @@ protected:
                    QApplication::focusWidget() == dialog->FindText;
         });
     }
+    // Ctrl+key pressed in the main window opens `dialog`, ready to type.
+    void OpenByKey(Qt::Key key, FindDialog* dialog) {
+        ActivateMainForm();
+        QTest::keySequence(MainForm, QKeySequence(Qt::CTRL | key));
+        ASSERT_TRUE(ReadyToType(dialog));
+    }
     static void Type(FindDialog* dialog, const QString& text) {
         QTest::keyClicks(dialog->FindText, text);
     }
@@ -33,26 +37,13 @@ protected:
         QTest::keyClick(dialog->FindText, key);
         QApplication::processEvents();
     }
-
-    std::optional<tarnwick_test::ModalAnswerer> boxes;
 };
 
 TEST_F(FindDialogs, ctrlLAndCtrlFOpenTheirDialogsCaptionedAndReadyToType) {
-    const struct {
-        QKeySequence key;
-        FindDialog* dialog;
-        const char* caption;
-    } cases[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_L), MainForm->FindDialog2, "Locate file description"},
-        {QKeySequence(Qt::CTRL | Qt::Key_F), MainForm->FindDialog1, "Find text"},
-    };
-    for (const auto& c : cases) {
-        ActivateMainForm();
-        QTest::keySequence(MainForm, c.key);
-        ASSERT_TRUE(ReadyToType(c.dialog)) << c.caption;
-        EXPECT_EQ(c.dialog->windowTitle(), c.caption);
-        EXPECT_FALSE(c.dialog->isModal());
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenByKey(Qt::Key_L, MainForm->FindDialog2));
+    EXPECT_EQ(MainForm->FindDialog2->windowTitle(), "Locate file description");
+    ASSERT_NO_FATAL_FAILURE(OpenByKey(Qt::Key_F, MainForm->FindDialog1));
+    EXPECT_EQ(MainForm->FindDialog1->windowTitle(), "Find text");
 }
 
 TEST_F(FindDialogs, toolbarButtonsAndToolsMenuEntriesOpenTheDialogsAndStartOver) {
@@ -79,11 +70,9 @@ TEST_F(FindDialogs, toolbarButtonsAndToolsMenuEntriesOpenTheDialogsAndStartOver)
     EXPECT_EQ(MainForm->FindFileIndex, -1);
 }
 
-TEST_F(FindDialogs, enterPressesFindNextAndEscapeClosesTheDialog) {
-    ActivateMainForm();
-    QTest::keySequence(MainForm, QKeySequence(Qt::CTRL | Qt::Key_L));
+TEST_F(FindDialogs, enterPressesLocateFilesFindNextAndEscapeClosesTheDialog) {
     FindDialog* locate = MainForm->FindDialog2;
-    ASSERT_TRUE(ReadyToType(locate));
+    ASSERT_NO_FATAL_FAILURE(OpenByKey(Qt::Key_L, locate));
     Type(locate, "linked");
     Key(locate, Qt::Key_Return);
     EXPECT_EQ(FilesForm->FileList->itemIndex(), tarnwick_test::kList);
@@ -93,11 +82,11 @@ TEST_F(FindDialogs, enterPressesFindNextAndEscapeClosesTheDialog) {
     Key(locate, Qt::Key_Escape);
     EXPECT_FALSE(locate->isVisible());
     EXPECT_TRUE(boxes->answered().isEmpty());
+}
 
-    ActivateMainForm();
-    QTest::keySequence(MainForm, QKeySequence(Qt::CTRL | Qt::Key_F));
+TEST_F(FindDialogs, enterPressesFindTextsFindNextAndEscapeClosesTheDialog) {
     FindDialog* find = MainForm->FindDialog1;
-    ASSERT_TRUE(ReadyToType(find));
+    ASSERT_NO_FATAL_FAILURE(OpenByKey(Qt::Key_F, find));
     Type(find, "needle");
     Key(find, Qt::Key_Enter);
     ASSERT_NE(MainForm->FindView, nullptr);

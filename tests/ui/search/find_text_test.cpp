@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QStatusBar>
-#include <optional>
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/line_list_view.h"
@@ -32,10 +31,6 @@ void PrintTo(const Shown& s, std::ostream* out) {
 
 class FindText : public tarnwick_test::SearchTest {
 protected:
-    void SetUp() override {
-        SearchTest::SetUp();
-        boxes.emplace();
-    }
     void Start() {
         StartOnCollection();
         ASSERT_GT(MainForm->FileCount, 0);
@@ -65,8 +60,6 @@ protected:
     }
 
     FindDialog* dialog = nullptr;
-    // Made once the application exists: its timer needs the application's thread.
-    std::optional<tarnwick_test::ModalAnswerer> boxes;
 };
 
 TEST_F(FindText, showsEveryMatchingLineInFilesOrderThenTheEndBox) {
@@ -124,8 +117,8 @@ TEST_F(FindText, leavesAFileWhoseLastLineMatchedBeforeItReadsTheNextOne) {
     QString reported;
     boxes->answerNextWith([&](QWidget* modal) {
         reportedAfterLeaving = qsortView.isNull() && MainForm->FindView == nullptr;
-        statusRestored = MainForm->StatusBar->currentMessage().isEmpty() &&
-                         MainForm->HintHandlerInstalled();
+        statusRestored =
+            MainForm->StatusBar->currentMessage().isEmpty() && MainForm->HintHandlerInstalled();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) reported = box->text();
         tarnwick_test::PressDefaultButton(modal);
     });
@@ -289,8 +282,9 @@ TEST_F(FindText, theMatchingLineIsBroughtToTheTopOfTheWindow) {
     Find("needle");
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 60, kQsort}));
-    EXPECT_TRUE(tarnwick_test::WaitFor([] { return MainForm->FindView->FileLines->topIndex() == 60; }))
-        << MainForm->FindView->FileLines->topIndex();
+    EXPECT_TRUE(tarnwick_test::WaitFor([] {
+        return MainForm->FindView->FileLines->topIndex() == 60;
+    })) << MainForm->FindView->FileLines->topIndex();
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 150, kQsort}));
     EXPECT_EQ(MainForm->FindView->FileLines->topIndex(), 150);

@@ -1,7 +1,6 @@
 // Locate file in the running program: each Find Next of the "Locate file description" dialog
 // moves the Files, Groups and Sections lists to the next Files line that holds the text.
 #include <QStatusBar>
-#include <optional>
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/navigation/catalogue_list.h"
@@ -35,7 +34,6 @@ class LocateFile : public tarnwick_test::SearchTest {
 protected:
     void SetUp() override {
         SearchTest::SetUp();
-        boxes.emplace();
         StartOnCollection();
         ASSERT_EQ(MainForm->FileCount, 6);
         dialog = MainForm->FindDialog2;
@@ -49,8 +47,6 @@ protected:
     void Press() { SearchTest::Press(dialog); }
 
     FindDialog* dialog = nullptr;
-    // Made once the application exists: its timer needs the application's thread.
-    std::optional<tarnwick_test::ModalAnswerer> boxes;
 };
 
 TEST_F(LocateFile, eachPressMovesTheThreeListsToTheNextMatchingFilesLine) {
@@ -58,8 +54,7 @@ TEST_F(LocateFile, eachPressMovesTheThreeListsToTheNextMatchingFilesLine) {
     ASSERT_EQ(SectionsForm->FirstGroup, (std::vector<std::int32_t>{0, 0, 3}));
     ASSERT_EQ(GroupsForm->FirstFile, (std::vector<std::int32_t>{0, 3, 3, 4}));
     Locate("sort");
-    const Selection expected[] = {
-        {kQsort, 0, 1}, {kHeap, 0, 1}, {kMerge, 0, 1}, {kList, 2, 1}};
+    const Selection expected[] = {{kQsort, 0, 1}, {kHeap, 0, 1}, {kMerge, 0, 1}, {kList, 2, 1}};
     for (const Selection& stop : expected) {
         Press();
         EXPECT_EQ(Selected(), stop);
@@ -77,9 +72,9 @@ TEST_F(LocateFile, eachPressMovesTheThreeListsToTheNextMatchingFilesLine) {
 
 TEST_F(LocateFile, findsTheTextInTheMarkerOrTheNameFieldAsInTheDescription) {
     const QList<QPair<QString, Selection>> cases = {
-        {"+ M", {kMerge, 0, 1}},       // marker, separator and name
-        {"BSEARCH", {kBsearch, 3, 2}}, // the name field only
-        {"stable", {kMerge, 0, 1}},    // the description
+        {"+ M", {kMerge, 0, 1}},        // marker, separator and name
+        {"BSEARCH", {kBsearch, 3, 2}},  // the name field only
+        {"stable", {kMerge, 0, 1}},     // the description
     };
     for (const auto& [text, stop] : cases) {
         Locate(text);

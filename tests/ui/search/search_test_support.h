@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <optional>
 
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/search/find_dialog.h"
@@ -49,6 +50,7 @@ protected:
             collection_.add(QStringLiteral("ui/search/") + name, QString::fromLatin1(name));
         collection_.write(QStringLiteral("MERGE.C"), QByteArray());
         collection_.write(QStringLiteral("LIST.C"), QByteArray("\0needle\n", 8));
+        boxes.emplace();
     }
 
     // Gives `dialog` the text and options as the user types and ticks them.
@@ -64,6 +66,10 @@ protected:
         dialog->FindNext->click();
         QApplication::processEvents();
     }
+
+    // Answers every modal box with its default button and records it. Made once the
+    // application exists: its timer needs the application's thread.
+    std::optional<ModalAnswerer> boxes;
 };
 
 }  // namespace tarnwick_test
