@@ -108,30 +108,19 @@ TEST_F(Accessibility, everyControlOfTheMainWindowHasAName) {
     EXPECT_EQ(NamelessIn(MainForm), QStringList{});
 }
 
-TEST_F(Accessibility, toolbarButtonsAreNamedAfterTheirCommands) {
-    const QList<QPair<QToolButton*, QString>> buttons = {
-        {MainForm->OpenBtn, "Load index"},   {MainForm->ExitButton, "Exit program"},
-        {MainForm->FindButton, "Find text"}, {MainForm->LocateButton, "Locate file"},
-        {MainForm->AboutButton, "About"},
-    };
-    for (const auto& [button, name] : buttons) {
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->text(QAccessible::Name), name) << qPrintable(button->objectName());
-    }
-}
-
-TEST_F(Accessibility, navigationListsAreNamedLikeTheirWindows) {
-    const QList<QPair<QWidget*, QString>> lists = {
-        {SectionsForm->widget(), "Sections"},
-        {GroupsForm->widget(), "Groups"},
-        {FilesForm->widget(), "Files"},
+// A picture-only button is named after its command, a list after the window that holds it.
+TEST_F(Accessibility, buttonsAndListsAreNamedAfterTheirCommandsAndWindows) {
+    const QList<QPair<QWidget*, QString>> controls = {
+        {MainForm->OpenBtn, "Load index"},    {MainForm->ExitButton, "Exit program"},
+        {MainForm->FindButton, "Find text"},  {MainForm->LocateButton, "Locate file"},
+        {MainForm->AboutButton, "About"},     {SectionsForm->widget(), "Sections"},
+        {GroupsForm->widget(), "Groups"},     {FilesForm->widget(), "Files"},
         {NotesForm->NoteList, "Notes"},
     };
-    for (const auto& [list, name] : lists) {
-        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(list);
+    for (const auto& [control, name] : controls) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->text(QAccessible::Name), name) << qPrintable(list->objectName());
+        EXPECT_EQ(node->text(QAccessible::Name), name) << qPrintable(control->objectName());
     }
 }
 
