@@ -228,6 +228,12 @@ TEST_F(Accessibility, menuLettersTypedFromTheKeyboardRunTheirCommands) {
          [] { return MainForm->MdiArea->activeSubWindow() == GroupsForm; }, "View, Groups"},
         {Qt::Key_V, Qt::Key_S,
          [] { return MainForm->MdiArea->activeSubWindow() == SectionsForm; }, "View, Sections"},
+        {Qt::Key_V, Qt::Key_F,
+         [] { return MainForm->MdiArea->activeSubWindow() == FilesForm; }, "View, Files"},
+        {Qt::Key_T, Qt::Key_F, [] { return MainForm->FindDialog1->isVisible(); }, "Tools, Find"},
+        {Qt::Key_T, Qt::Key_L, [] { return MainForm->FindDialog2->isVisible(); },
+         "Tools, Locate"},
+        {Qt::Key_F, Qt::Key_X, [] { return !MainForm->isVisible(); }, "File, Exit"},
     };
     for (const Case& c : cases) {
         ActivateMainForm();
