@@ -6,6 +6,7 @@
 // Prints "press_ms <median>".
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
     closer.setInterval(0);
     int boxesClosed = 0;
     QObject::connect(&closer, &QTimer::timeout, [&boxesClosed] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
+        // Accepted as its OK button does: the boxes refuse a close request.
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            box->accept();
             ++boxesClosed;
         }
     });
