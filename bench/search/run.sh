@@ -16,18 +16,8 @@ ndx=$build/tools/tarnwick-ndx
 rounds=${TARNWICK_BENCH_ROUNDS:-6}
 export LC_ALL=C  # grep's fast byte path; tarnwick-ndx works on bytes whatever the locale
 
-if [ -n "${TARNWICK_BENCH_WORK:-}" ]; then
-    work=$TARNWICK_BENCH_WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
-collection=$work/collection
-if [ ! -f "$collection/collection.ndx" ]; then
-    mkdir -p "$collection"
-    "$build/bench/search/make_search_collection" "$collection" 20000 400
-fi
+. "$root/bench/search/collection.sh"
+search_collection
 [ -f "$work/Large.ndx" ] || "$build/bench/catalogue/make_large_index" "$work/Large.ndx" 1000000
 bench_warm "$collection"/* "$work/Large.ndx"
 echo "collection: $(ls "$collection" | wc -l) files, $(du -sm "$collection" | cut -f1) MB"

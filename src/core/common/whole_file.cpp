@@ -204,7 +204,9 @@ void FileBuffer::Assign(std::string_view bytes) {
 }
 
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error) {
-    return ReadWholeFileBlock(path, buffer.block_, error);
+    // Asked once: the limit costs a system call, and a search pass reads thousands of files.
+    static const std::size_t limit = MemberMemoryLimit();
+    return ReadWholeFileBlock(path, buffer.block_, error, limit);
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {
