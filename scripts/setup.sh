@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core)
-# Packaging: the PNG icons, the validators of the desktop entry and metainfo, the .deb tools.
-packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base)
+# Packaging: the PNG icons, the validators of the desktop entry and metainfo, the .deb tools
+# and Debian's package checker.
+packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base lintian)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
 
 missing=()

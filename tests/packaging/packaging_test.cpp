@@ -82,6 +82,8 @@ TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
         {"share/icons/hicolor/scalable/apps/" + AppId + ".svg", false},
         {"share/man/man1/tarnwick.1.gz", false},
         {"share/man/man1/tarnwick-ndx.1.gz", false},
+        {"share/doc/tarnwick/copyright", false},
+        {"share/doc/tarnwick/changelog.Debian.gz", false},
     };
     for (int size : IconSizes()) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
