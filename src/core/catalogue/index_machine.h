@@ -1,15 +1,143 @@
 #pragma once
 
-// The reader of index_reader.h as a template over its sink, so that the loader's two passes
-// call their sinks directly rather than through the virtual interface: the file-list state
-// runs once per line of a million-line index, twice.
+// Internal to the catalogue: the reader of index_reader.h as a template over its sink, so that
+// the loader's two passes call their sinks directly rather than through the virtual interface
+// (the file-list state runs once per line of a million-line index, twice), and the in-place
+// line scan it runs on. SIMD stays in here, out of the public headers.
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/catalogue/index_reader.h"
 #include "core/catalogue/index_stream.h"
 #include "core/common/char_class.h"
+
+namespace tarnwick::index_machine {
+
+// The in-place line scan of IndexStream (TakeUpTo), 64 bytes at a time. Both forms of the
+// block test are compiled everywhere: the byte-by-byte one takes a stream's last bytes and is
+// the reference the SSE2 one is tested against.
+
+// Bit i set when block[i] (i < n <= 64) is a LF, or a NUL where `nul`; `special` is set when
+// `checks` and a CR, Ctrl-Z or NUL is among the bytes.
+[[gnu::always_inline]] inline std::uint64_t LineBitsScalar(const char* block, std::size_t n,
+                                                           bool nul, bool checks, bool& special) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = block[i];
+        if (c == '\n' || (nul && c == '\0')) mask |= std::uint64_t{1} << i;
+        if (checks && (c == '\r' || c == 0x1A || c == '\0')) special = true;
+    }
+    return mask;
+}
+
+#if defined(__SSE2__)
+// The same for a whole block of 64 bytes, 16 a step.
+[[gnu::always_inline]] inline std::uint64_t LineBitsSse2(const char* block, bool nul, bool checks,
+                                                         bool& special) {
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i ctrlZ = _mm_set1_epi8(0x1A);
+    __m128i specials = _mm_setzero_si128();
+    const auto bits = [&](int i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        __m128i hit = _mm_cmpeq_epi8(v, lineFeed);
+        if (nul) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, zero));
+        if (checks) {
+            specials = _mm_or_si128(
+                specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn),
+                                                    _mm_cmpeq_epi8(v, ctrlZ))));
+        }
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)));
+    };
+    const std::uint64_t mask = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
+    if (checks && _mm_movemask_epi8(specials) != 0) special = true;
+    return mask;
+}
+#endif
+
+// Forced inline: these run once per 64 bytes and once per line of every index read, and a
+// call each costs as much as the work.
+[[gnu::always_inline]] inline std::uint64_t LineBits64(const char* block, bool nul, bool checks,
+                                                       bool& special) {
+#if defined(__SSE2__)
+    return LineBitsSse2(block, nul, checks, special);
+#else
+    return LineBitsScalar(block, 64, nul, checks, special);
+#endif
+}
+
+}  // namespace tarnwick::index_machine
+
+namespace tarnwick {
+
+[[gnu::always_inline]] inline std::uint64_t IndexStream::BlockMask(std::size_t base) {
+    const char* block = bytes_.data() + base;
+    const std::size_t left = bytes_.size() - base;
+    return left < 64
+               ? index_machine::LineBitsScalar(block, left, mayHoldNul_, checksBytes_,
+                                               metSpecialByte_)
+               : index_machine::LineBits64(block, mayHoldNul_, checksBytes_, metSpecialByte_);
+}
+
+[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
+                                                                     std::size_t& firstNul) {
+    bool endsInLineFeed = false;
+    return TakeUpTo(size, firstNul, endsInLineFeed);
+}
+
+[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
+                                                                     std::size_t& firstNul,
+                                                                     bool& endsInLineFeed) {
+    firstNul = std::string_view::npos;
+    endsInLineFeed = false;
+    if (hasCarriageReturn_ || metSpecialByte_ || size <= 1 || position_ >= bytes_.size()) {
+        return {};
+    }
+    const std::size_t start = position_;
+    const std::size_t window = bytes_.size() - start < size - 1 ? bytes_.size() : start + size - 1;
+
+    if (maskBase_ == NoMask || start >= maskBase_ + 64) {
+        maskBase_ = start & ~std::size_t{63};
+        mask_ = BlockMask(maskBase_) & (~std::uint64_t{0} << (start - maskBase_));
+    }
+
+    std::size_t readEnd = window;  // no LF within the window: the read ends at its limit
+    for (;;) {
+        if (mask_ == 0) {
+            if (maskBase_ + 64 >= window) break;
+            maskBase_ += 64;
+            mask_ = BlockMask(maskBase_);
+            continue;
+        }
+        const std::size_t hit = maskBase_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        if (hit >= window) break;
+        mask_ &= mask_ - 1;
+        if (!mayHoldNul_ || bytes_[hit] == '\n') {
+            readEnd = hit + 1;
+            endsInLineFeed = true;
+            break;
+        }
+        if (firstNul == std::string_view::npos) firstNul = hit - start;
+    }
+    if (metSpecialByte_) {
+        position_ = bytes_.size();
+        return {};
+    }
+    position_ = readEnd;
+    return bytes_.substr(start, readEnd - start);
+}
+
+
+}  // namespace tarnwick
 
 namespace tarnwick::index_machine {
 
@@ -36,12 +164,16 @@ inline bool OpensBlock(const char* line, int length, char mark) {
 
 inline bool IsFileLine(const char* line, int length, bool groupDeleted) {
     if (length <= 3 || groupDeleted) return false;
-    // The marker is one of ' ', '*', '+', '-': bits 0, 10, 11 and 13 counted from ' '. A test
-    // without branches, as markers follow no pattern a branch predictor could learn.
-    const unsigned offset = static_cast<unsigned char>(line[0]) - 0x20u;
-    const bool marker = offset < 14 && ((0x2C01u >> offset) & 1u) != 0;
-    const bool continuation = (line[0] == ' ') & (line[2] == ' ');
-    return marker & !continuation;
+    switch (line[0]) {
+        case ' ':
+            return line[2] != ' ';  // a blank in column 2 too: a description's continuation
+        case '*':
+        case '+':
+        case '-':
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ReadIndexLineInPlace, forced inline for the file-list loop.

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tarnwick {
 
@@ -41,7 +36,7 @@ public:
     bool ReadsInPlace() const { return !hasCarriageReturn_; }
 
     // For a stream that ReadsInPlace(): what ReadUpTo(buffer, size) would copy, without the
-    // copy and without the NUL. `firstNul` is the offset of the first NUL byte in the text,
+    // copy and without the NUL. Defined in index_machine.h, inline where the reader runs. `firstNul` is the offset of the first NUL byte in the text,
     // or npos. Empty at end of file (and always for a stream that does not read in place).
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul);
     // The same, also telling whether the text ends in a LF, so the caller need not look.
@@ -72,99 +67,6 @@ private:
     std::size_t maskBase_ = NoMask;
     std::uint64_t mask_ = 0;
 };
-
-// Forced inline: these two run once per 64 bytes and once per line of every index read, and
-// a call each costs as much as the work.
-[[gnu::always_inline]] inline std::uint64_t IndexStream::BlockMask(std::size_t base) {
-    const char* block = bytes_.data() + base;
-    if (bytes_.size() - base < 64) {
-        std::uint64_t mask = 0;
-        for (std::size_t i = 0; i < bytes_.size() - base; ++i) {
-            const char c = block[i];
-            if (c == '\n' || (mayHoldNul_ && c == '\0')) mask |= std::uint64_t{1} << i;
-            if (checksBytes_ && (c == '\r' || c == 0x1A || c == '\0')) metSpecialByte_ = true;
-        }
-        return mask;
-    }
-#if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i ctrlZ = _mm_set1_epi8(0x1A);
-    __m128i special = _mm_setzero_si128();
-    const auto bits = [&](int i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-        __m128i hit = _mm_cmpeq_epi8(v, lineFeed);
-        if (mayHoldNul_) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, nul));
-        if (checksBytes_) {
-            special = _mm_or_si128(
-                special,
-                _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn),
-                                                                  _mm_cmpeq_epi8(v, ctrlZ))));
-        }
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)));
-    };
-    const std::uint64_t mask = bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48;
-    if (checksBytes_ && _mm_movemask_epi8(special) != 0) metSpecialByte_ = true;
-    return mask;
-#else
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i) {
-        const char c = block[i];
-        if (c == '\n' || (mayHoldNul_ && c == '\0')) mask |= std::uint64_t{1} << i;
-        if (checksBytes_ && (c == '\r' || c == 0x1A || c == '\0')) metSpecialByte_ = true;
-    }
-    return mask;
-#endif
-}
-
-[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
-                                                                     std::size_t& firstNul) {
-    bool endsInLineFeed = false;
-    return TakeUpTo(size, firstNul, endsInLineFeed);
-}
-
-[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
-                                                                     std::size_t& firstNul,
-                                                                     bool& endsInLineFeed) {
-    firstNul = std::string_view::npos;
-    endsInLineFeed = false;
-    if (hasCarriageReturn_ || metSpecialByte_ || size <= 1 || position_ >= bytes_.size()) {
-        return {};
-    }
-    const std::size_t start = position_;
-    const std::size_t window = bytes_.size() - start < size - 1 ? bytes_.size() : start + size - 1;
-
-    if (maskBase_ == NoMask || start >= maskBase_ + 64) {
-        maskBase_ = start & ~std::size_t{63};
-        mask_ = BlockMask(maskBase_) & (~std::uint64_t{0} << (start - maskBase_));
-    }
-
-    std::size_t readEnd = window;  // no LF within the window: the read ends at its limit
-    for (;;) {
-        if (mask_ == 0) {
-            if (maskBase_ + 64 >= window) break;
-            maskBase_ += 64;
-            mask_ = BlockMask(maskBase_);
-            continue;
-        }
-        const std::size_t hit = maskBase_ + static_cast<std::size_t>(std::countr_zero(mask_));
-        if (hit >= window) break;
-        mask_ &= mask_ - 1;
-        if (!mayHoldNul_ || bytes_[hit] == '\n') {
-            readEnd = hit + 1;
-            endsInLineFeed = true;
-            break;
-        }
-        if (firstNul == std::string_view::npos) firstNul = hit - start;
-    }
-    if (metSpecialByte_) {
-        position_ = bytes_.size();
-        return {};
-    }
-    position_ = readEnd;
-    return bytes_.substr(start, readEnd - start);
-}
 
 // Applies text mode to an index file's bytes in place: cuts them at the first Ctrl-Z and
 // removes every CR. An IndexStream reads the result exactly as it reads the original.

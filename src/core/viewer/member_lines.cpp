@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/common/whole_file.h"
+#include "core/viewer/line_end_bits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,10 +25,8 @@
 namespace tarnwick {
 namespace {
 
-// Whether text[i] ends a line; i > 0.
-inline bool IsLineEndAfterFirstByte(const char* text, std::size_t i) {
-    return text[i] == '\r' || (text[i] == '\n' && text[i - 1] != '\r');
-}
+using line_end_bits::IsLineEndAfterFirstByte;
+using line_end_bits::kBlock;
 
 struct PieceCount {
     std::size_t end;       // the first NUL in the piece, or the piece's end
@@ -72,32 +71,6 @@ PieceCount CountPiece(const char* text, std::size_t from, std::size_t to) {
     return {i, count};
 }
 
-constexpr std::size_t kBlock = 64;
-
-// Bit k is set when byte k of the 64 bytes from `block` is a line end. Needs the byte before
-// `block` (block[-1]) to be readable: it tells whether an LF at bit 0 follows a CR.
-inline std::uint64_t LineEndsOf(const char* block) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t ends = 0;
-    for (std::size_t part = 0; part < kBlock; part += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part - 1));
-        const __m128i partEnds =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr),
-                         _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-        ends |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(partEnds))} << part;
-    }
-    return ends;
-#else
-    std::uint64_t ends = 0;
-    for (std::size_t k = 0; k < kBlock; ++k)
-        ends |= std::uint64_t{IsLineEndAfterFirstByte(block, k)} << k;
-    return ends;
-#endif
-}
-
 // Writes to `out` the entry of every line that a line end in text[from, to) closes, taking
 // `from` as the start of the first one, and returns where the line after the last one starts.
 // `end` is the end of the whole text, which a CR LF pair may reach past `to`.
@@ -117,7 +90,7 @@ std::size_t FillPiece(const char* text, std::size_t from, std::size_t to, std::s
         i = 1;  // from here on the byte before every position is part of the text
     }
     for (; i + kBlock <= to; i += kBlock) {
-        for (std::uint64_t ends = LineEndsOf(text + i); ends != 0; ends &= ends - 1)
+        for (std::uint64_t ends = line_end_bits::Of(text + i); ends != 0; ends &= ends - 1)
             closeLineAt(i + static_cast<std::size_t>(std::countr_zero(ends)));
     }
     for (; i < to; ++i)

@@ -241,8 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "file ends at line 11: inside a section header block"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What the public reader takes, through the virtual interface.
-// Builds the catalogue line by line as the reader reports it.
+// The reference for the loader: the public reader through its virtual interface on a stream
+// that copies every line (ReadIndexLine), building the catalogue line by line as it reports
+// it. It runs the same state machine, so it checks the loader's in-place reads, its unchecked
+// first pass and its two passes, not the reading rules themselves (the cases above do that).
 class RecordingSink final : public IndexSink {
 public:
     void NotesLine(std::string_view line) override { catalogue.Notes.append(line); }
@@ -306,7 +308,7 @@ std::string RandomIndex(std::mt19937& random) {
     return index;
 }
 
-TEST(IndexReader, loaderTakesWhatTheCopyingReaderTakes) {
+TEST(IndexReader, loaderTakesWhatTheReaderTakesFromCopiedLines) {
     std::mt19937 random(1222);
     int loaded = 0;
     for (int round = 0; round < 4000; ++round) {
