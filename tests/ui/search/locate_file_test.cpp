@@ -160,7 +160,7 @@ TEST_F(LocateFile, bringsEachSelectedLineToTheTop) {
     // visible would stand at the bottom, not at the top.
     for (CatalogueList* list :
          {SectionsForm->SectionList, GroupsForm->GroupList, FilesForm->FileList}) {
-        QWidget* child = list->window() == MainForm ? list->parentWidget() : list;
+        QWidget* child = list;
         while (child && !qobject_cast<QMdiSubWindow*>(child)) child = child->parentWidget();
         ASSERT_NE(child, nullptr);
         child->resize(child->width(),
