@@ -262,6 +262,17 @@ TEST_F(Accessibility, menuLettersOpenTheAboutBoxAndTheLoadIndexDialog) {
     EXPECT_EQ(answerer.answered(), (QStringList{"AboutBox", "OpenDialog"}));
 }
 
+// A keyboard user leaves the Load index dialog without the mouse. (The find dialogs' Escape is
+// tested with the dialogs themselves.)
+TEST_F(Accessibility, escapeClosesTheLoadIndexDialog) {
+    tarnwick_test::ModalAnswerer answerer;
+    answerer.answerNextWith([](QWidget* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    });
+    MainForm->OpenItemClick();  // returns once the dialog has closed
+    EXPECT_EQ(answerer.answered(), QStringList{"OpenDialog"});
+}
+
 // Ctrl+Tab leaves the list that has the focus for another of the three, without the mouse.
 TEST_F(Accessibility, ctrlTabMovesToAnotherList) {
     MainForm->Sections1Click();
