@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds with warnings as errors, and runs every test.
+#   scripts/test.sh              the everyday build, in build/ (or $TARNWICK_BUILD_DIR)
+#   scripts/test.sh --sanitize   the same tests, GUI ones included, built by clang 14 with
+#                                AddressSanitizer, UBSan and LeakSanitizer, in build-sanitize/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+export QT_QPA_PLATFORM=offscreen
+
+if [ "${1:-}" = --sanitize ]; then
+    TARNWICK_CLANG_TOOLS=1 "$root/scripts/setup.sh"
+    build=${TARNWICK_BUILD_DIR:-$root/build-sanitize}
+    (cd "$root" && cmake --preset sanitize -B "$build" >/dev/null)
+    cmake --build "$build" --parallel "$(nproc)"
+    # A sanitized GUI test runs several times slower than a plain one, and slowness shows up
+    # timing faults of a test that the plain run does not meet: such a test gets a second run
+    # (the plain run is the judge of those); a memory fault fails every run.
+    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 \
+        --repeat until-pass:2
+fi
+
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 build=${TARNWICK_BUILD_DIR:-$root/build}
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 120
