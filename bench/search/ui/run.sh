@@ -16,18 +16,8 @@ ndx=$build/tools/tarnwick-ndx
 press=$build/bench/search/ui/find_press_bench
 rounds=${TARNWICK_BENCH_ROUNDS:-6}
 
-if [ -n "${TARNWICK_BENCH_WORK:-}" ]; then
-    work=$TARNWICK_BENCH_WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
-collection=$work/collection
-if [ ! -f "$collection/collection.ndx" ]; then
-    mkdir -p "$collection"
-    "$build/bench/search/make_search_collection" "$collection" 20000 400
-fi
+. "$root/bench/search/collection.sh"
+search_collection
 index=$collection/collection.ndx
 bench_warm "$collection"/*
 echo "collection: $(ls "$collection" | wc -l) files, $(du -sm "$collection" | cut -f1) MB"
