@@ -4,7 +4,7 @@
 
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
-#include "core/search/windows_1252.h"
+#include "core/common/windows_1252.h"
 
 namespace tarnwick {
 namespace {

@@ -2,16 +2,9 @@
 
 #include <QStringDecoder>
 
-namespace {
+#include "core/common/windows_1252.h"
 
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unassigned bytes are shown
-// as the C1 controls of the same value, as Windows itself does.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+namespace {
 
 bool isAscii(std::string_view bytes) {
     for (unsigned char c : bytes)
@@ -32,7 +25,7 @@ QString DisplayText(std::string_view bytes) {
     text.resize(size);
     QChar* out = text.data();
     for (unsigned char c : bytes) {
-        *out++ = (c >= 0x80 && c <= 0x9F) ? QChar(kWindows1252High[c - 0x80]) : QChar(c);
+        *out++ = QChar(static_cast<char16_t>(tarnwick::Windows1252ToUnicode(c)));
     }
     return text;
 }

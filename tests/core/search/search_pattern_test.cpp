@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/search/windows_1252.h"
+#include "core/common/windows_1252.h"
 
 namespace {
 
