@@ -1,0 +1,262 @@
+// The hostile-file table in the running viewer: every index of the table given to Load index,
+// every member of the table opened from the Files list, each with what the user sees written
+// beside it, and after each the next command working as always: the collection's own index
+// loads by the dialog, and a good member opens in a view window.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+
+#include "core/catalogue/index_loader.h"
+#include "ui/common/display_text.h"
+#include "ui/common/program_index.h"
+#include "ui/mainwin/load_index.h"
+#include "ui/navigation/catalogue_list.h"
+#include "ui/viewer/viewfile.h"
+#include "tests/core/hostile/hostile_files.h"
+#include "tests/ui/support/ui_test_support.h"
+
+namespace {
+
+using tarnwick_test::Expect;
+using tarnwick_test::IndexCase;
+using tarnwick_test::MemberCase;
+using tarnwick_test::ModalAnswerer;
+
+// A collection whose index lists GOOD.C and then `hostileLine`.
+QByteArray IndexListing(const std::string& hostileLine) {
+    return QByteArray("| +++ Hostile members +++\n"
+                      "| ~~~ Edition 1 ~~~\n"
+                      "|NOTES: Members no one should list.\n"
+                      "\n"
+                      "***\n"
+                      "*  Members\n"
+                      "***\n"
+                      "=== Files ===\n"
+                      "===\n"
+                      "  GOOD.C      A good member\n") +
+           QByteArray::fromStdString(hostileLine) + "\n";
+}
+
+// The collection lies in index/ of the test's directory, so that a member named "../X" has
+// somewhere to point that is still the test's own.
+class Hostile : public tarnwick_test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QDir(collection_.path()).mkdir("index"));
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        // By its bytes: Qt cannot remove a name that is not in the locale's encoding.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir(), ignored);
+    }
+
+    // Starts in index/, on an index that lists GOOD.C and `hostileLine`.
+    void StartListing(const std::string& hostileLine) {
+        tarnwick_test::Write(dir() + "/Pellicor.ndx", IndexListing(hostileLine).toStdString());
+        tarnwick_test::Write(dir() + "/GOOD.C", "int good;\r\n");
+        StartIn(QString::fromStdString(dir()));
+        ActivateMainForm();
+        ASSERT_EQ(MainForm->FileCount, 2);
+    }
+
+    std::string dir() const { return collection_.file("index").toStdString(); }
+    QString file(const char* name) const { return QString::fromStdString(dir()) + '/' + name; }
+
+    // Opens Files line n with Enter, as the user does.
+    static void OpenLine(int n) {
+        FilesForm->FileList->setItemIndex(n);
+        FilesForm->FileList->setFocus();
+        QTest::keyClick(FilesForm->FileList, Qt::Key_Return);
+    }
+
+    // The next commands after a hostile file: Load index of the collection's own index by
+    // the dialog (typed and confirmed with Enter), then GOOD.C opened from the Files list.
+    // `answerer` is the test's, which has answered the boxes so far.
+    void NextCommandsWork(ModalAnswerer& answerer) {
+        const QStringList before = answerer.answered();
+        answerer.answerNextWith([](QWidget* modal) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+            auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText("Pellicor.ndx");
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
+        });
+        MainForm->OpenItem->trigger();
+        EXPECT_EQ(answerer.answered(), before + QStringList{"OpenDialog"});
+        ASSERT_EQ(MainForm->FileCount, 2);
+        EXPECT_EQ(QString::fromStdString(ProgramIndex.IndexPath), file("Pellicor.ndx"));
+
+        TViewFileForm* last = ViewFileForm;
+        OpenLine(0);
+        EXPECT_EQ(answerer.answered(), before + QStringList{"OpenDialog"});
+        ASSERT_NE(ViewFileForm, last);
+        EXPECT_EQ(ViewFileForm->windowTitle(), "GOOD.C");
+        EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 1);
+        EXPECT_NE(ViewFileForm->SlotItem, nullptr);
+    }
+};
+
+// Every index of the table: refused with the "Invalid index file" box and nothing changed, or
+// loaded as the loader takes it (the core table says which and why).
+class HostileIndex : public Hostile, public testing::WithParamInterface<IndexCase> {};
+
+TEST_P(HostileIndex, isRefusedWithTheBoxOrLoadedAndTheNextCommandsWork) {
+    StartListing("  OTHER.C     another");
+    const std::string hostileDir = dir() + "/hostile";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(hostileDir)));
+    const std::string path = GetParam().make(hostileDir);
+    const tarnwick::LoadResult expected = tarnwick::LoadIndexFile(path);
+    const std::string indexBefore = ProgramIndex.IndexPath;
+
+    ModalAnswerer answerer;
+    LoadIndex(path);  // what Load index does with a chosen path; a FIFO must not block here
+    if (expected.loaded()) {
+        EXPECT_EQ(answerer.answered(), QStringList());
+        EXPECT_EQ(MainForm->FileCount, static_cast<int>(expected.catalogue->Files.size()));
+        EXPECT_EQ(ProgramIndex.IndexPath, expected.IndexPath);
+    } else {
+        EXPECT_EQ(answerer.answered(), QStringList{"BadIndexBox"});
+        EXPECT_EQ(MainForm->FileCount, 2);
+        EXPECT_EQ(ProgramIndex.IndexPath, indexBefore);
+    }
+    NextCommandsWork(answerer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, HostileIndex, testing::ValuesIn(tarnwick_test::kIndexCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every member of the table, opened from the Files list:
+//   NotReadable: "Error loading file", and no window;
+//   ReadFails:   the general error report names the file and the reason, and the window
+//                made for it stays, titled and empty, without a slot;
+//   Reads:       a view window titled with the name, showing the member's line, in a slot.
+class HostileMember : public Hostile, public testing::WithParamInterface<MemberCase> {};
+
+TEST_P(HostileMember, showsWhatTheTableSaysAndTheNextCommandsWork) {
+    const MemberCase& c = GetParam();
+    c.make(dir());
+    StartListing(c.filesLine);
+
+    ModalAnswerer answerer;
+    QString report;
+    answerer.answerNextWith([&report](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    TViewFileForm* before = ViewFileForm;
+    OpenLine(1);
+    switch (c.expect) {
+        case Expect::NotReadable:
+            EXPECT_EQ(answerer.answered(), QStringList{"LoadErrorBox"});
+            EXPECT_EQ(ViewFileForm, before);
+            break;
+        case Expect::ReadFails:
+            EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
+            EXPECT_TRUE(report.contains(QString::fromLatin1(c.detail))) << qPrintable(report);
+            ASSERT_NE(ViewFileForm, before);
+            EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 0);
+            EXPECT_EQ(ViewFileForm->SlotItem, nullptr);
+            break;
+        case Expect::Reads:
+            EXPECT_EQ(answerer.answered(), QStringList());
+            ASSERT_NE(ViewFileForm, before);
+            EXPECT_EQ(ViewFileForm->windowTitle(), DisplayText(c.detail));
+            EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 1);
+            EXPECT_NE(ViewFileForm->SlotItem, nullptr);
+            break;
+    }
+    NextCommandsWork(answerer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, HostileMember, testing::ValuesIn(tarnwick_test::kMemberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Removes a member the moment its view window is titled: after the readability test, before
+// the window reads the file.
+class RemoveWhenTitled : public QObject {
+public:
+    explicit RemoveWhenTitled(QString path) : path_(std::move(path)) {}
+    bool removed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange && qobject_cast<TViewFileForm*>(watched))
+            removed = QFile::remove(path_) || removed;
+        return false;
+    }
+
+private:
+    QString path_;
+};
+
+// A member that goes between the readability test and the read: the general error report
+// says it is not there; the window stays titled and empty without a slot.
+TEST_F(Hostile, aMemberThatVanishesAfterTheTestIsReportedAndTheNextCommandsWork) {
+    tarnwick_test::Write(dir() + "/GONE.C", "here a moment ago\n");
+    StartListing("  GONE.C      vanishing");
+    RemoveWhenTitled remover(file("GONE.C"));
+    qApp->installEventFilter(&remover);
+    ModalAnswerer answerer;
+    QString report;
+    answerer.answerNextWith([&report](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    OpenLine(1);
+    qApp->removeEventFilter(&remover);
+    ASSERT_TRUE(remover.removed);
+    EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
+    EXPECT_TRUE(report.contains("No such file or directory")) << qPrintable(report);
+    EXPECT_TRUE(report.contains(file("GONE.C"))) << qPrintable(report);
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 0);
+    NextCommandsWork(answerer);
+}
+
+// A member its reader may not read: "Error loading file". Root may read every file, so under
+// root the test runs itself again as the unprivileged user "nobody" (setpriv) in a child.
+TEST_F(Hostile, aMemberThatMayNotBeReadShowsErrorLoadingFileAndTheNextCommandsWork) {
+    if (::geteuid() == 0) {
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_EQ(::chown(qPrintable(runtime.path()), 65534, 65534), 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", runtime.path());
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start("setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                     QCoreApplication::applicationFilePath(),
+                     "--gtest_filter=" + QString::fromLatin1(testing::UnitTest::GetInstance()
+                                                                 ->current_test_info()
+                                                                 ->test_suite_name()) +
+                         "." + testing::UnitTest::GetInstance()->current_test_info()->name()});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << qPrintable(output);
+        return;
+    }
+    tarnwick_test::Write(dir() + "/SECRET.C", "secret\n");
+    ASSERT_EQ(::chmod(qPrintable(file("SECRET.C")), 0), 0);
+    StartListing("  SECRET.C    not for you");
+    ModalAnswerer answerer;
+    TViewFileForm* before = ViewFileForm;
+    OpenLine(1);
+    EXPECT_EQ(answerer.answered(), QStringList{"LoadErrorBox"});
+    EXPECT_EQ(ViewFileForm, before);
+    NextCommandsWork(answerer);
+}
+
+}  // namespace
