@@ -1,13 +1,17 @@
 #include "core/catalogue/index_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/member_path.h"
 #include "core/common/large_buffer.h"
+#include "core/common/side_by_side.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
 
@@ -35,50 +39,177 @@ public:
     std::size_t files = 0;
 };
 
-// Pass 2: stores into lists and tables sized by pass 1. Files lines are recorded as entries of
-// the index buffer itself, where the reader leaves them (it reads text-mode bytes in place).
-// It never stores more than was counted, so a pass that met more lines than the first cannot
-// write past a table.
+// An index of some megabytes is read in pieces side by side, in both passes. A piece starts
+// after a line feed, where a read of the reader always starts, and is read as if it began
+// inside a file list, which is where almost every line of a large index stands. That guess is
+// proved when the piece before it ends inside a file list too; where it is not (a piece that
+// begins inside a header block, or bytes the pieces cannot read in place), the pass is run
+// again in one piece, which needs no guess.
+constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
+constexpr std::size_t kMostPieces = 4;
+
+// Where each piece starts, and the end: starts[0] is 0, starts.back() the size.
+std::vector<std::size_t> PieceStarts(std::string_view bytes, std::size_t pieces) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < pieces; ++k) {
+        const std::size_t from = std::max(bytes.size() / pieces * k, starts.back());
+        const void* lineFeed = std::memchr(bytes.data() + from, '\n', bytes.size() - from);
+        if (lineFeed == nullptr) break;
+        const auto start =
+            static_cast<std::size_t>(static_cast<const char*>(lineFeed) - bytes.data()) + 1;
+        if (start >= bytes.size()) break;
+        starts.push_back(start);
+    }
+    starts.push_back(bytes.size());
+    return starts;
+}
+
+// What pass 1 found in one piece.
+struct PieceCount {
+    CountingSink counts;         // piece 0: all of it; the others: from the first header block on
+    std::size_t startFiles = 0;  // the others: Files lines of the list they start in
+    bool opensBlock = true;      // the list the piece starts in ends inside it
+    bool endsDeleted = false;    // the group of the list the piece ends in is deleted
+    bool complete = false;       // the reader reached the piece's end in a file list
+    IndexRefusal refusal;
+    bool metSpecialByte = false;
+};
+
+// One piece's share of the lists and tables, as pass 1 counted them.
+struct PieceShare {
+    CountingSink counts;
+    std::size_t sectionsBefore = 0, groupsBefore = 0, filesBefore = 0;
+    bool startsDeleted = false;
+};
+
+// Runs the reader over one piece: from the first line for piece 0, else from inside a file
+// list of a group marked `startsDeleted`, the lines of that list going to `startSink`.
+template <class Sink, class StartSink>
+bool ReadPiece(IndexStream& stream, std::size_t piece, Sink& sink, StartSink& startSink,
+               bool startsDeleted, IndexRefusal& refusal, bool& opensBlock, bool& endsDeleted) {
+    std::array<char, LineBufferSize> lineBuffer{};
+    if (piece == 0) return index_machine::RunReader(stream, lineBuffer.data(), sink, refusal, &endsDeleted);
+    index_machine::ReaderCursor at{stream, lineBuffer.data(), refusal, lineBuffer.data()};
+    at.state = ReaderState::FileList;
+    const index_machine::ListEnd next = index_machine::ReadFileList(
+        stream, lineBuffer.data(), startSink, startsDeleted, at.readCount, at.line, at.length);
+    opensBlock = next != index_machine::ListEnd::EndOfFile;
+    return index_machine::RunBlocks(at, sink, next, endsDeleted);
+}
+
+// Pass 1 over the pieces that `starts` cuts: the share of each, or none when the pieces do not
+// prove each other or one met a CR, Ctrl-Z or NUL (`metSpecialByte`); `first` is piece 0's
+// result, whose refusal is the index's when it is read in one piece.
+std::optional<std::vector<PieceShare>> CountPieces(std::string_view bytes,
+                                                   const std::vector<std::size_t>& starts,
+                                                   bool textMode, bool mayHoldNul,
+                                                   PieceCount& first, bool& metSpecialByte) {
+    const std::size_t pieces = starts.size() - 1;
+    std::vector<PieceCount> found(pieces);
+    RunSideBySide(pieces, [&](std::size_t k) {
+        const std::string_view piece = bytes.substr(starts[k], starts[k + 1] - starts[k]);
+        IndexStream stream = textMode ? IndexStream::OverTextModeBytes(piece, mayHoldNul)
+                                      : IndexStream::OverUncheckedBytes(piece);
+        PieceCount& count = found[k];
+        CountingSink start;
+        count.complete = ReadPiece(stream, k, count.counts, start, false, count.refusal,
+                                   count.opensBlock, count.endsDeleted);
+        count.startFiles = start.files;
+        count.metSpecialByte = stream.MetSpecialByte();
+    });
+    first = found[0];
+    for (const PieceCount& count : found) metSpecialByte = metSpecialByte || count.metSpecialByte;
+    std::vector<PieceShare> shares(pieces);
+    CountingSink total;
+    bool deleted = false;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const PieceCount& count = found[k];
+        if (count.metSpecialByte || !count.complete) return std::nullopt;
+        PieceShare& share = shares[k];
+        share.counts = count.counts;
+        share.counts.files += deleted ? 0 : count.startFiles;
+        share.startsDeleted = deleted;
+        share.sectionsBefore = total.sections.lines;
+        share.groupsBefore = total.groups.lines;
+        share.filesBefore = total.files;
+        total.sections.lines += share.counts.sections.lines;
+        total.groups.lines += share.counts.groups.lines;
+        total.files += share.counts.files;
+        if (count.opensBlock) deleted = count.endsDeleted;
+    }
+    return shares;
+}
+
+CountingSink Total(const std::vector<PieceShare>& shares) {
+    CountingSink total;
+    for (const PieceShare& share : shares) {
+        const CountingSink& c = share.counts;
+        total.notes.lines += c.notes.lines;
+        total.notes.bytes += c.notes.bytes;
+        total.sections.lines += c.sections.lines;
+        total.sections.bytes += c.sections.bytes;
+        total.groups.lines += c.groups.lines;
+        total.groups.bytes += c.groups.bytes;
+        total.files += c.files;
+    }
+    return total;
+}
+
+// Pass 2: stores one piece's share into lists and tables sized by pass 1. Files lines are
+// recorded as entries of the index buffer itself, where the reader leaves them (it reads
+// text-mode bytes in place). It never stores more than was counted, so a pass that met more
+// lines than the first cannot write past a table.
 class FillingSink final : public IndexSink {
 public:
-    FillingSink(Catalogue& catalogue, const CountingSink& counts, const char* buffer,
-                std::size_t bufferSize)
+    FillingSink(Catalogue& catalogue, const PieceShare& share, TextLines& sections,
+                TextLines& groups, LineTable& fileLines, const char* buffer)
         : catalogue_(catalogue),
-          counts_(counts),
-          buffer_(buffer),
-          fileLines_(LineTable::Uninitialised(counts.files, bufferSize)) {}
+          share_(share),
+          counts_(share.counts),
+          sections_(sections),
+          groups_(groups),
+          fileLines_(fileLines),
+          buffer_(buffer) {}
 
     void NotesLine(std::string_view line) override {
-        if (catalogue_.Notes.size() < counts_.notes.lines) catalogue_.Notes.append(line);
+        if (notes_ < counts_.notes.lines) {
+            catalogue_.Notes.append(line);
+            ++notes_;
+        }
     }
     void SectionTitle(std::string_view title) override {
         if (i_ >= counts_.sections.lines) return;
-        catalogue_.Sections.append(title);
-        catalogue_.FirstGroup[i_++] = static_cast<std::int32_t>(j_);
+        sections_.append(title);
+        catalogue_.FirstGroup[share_.sectionsBefore + i_++] =
+            static_cast<std::int32_t>(share_.groupsBefore + j_);
     }
     void GroupTitle(std::string_view title) override {
         if (j_ >= counts_.groups.lines) return;
-        catalogue_.Groups.append(title);
-        catalogue_.FirstFile[j_++] = static_cast<std::int32_t>(k_);
+        groups_.append(title);
+        catalogue_.FirstFile[share_.groupsBefore + j_++] =
+            static_cast<std::int32_t>(share_.filesBefore + k_);
     }
     // Forced inline: called once per Files line, directly (the class is final).
     [[gnu::always_inline]] void FilesLine(std::string_view line) override {
         if (k_ >= counts_.files) return;
-        fileLines_.set(k_++, static_cast<std::size_t>(line.data() - buffer_), line.size());
+        fileLines_.set(share_.filesBefore + k_++, static_cast<std::size_t>(line.data() - buffer_),
+                       line.size());
     }
 
     bool matchesCounts() const {
-        return i_ == counts_.sections.lines && j_ == counts_.groups.lines && k_ == counts_.files &&
-               catalogue_.Notes.size() == counts_.notes.lines;
+        return i_ == counts_.sections.lines && j_ == counts_.groups.lines &&
+               k_ == counts_.files && notes_ == counts_.notes.lines;
     }
-
-    LineTable takeFileLines() { return std::move(fileLines_); }
 
 private:
     Catalogue& catalogue_;
+    const PieceShare& share_;
     const CountingSink& counts_;
+    TextLines& sections_;
+    TextLines& groups_;
+    LineTable& fileLines_;
     const char* buffer_;
-    LineTable fileLines_;
+    std::size_t notes_ = 0;
     std::size_t i_ = 0;  // sections taken
     std::size_t j_ = 0;  // groups taken
     std::size_t k_ = 0;  // Files lines taken
@@ -100,50 +231,93 @@ void CutTo(ByteBlock& bytes, std::size_t size) {
 // Both passes over a buffer that the loader takes over (a string or a block read from the
 // file): text mode is applied to it in place and the Files list keeps its lines in it.
 template <class Buffer>
-LoadResult LoadOwnedBuffer(Buffer bytes) {
-    std::array<char, LineBufferSize> lineBuffer{};
-    CountingSink counts;
-    IndexRefusal refusal;
-
+LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces) {
     // Most indexes hold no CR, Ctrl-Z or NUL: the first pass then checks the bytes as it
     // reads them, and only an index that holds one is prepared and counted again.
-    IndexStream stream = IndexStream::OverUncheckedBytes({bytes.data(), bytes.size()});
-    bool complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
+    std::vector<std::size_t> starts = PieceStarts({bytes.data(), bytes.size()}, pieces);
+    bool textMode = false;
     bool mayHoldNul = false;
-    if (stream.MetSpecialByte()) {
-        CutTo(bytes, ApplyTextMode(bytes.data(), bytes.size(), mayHoldNul));
-        stream = IndexStream::OverTextModeBytes({bytes.data(), bytes.size()}, mayHoldNul);
-        counts = CountingSink{};
-        complete = index_machine::RunReader(stream, lineBuffer.data(), counts, refusal);
-    }
-    if (!complete) {
-        LoadResult result = Refused(DescribeRefusal(refusal));
-        result.refusal = refusal;
-        return result;
+    std::optional<std::vector<PieceShare>> shares;
+    for (;;) {
+        PieceCount first;
+        bool metSpecialByte = false;
+        shares = CountPieces({bytes.data(), bytes.size()}, starts, textMode, mayHoldNul, first,
+                             metSpecialByte);
+        if (shares) break;
+        if (metSpecialByte && !textMode) {
+            CutTo(bytes, ApplyTextMode(bytes.data(), bytes.size(), mayHoldNul));
+            textMode = true;
+            // A NUL may end the index inside any piece: then one piece, which stops there.
+            starts = mayHoldNul ? std::vector<std::size_t>{0, bytes.size()}
+                                : PieceStarts({bytes.data(), bytes.size()}, pieces);
+        } else if (starts.size() > 2) {
+            starts = {0, bytes.size()};  // in one piece, with no guess to prove
+        } else if (metSpecialByte) {
+            // Bytes text mode has prepared are read in place; they can meet no special byte.
+            return Refused("the index changed while it was read");
+        } else {
+            LoadResult result = Refused(DescribeRefusal(first.refusal));
+            result.refusal = first.refusal;
+            return result;
+        }
     }
 
+    const CountingSink counts = Total(*shares);
+    const std::size_t pieceCount = shares->size();
     Catalogue catalogue;
     catalogue.Notes.reserve(counts.notes.lines, counts.notes.bytes);
     catalogue.Sections.reserve(counts.sections.lines, counts.sections.bytes);
     catalogue.Groups.reserve(counts.groups.lines, counts.groups.bytes);
     catalogue.FirstGroup.resize(counts.sections.lines);
     catalogue.FirstFile.resize(counts.groups.lines);
+    LineTable fileLines = LineTable::Uninitialised(counts.files, bytes.size());
+    // Pieces after the first keep their titles apart until all have run.
+    std::vector<TextLines> sections(pieceCount), groups(pieceCount);
+    for (std::size_t k = 1; k < pieceCount; ++k) {
+        sections[k].reserve((*shares)[k].counts.sections.lines, (*shares)[k].counts.sections.bytes);
+        groups[k].reserve((*shares)[k].counts.groups.lines, (*shares)[k].counts.groups.bytes);
+    }
 
     // From the start again, over the same bytes, so the second pass follows the first exactly.
-    stream = IndexStream::OverTextModeBytes({bytes.data(), bytes.size()}, mayHoldNul);
-    FillingSink fill(catalogue, counts, bytes.data(), bytes.size());
-    if (!index_machine::RunReader(stream, lineBuffer.data(), fill, refusal) ||
-        !fill.matchesCounts()) {
-        return Refused("the index changed while it was read");
+    std::vector<char> filled(pieceCount, 0);
+    RunSideBySide(pieceCount, [&](std::size_t k) {
+        const std::string_view piece(bytes.data() + starts[k], starts[k + 1] - starts[k]);
+        IndexStream stream = IndexStream::OverTextModeBytes(piece, mayHoldNul);
+        FillingSink sink(catalogue, (*shares)[k], k == 0 ? catalogue.Sections : sections[k],
+                         k == 0 ? catalogue.Groups : groups[k], fileLines, bytes.data());
+        IndexRefusal refusal;
+        bool opensBlock = true, endsDeleted = false;
+        filled[k] = ReadPiece(stream, k, sink, sink, (*shares)[k].startsDeleted, refusal,
+                              opensBlock, endsDeleted) &&
+                    sink.matchesCounts();
+    });
+    for (std::size_t k = 0; k < pieceCount; ++k) {
+        if (!filled[k]) return Refused("the index changed while it was read");
+        for (std::size_t n = 0; n < sections[k].size(); ++n) catalogue.Sections.append(sections[k][n]);
+        for (std::size_t n = 0; n < groups[k].size(); ++n) catalogue.Groups.append(groups[k][n]);
     }
-    catalogue.Files = TextLines(std::move(bytes), fill.takeFileLines());
+    catalogue.Files = TextLines(std::move(bytes), std::move(fileLines));
 
     LoadResult result;
     result.catalogue = std::move(catalogue);
     return result;
 }
 
+template <class Buffer>
+LoadResult LoadOwnedBuffer(Buffer bytes) {
+    const std::size_t pieces = PiecesOf(bytes.size(), kBytesPerPiece, kMostPieces);
+    return LoadOwnedBuffer(std::move(bytes), pieces);
+}
+
 }  // namespace
+
+LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces) {
+    try {
+        return LoadOwnedBuffer(std::move(bytes), std::max<std::size_t>(pieces, 1));
+    } catch (const std::bad_alloc&) {
+        return Refused("the index is too large to hold in memory");
+    }
+}
 
 LoadResult LoadIndexBuffer(std::string bytes) {
     try {

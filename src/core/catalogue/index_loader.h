@@ -32,6 +32,10 @@ LoadResult LoadIndexBytes(std::string_view bytes);
 // buffer therefore holds the whole index (TextLines::bufferSize).
 LoadResult LoadIndexBuffer(std::string bytes);
 
+// LoadIndexBuffer with the index cut into `pieces` pieces (at least one) for both passes, as
+// a large index is: any count gives the same result. For tests.
+LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces);
+
 // Reads the index file whole (never blocking on a FIFO or device; anything but a regular
 // file is refused), forms its full path from the current directory, and loads it.
 LoadResult LoadIndexFile(const std::string& path);

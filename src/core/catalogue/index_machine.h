@@ -248,104 +248,122 @@ ListEnd ReadFileList(IndexStream& stream, char* lineBuffer, Sink& sink, bool gro
     return end;
 }
 
-template <class Sink>
-bool RunReader(IndexStream& stream, char* lineBuffer, Sink& sink, IndexRefusal& refusal) {
-    const char* line = lineBuffer;  // the current line: in lineBuffer or in the stream's bytes
-    int readCount = 0;
+// The reader's position between its reads: the current line (in lineBuffer or in the stream's
+// bytes), the number of reads so far and the state a required read is made in.
+struct ReaderCursor {
+    IndexStream& stream;
+    char* lineBuffer;
+    IndexRefusal& refusal;
+    const char* line;
     int length = 0;
+    int readCount = 0;
     ReaderState state = ReaderState::Headers;
-    bool groupDeleted = false;
 
     // Every read but those of a file list: end of file here refuses the index.
-    auto required = [&]() {
+    bool required() {
         ++readCount;
         length = ReadRequiredLine(lineBuffer, LineBufferSize, stream, line);
         if (length < 0) refusal = IndexRefusal{readCount, state};
         return length >= 0;
-    };
+    }
     // TrimTitle works in place, so a line still lying in the stream's bytes is copied first.
-    auto trimmedTitle = [&]() {
+    int trimmedTitle() {
         if (line != lineBuffer) {
             std::memcpy(lineBuffer, line, static_cast<std::size_t>(length));
             lineBuffer[length] = '\0';
             line = lineBuffer;
         }
         return TrimTitle(lineBuffer, length);
-    };
-
-    if (!required()) return false;
-    if (BeginsWith(line, length, "| +++")) sink.NotesLine({line + 5, std::size_t(length - 5)});
-    if (!required()) return false;
-    if (BeginsWith(line, length, "| ~~~")) {
-        sink.NotesLine({line + 5, std::size_t(length - 5)});
-        sink.NotesLine({});
     }
+};
 
-    state = ReaderState::SeekNotes;
-    do {
-        if (!required()) return false;
-    } while (!BeginsWithAnyCase(line, length, "|NOTES:"));
-
-    state = ReaderState::Notes;
-    do {
-        sink.NotesLine({line + 1, std::size_t(length - 1)});
-        if (!required()) return false;
-    } while (length >= 1 && line[0] == '|');
-
-    state = ReaderState::SeekSection;
-    while (!OpensBlock(line, length, '*')) {
-        if (!required()) return false;
-    }
-
+// The header blocks and file lists from the current line on, which opens a header block
+// (`next` tells which), to the end of the file. `groupDeleted` is the last group's mark when
+// it ends. Returns true when the index is complete, false with the refusal set.
+template <class Sink>
+bool RunBlocks(ReaderCursor& at, Sink& sink, ListEnd next, bool& groupDeleted) {
+    if (next == ListEnd::EndOfFile) return true;
     for (;;) {
-        state = ReaderState::SectionBlock;
-        bool titleTaken = false;
-        do {
-            const int trimmed = trimmedTitle();
-            if (!titleTaken && trimmed > 0) {
-                sink.SectionTitle({lineBuffer, std::size_t(trimmed)});
-                titleTaken = true;
-            }
-            if (!required()) return false;
-        } while (!OpensBlock(line, length, '*'));
+        if (next == ListEnd::SectionBlock) {
+            at.state = ReaderState::SectionBlock;
+            bool titleTaken = false;
+            do {
+                const int trimmed = at.trimmedTitle();
+                if (!titleTaken && trimmed > 0) {
+                    sink.SectionTitle({at.lineBuffer, std::size_t(trimmed)});
+                    titleTaken = true;
+                }
+                if (!at.required()) return false;
+            } while (!OpensBlock(at.line, at.length, '*'));
 
-        // The closing line of the section header block is the current line here; its
-        // column 1 is '*', so it never opens a group header block itself.
-        state = ReaderState::SeekGroup;
-        while (!OpensBlock(line, length, '=')) {
-            if (!required()) return false;
+            // The closing line of the section header block is the current line here; its
+            // column 1 is '*', so it never opens a group header block itself.
+            at.state = ReaderState::SeekGroup;
+            while (!OpensBlock(at.line, at.length, '=')) {
+                if (!at.required()) return false;
+            }
         }
 
-        bool nextIsSection = false;
-        while (!nextIsSection) {
-            state = ReaderState::GroupBlock;
-            titleTaken = false;
+        do {
+            at.state = ReaderState::GroupBlock;
+            bool titleTaken = false;
             groupDeleted = false;
             do {
-                const int trimmed = trimmedTitle();
+                const int trimmed = at.trimmedTitle();
                 if (!titleTaken && trimmed > 0) {
-                    if (BeginsWithAnyCase(lineBuffer, trimmed, "Files deleted")) {
+                    if (BeginsWithAnyCase(at.lineBuffer, trimmed, "Files deleted")) {
                         groupDeleted = true;
                     } else {
-                        sink.GroupTitle({lineBuffer, std::size_t(trimmed)});
+                        sink.GroupTitle({at.lineBuffer, std::size_t(trimmed)});
                         titleTaken = true;
                     }
                 }
-                if (!required()) return false;
-            } while (!OpensBlock(line, length, '='));
+                if (!at.required()) return false;
+            } while (!OpensBlock(at.line, at.length, '='));
 
-            state = ReaderState::FileList;
-            switch (ReadFileList(stream, lineBuffer, sink, groupDeleted, readCount, line, length)) {
-                case ListEnd::EndOfFile:
-                    return true;  // the end of a file list ends the index
-                case ListEnd::GroupBlock:
-                    break;
-                case ListEnd::SectionBlock:
-                    nextIsSection = true;
-                    break;
-            }
-        }
+            at.state = ReaderState::FileList;
+            next = ReadFileList(at.stream, at.lineBuffer, sink, groupDeleted, at.readCount, at.line,
+                                at.length);
+            if (next == ListEnd::EndOfFile) return true;  // the end of a file list ends the index
+        } while (next == ListEnd::GroupBlock);
     }
+}
+
+// The whole reader from the first line. `lastGroupDeleted`, when given, receives the mark of
+// the group whose file list the index ends in.
+template <class Sink>
+bool RunReader(IndexStream& stream, char* lineBuffer, Sink& sink, IndexRefusal& refusal,
+               bool* lastGroupDeleted = nullptr) {
+    ReaderCursor at{stream, lineBuffer, refusal, lineBuffer};
+
+    if (!at.required()) return false;
+    if (BeginsWith(at.line, at.length, "| +++"))
+        sink.NotesLine({at.line + 5, std::size_t(at.length - 5)});
+    if (!at.required()) return false;
+    if (BeginsWith(at.line, at.length, "| ~~~")) {
+        sink.NotesLine({at.line + 5, std::size_t(at.length - 5)});
+        sink.NotesLine({});
+    }
+
+    at.state = ReaderState::SeekNotes;
+    do {
+        if (!at.required()) return false;
+    } while (!BeginsWithAnyCase(at.line, at.length, "|NOTES:"));
+
+    at.state = ReaderState::Notes;
+    do {
+        sink.NotesLine({at.line + 1, std::size_t(at.length - 1)});
+        if (!at.required()) return false;
+    } while (at.length >= 1 && at.line[0] == '|');
+
+    at.state = ReaderState::SeekSection;
+    while (!OpensBlock(at.line, at.length, '*')) {
+        if (!at.required()) return false;
+    }
+    bool groupDeleted = false;
+    const bool complete = RunBlocks(at, sink, ListEnd::SectionBlock, groupDeleted);
+    if (lastGroupDeleted != nullptr) *lastGroupDeleted = groupDeleted;
+    return complete;
 }
 
 }  // namespace tarnwick::index_machine

@@ -1,5 +1,7 @@
 #include "core/common/whole_file.h"
 
+#include "core/common/side_by_side.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -87,16 +89,7 @@ long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
         slice.read = ReadAt(fd, into, slice.length, slice.offset);
         if (slice.read < 0) slice.error = errno;
     };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    try {
-        for (; started < slices.size(); ++started) helpers.emplace_back(work, started);
-    } catch (const std::exception&) {
-        // No more threads to be had: the slices left are read here.
-    }
-    work(0);
-    for (std::size_t k = started; k < slices.size(); ++k) work(k);
-    for (std::thread& helper : helpers) helper.join();
+    RunSideBySide(slices.size(), work);
 
     long long filled = 0;
     for (const Slice& slice : slices) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/side_by_side.h"
 #include "core/common/whole_file.h"
 #include "core/viewer/line_end_bits.h"
 
@@ -98,29 +99,10 @@ std::size_t FillPiece(const char* text, std::size_t from, std::size_t to, std::s
     return start;
 }
 
-// Runs work(0) ... work(count - 1), side by side where threads can be had.
-template <class Work>
-void RunPieces(std::size_t count, const Work& work) {
-    std::vector<std::thread> helpers;
-    helpers.reserve(count);
-    std::size_t k = 1;
-    try {
-        for (; k < count; ++k) helpers.emplace_back(work, k);
-    } catch (const std::exception&) {
-        // No more threads to be had: the pieces left run here.
-    }
-    work(0);
-    for (std::size_t rest = k; rest < count; ++rest) work(rest);
-    for (std::thread& helper : helpers) helper.join();
-}
-
 // Below some megabytes a text is split on the calling thread alone; above, the scan is bound
 // by memory rather than by one core, and a few cores read it faster.
 std::size_t PiecesFor(std::size_t size) {
-    constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
-    constexpr std::size_t kMostPieces = 4;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(size / kBytesPerPiece, 1, std::min(cores, kMostPieces));
+    return PiecesOf(size, std::size_t{4} << 20, 4);
 }
 
 // Both passes over text[0, size): the line table and where the text ends (its first NUL).
@@ -139,7 +121,7 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = size / pieces * k;
     bounds[pieces] = size;
     std::vector<PieceCount> counts(pieces);
-    RunPieces(pieces,
+    RunSideBySide(pieces,
               [&](std::size_t k) { counts[k] = CountPiece(text, bounds[k], bounds[k + 1]); });
     std::size_t lineEnds = 0;
     for (std::size_t k = 0; k < pieces; ++k) {
@@ -167,7 +149,7 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     std::vector<std::size_t> firstLine(pieces + 1, 0);
     for (std::size_t k = 0; k < pieces; ++k) firstLine[k + 1] = firstLine[k] + counts[k].lineEnds;
     std::vector<std::size_t> nextStart(pieces);
-    RunPieces(pieces, [&](std::size_t k) {
+    RunSideBySide(pieces, [&](std::size_t k) {
         nextStart[k] =
             lines.wide()
                 ? FillPiece(text, bounds[k], bounds[k + 1], end, lines.wideData() + firstLine[k])

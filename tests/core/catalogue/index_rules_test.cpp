@@ -337,5 +337,47 @@ TEST(IndexReader, loaderTakesWhatTheReaderTakesFromCopiedLines) {
     EXPECT_GT(loaded, 500);  // the comparison is mostly of loaded indexes, not refusals
 }
 
+// A large index is read in pieces that each guess they begin inside a file list; the guess
+// is proved or the piece read again. Any number of pieces, cut anywhere (inside header blocks,
+// in a deleted group's list, before a CR LF), gives what one piece gives.
+TEST(IndexReader, anyNumberOfPiecesLoadsWhatOnePieceLoads) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 600; ++round) {
+        const std::string bytes = RandomIndex(random);
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const LoadResult whole = LoadIndexBufferInPieces(bytes, 1);
+        for (std::size_t pieces = 2; pieces <= 9; ++pieces) {
+            const LoadResult cut = LoadIndexBufferInPieces(bytes, pieces);
+            ASSERT_EQ(cut.loaded(), whole.loaded()) << pieces << " pieces";
+            if (!whole.loaded()) {
+                EXPECT_EQ(cut.refusalText, whole.refusalText) << pieces << " pieces";
+                continue;
+            }
+            tarnwick_test::ExpectSameCatalogue(*cut.catalogue, *whole.catalogue);
+        }
+    }
+}
+
+// Pieces that begin in every kind of list: a deleted group's, a group's after a deleted one,
+// the last one, and inside header blocks, at every number of pieces up to one per line.
+TEST(IndexReader, piecesBeginningInADeletedGroupsListTakeNoneOfItsLines) {
+    std::string index = "| +++ T\n| ~~~ E\n|NOTES: n\n\n";
+    for (int s = 0; s < 3; ++s) {
+        index += "***\n*  Section " + std::to_string(s) + "\n***\n";
+        for (const char* group : {"=== Files deleted ===", "=== Kept ===", "=== Also kept ==="}) {
+            index += std::string(group) + "\n===\n";
+            for (int f = 0; f < 6; ++f) index += "+ F" + std::to_string(f) + ".C    file\n";
+        }
+    }
+    const LoadResult whole = LoadIndexBufferInPieces(index, 1);
+    ASSERT_TRUE(whole.loaded());
+    ASSERT_EQ(whole.catalogue->Files.size(), 3u * 2 * 6);
+    for (std::size_t pieces = 2; pieces <= 90; ++pieces) {
+        const LoadResult cut = LoadIndexBufferInPieces(index, pieces);
+        ASSERT_TRUE(cut.loaded()) << pieces << " pieces: " << cut.refusalText;
+        tarnwick_test::ExpectSameCatalogue(*cut.catalogue, *whole.catalogue);
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick
