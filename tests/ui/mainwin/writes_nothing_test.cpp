@@ -93,9 +93,11 @@ TEST(WritesNothing, wholeSessionLeavesHomeXdgDirectoriesAndCollectionUntouched) 
     const QString output = QString::fromLocal8Bit(session.readAll());
     ASSERT_EQ(session.exitStatus(), QProcess::NormalExit) << qPrintable(output);
     ASSERT_EQ(session.exitCode(), 0) << qPrintable(output);
-    // Every step ran: the dialog cancelled, then accepted twice, and the About box.
+    // Every step ran: the dialog cancelled, then accepted twice, the About box, both searches.
     EXPECT_TRUE(output.contains(QStringLiteral("answered OpenDialog OpenDialog OpenDialog AboutBox")))
         << qPrintable(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("session: Find text"))) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QStringLiteral("session: Locate file"))) << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("session: ended by Exit"))) << qPrintable(output);
 
     for (const QString& variable : homes) {
