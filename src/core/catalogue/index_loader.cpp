@@ -46,7 +46,7 @@ public:
 // begins inside a header block, or bytes the pieces cannot read in place), the pass is run
 // again in one piece, which needs no guess.
 constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
-constexpr std::size_t kMostPieces = 4;
+constexpr std::size_t kMostPieces = 8;
 
 // Where each piece starts, and the end: starts[0] is 0, starts.back() the size.
 std::vector<std::size_t> PieceStarts(std::string_view bytes, std::size_t pieces) {
