@@ -16,7 +16,8 @@ inline constexpr std::size_t kBlock = 64;
 
 // Whether text[i] ends a line: a CR, or a LF that does not follow a CR; needs text[i - 1].
 inline bool IsLineEndAfterFirstByte(const char* text, std::size_t i) {
-    return text[i] == '\r' || (text[i] == '\n' && text[i - 1] != '\r');
+    // (text + i)[-1], not text[i - 1]: for i = 0 the unsigned i - 1 would wrap.
+    return text[i] == '\r' || (text[i] == '\n' && (text + i)[-1] != '\r');
 }
 
 // Bit k is set when byte k of the 64 bytes from `block` is a line end. Needs the byte before
