@@ -232,16 +232,18 @@ TEST_F(Hostile, aMemberThatMayNotBeReadShowsErrorLoadingFileAndTheNextCommandsWo
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", runtime.path());
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        // The build must be open to that user; where it is not, there is no one to test with.
+        if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x",
+                                                                 QCoreApplication::applicationFilePath()}) != 0)
+            GTEST_SKIP() << "the unprivileged user cannot reach this test program";
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("setpriv",
-                    {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                     QCoreApplication::applicationFilePath(),
-                     "--gtest_filter=" + QString::fromLatin1(testing::UnitTest::GetInstance()
-                                                                 ->current_test_info()
-                                                                 ->test_suite_name()) +
-                         "." + testing::UnitTest::GetInstance()->current_test_info()->name()});
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        child.start("setpriv", asNobody + QStringList{QCoreApplication::applicationFilePath(),
+                                                      QStringLiteral("--gtest_filter=%1.%2")
+                                                          .arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
