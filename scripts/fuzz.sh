@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 (ASan and UBSan on) in build-fuzz/ and fuzzes each
-# of them for a while, one a core side by side.
+# of them for a while, all side by side.
 #   scripts/fuzz.sh [SECONDS [TARGET...]]    default: 60 seconds, every target in fuzz/corpus/
-# Environment: TARNWICK_FUZZ_JOBS targets at a time (default: one a core), TARNWICK_FUZZ_BUILD_DIR.
+# Environment: TARNWICK_FUZZ_JOBS targets at a time (default: all), TARNWICK_FUZZ_BUILD_DIR.
 # New inputs go to a scratch directory named first on libFuzzer's command line, so the seeds in
 # fuzz/corpus/ stay as they are. A crash's input is kept as build-fuzz/crashes/TARGET-crash-*;
 # copy it into fuzz/corpus/TARGET/ once fixed, so that the test build replays it for good.
@@ -12,7 +12,7 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(ls "$root/fuzz/corpus")
-jobs=${TARNWICK_FUZZ_JOBS:-$(nproc)}
+jobs=${TARNWICK_FUZZ_JOBS:-${#targets[@]}}
 build=${TARNWICK_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 TARNWICK_CLANG_TOOLS=1 "$root/scripts/setup.sh"
