@@ -19,18 +19,22 @@ void SearchedFile::clear() {
 void SearchedFile::Assign(std::string_view bytes) {
     clear();
     buffer_.Assign(bytes);
-    const void* nul = std::memchr(buffer_.data(), '\0', buffer_.size());
-    textEnd_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
-                   : buffer_.size();
+    EndTextAtFirstNul();
 }
 
 bool SearchedFile::Read(const std::string& path, std::string& error) {
     clear();
     if (!ReadWholeFileInto(path, buffer_, error)) return false;
-    const void* nul = std::memchr(buffer_.data(), '\0', buffer_.size());
+    EndTextAtFirstNul();
+    return true;
+}
+
+void SearchedFile::EndTextAtFirstNul() {
+    // An empty buffer may have no storage at all, and memchr must not be given a null pointer.
+    const void* nul =
+        buffer_.size() == 0 ? nullptr : std::memchr(buffer_.data(), '\0', buffer_.size());
     textEnd_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
                    : buffer_.size();
-    return true;
 }
 
 TextLines SearchedFile::Lines() const { return SplitMemberLines(std::string(Text()), 1); }

@@ -48,6 +48,8 @@ private:
     std::size_t StartOfLine(std::size_t n, Place known) const;
     std::size_t EndOfLine(std::size_t start) const;  // its first CR or LF, or textEnd_
     std::size_t NextLineStart(std::size_t end) const;
+    // Sets textEnd_ after new content: at its first NUL, or at its end.
+    void EndTextAtFirstNul();
 
     FileBuffer buffer_;
     std::size_t textEnd_ = 0;  // the first NUL, or the size
