@@ -27,6 +27,15 @@ QFileDialog* AsFileDialog(QWidget* modal) {
 ModalAnswerer::Answer Choose(const QString& path) {
     return [path](QWidget* modal) {
         if (QFileDialog* dialog = AsFileDialog(modal)) {
+            // The dialog lists its directory on a thread of its own, and when the listing
+            // arrives it writes the preselected name into the field again unless the field has
+            // the focus of someone typing. A user sees the listing before typing; so does this.
+            if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+                tarnwick_test::WaitFor(
+                    [model] { return model->rowCount(model->index(model->rootPath())) > 0; },
+                    2000);
+                QTest::qWait(20);
+            }
             // Typed into the name field, as the user does.
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
