@@ -241,6 +241,8 @@ TEST_F(Accessibility, menuLettersTypedFromTheKeyboardRunTheirCommands) {
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_TRUE(WaitFor([&] { return (popup = QApplication::activePopupWidget()); }))
             << c.what;
+        // A key sent before the menu is on screen can be lost on a loaded machine.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << c.what;
         QTest::keyClick(popup, c.entry);
         EXPECT_TRUE(WaitFor(c.done)) << c.what;
     }
@@ -254,6 +256,7 @@ TEST_F(Accessibility, menuLettersOpenTheAboutBoxAndTheLoadIndexDialog) {
         QTest::keyClick(MainForm, menu, Qt::AltModifier);
         QWidget* popup = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (popup = QApplication::activePopupWidget()); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
         QTest::keyClick(popup, entry);
         ASSERT_TRUE(WaitFor([&] { return answerer.answered().size() >= 1; }));
         QApplication::processEvents();
