@@ -48,15 +48,6 @@ inline unsigned Passing(const char* at, __m128i caseBit, __m128i target) {
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), target)));
 }
 
-// std::popcount becomes a library call where the POPCNT instruction is not assumed (plain
-// x86-64); counting 16 bits by halves costs a few instructions.
-inline std::size_t BitsSet16(unsigned x) {
-    x = x - ((x >> 1) & 0x5555u);
-    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-    x = (x + (x >> 4)) & 0x0F0Fu;
-    return (x + (x >> 8)) & 0x1Fu;
-}
-
 inline unsigned LineEndBytes(const char* at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
@@ -141,31 +132,6 @@ std::size_t StartOfLineAt(std::string_view text, std::size_t lowest, std::size_t
     for (; i > lowest; --i)
         if (s[i - 1] == '\r' || s[i - 1] == '\n') return i;
     return lowest;
-}
-
-std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t to) {
-    // Every CR ends a line, and every LF whose byte before is no CR.
-    const char* s = text.data();
-    std::size_t count = 0;
-    std::size_t i = from;
-    if (i == 0 && i < to) {
-        count += s[0] == '\r' || s[0] == '\n';
-        i = 1;  // from here on every position has a byte before it
-    }
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= to; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 1));
-        const __m128i ends = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, cr),
-            _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-        count += BitsSet16(static_cast<unsigned>(_mm_movemask_epi8(ends)));
-    }
-#endif
-    for (; i < to; ++i) count += s[i] == '\r' || (s[i] == '\n' && s[i - 1] != '\r');
-    return count;
 }
 
 bool IsValidUtf8(std::string_view text) {

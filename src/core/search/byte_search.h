@@ -24,8 +24,6 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from);
 // Where the line holding position p starts: just after the last CR or LF in [lowest, p), or
 // `lowest` (a line start) when there is none.
 std::size_t StartOfLineAt(std::string_view text, std::size_t lowest, std::size_t p);
-// The number of line ends in [from, to).
-std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t to);
 
 // Whether the text is valid UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);

@@ -77,7 +77,7 @@ std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern,
         if (text[candidate] == '\n' && candidate > at.start && text[candidate - 1] == '\r')
             --candidate;
         const std::size_t lineStart = search_detail::StartOfLineAt(text, at.start, candidate);
-        const std::size_t line = at.line + search_detail::CountLineEnds(text, at.start, lineStart);
+        const std::size_t line = at.line + CountMemberLineEnds(text, at.start, lineStart);
         const std::size_t lineEnd = EndOfLine(candidate);
         const std::size_t next = lineEnd < textEnd_ ? NextLineStart(lineEnd) : textEnd_;
         if (pattern.Matches(text.substr(lineStart, lineEnd - lineStart))) {

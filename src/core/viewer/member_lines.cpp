@@ -169,6 +169,10 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
 
 }  // namespace
 
+std::size_t CountMemberLineEnds(std::string_view text, std::size_t from, std::size_t to) {
+    return CountPiece(text.data(), from, to).lineEnds;
+}
+
 TextLines SplitMemberLines(std::string bytes) {
     const std::size_t pieces = PiecesFor(bytes.size());
     return SplitMemberLines(std::move(bytes), pieces);

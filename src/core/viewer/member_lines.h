@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/common/large_buffer.h"
 #include "core/common/text_lines.h"
@@ -25,6 +26,10 @@ TextLines SplitMemberLines(std::string bytes);
 // its own. Any count gives the same lines.
 TextLines SplitMemberLines(std::string bytes, std::size_t pieces);
 TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces);
+
+// How many line ends text[from, to) holds by the rule above, up to its first NUL (the byte
+// before `from` tells whether an LF there ends a line). Find text numbers a match's line by it.
+std::size_t CountMemberLineEnds(std::string_view text, std::size_t from, std::size_t to);
 
 // The most lines a member may have: what a list can number.
 inline constexpr std::size_t kMostMemberLines = INT32_MAX;
