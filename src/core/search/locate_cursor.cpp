@@ -11,10 +11,9 @@ namespace {
 // same entry, and a million-line Files list with many groups costs no walk per match.
 std::int32_t LastEntryAtOrBefore(std::span<const std::int32_t> table, std::int32_t value) {
     if (table.size() < 2) return 0;
+    // The search starts at entry 1, so `above` is at least entry 1 and the result at least 0.
     const auto above = std::upper_bound(table.begin() + 1, table.end(), value);
-    return static_cast<std::int32_t>(above - table.begin()) - 1 > 0
-               ? static_cast<std::int32_t>(above - table.begin()) - 1
-               : 0;
+    return static_cast<std::int32_t>(above - table.begin() - 1);
 }
 
 }  // namespace
