@@ -40,13 +40,18 @@ int PrintAndSucceed(std::string_view text) {
     return WriteAll(stdout, text) && FlushOk(stdout) ? 0 : ReportWriteFailure();
 }
 
+// The loaded index, or none when it is refused; then stderr has said why.
+std::optional<tarnwick::LoadResult> LoadOrSayWhy(const std::string& path) {
+    tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
+    if (result.loaded()) return result;
+    WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
+    return std::nullopt;
+}
+
 int Dump(const std::string& path) {
-    const tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
-    if (!result.loaded()) {
-        WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
-        return 1;
-    }
-    return PrintAndSucceed(tarnwick::FormatCatalogueDump(*result.catalogue));
+    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(path);
+    if (!loaded) return 1;
+    return PrintAndSucceed(tarnwick::FormatCatalogueDump(*loaded->catalogue));
 }
 
 int Check(const std::vector<std::string>& paths) {
@@ -71,13 +76,6 @@ void AppendNumber(std::string& out, std::int32_t value) {
 // find and locate: a refused index and a failed write are errors (2), not "no match" (1).
 constexpr int kSearchError = 2;
 
-std::optional<tarnwick::LoadResult> LoadForSearch(const std::string& path) {
-    tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
-    if (result.loaded()) return result;
-    WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
-    return std::nullopt;
-}
-
 int SearchFinished(bool anyMatch) {
     if (!FlushOk(stdout)) {
         ReportWriteFailure();
@@ -95,7 +93,7 @@ public:
 
 // Every match of one whole Find text pass, step after step: "member:line:bytes".
 int Find(const tarnwick::NdxArguments& arguments) {
-    const std::optional<tarnwick::LoadResult> loaded = LoadForSearch(arguments.files.front());
+    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(arguments.files.front());
     if (!loaded) return kSearchError;
     const tarnwick::TextLines& files = loaded->catalogue->Files;
     tarnwick::IndexLocation index;
@@ -135,7 +133,7 @@ int Find(const tarnwick::NdxArguments& arguments) {
 
 // Every Files line at which successive Locate presses stop: "f TAB g TAB s TAB line".
 int Locate(const tarnwick::NdxArguments& arguments) {
-    const std::optional<tarnwick::LoadResult> loaded = LoadForSearch(arguments.files.front());
+    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(arguments.files.front());
     if (!loaded) return kSearchError;
     const tarnwick::Catalogue& catalogue = *loaded->catalogue;
     const auto pattern = tarnwick::SearchPattern::FromBytes(
