@@ -14,12 +14,12 @@
 
 #include "core/common/text_lines.h"
 
-#define FUZZ_CHECK(condition)                                                             \
-    do {                                                                                  \
-        if (!(condition)) {                                                               \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
             std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (0)
 
 namespace tarnwick_fuzz {
@@ -68,7 +68,8 @@ inline std::vector<std::string_view> PlainMemberLines(std::string_view bytes) {
     return lines;
 }
 
-inline bool SameLines(const tarnwick::TextLines& lines, const std::vector<std::string_view>& plain) {
+inline bool SameLines(const tarnwick::TextLines& lines,
+                      const std::vector<std::string_view>& plain) {
     if (lines.size() != plain.size()) return false;
     for (std::size_t i = 0; i < plain.size(); ++i)
         if (lines[i] != plain[i]) return false;

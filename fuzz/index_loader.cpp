@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Catalogue& catalogue = *first.catalogue;
     FUZZ_CHECK(SameCatalogue(catalogue, plain.catalogue));
-    FUZZ_CHECK(TiesTheLists(catalogue.FirstGroup, catalogue.Sections.size(), catalogue.Groups.size()));
+    FUZZ_CHECK(
+        TiesTheLists(catalogue.FirstGroup, catalogue.Sections.size(), catalogue.Groups.size()));
     FUZZ_CHECK(TiesTheLists(catalogue.FirstFile, catalogue.Groups.size(), catalogue.Files.size()));
     for (const tarnwick::TextLines* lines :
          {&catalogue.Notes, &catalogue.Sections, &catalogue.Groups, &catalogue.Files})

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Piece borders fall inside lines, between CR and LF, on a NUL, past the end. Each piece
     // but the first costs a thread, so one count a run, chosen by the input's last byte.
     const std::size_t pieces = size > 0 ? 2 + data[size - 1] % 6 : 2;
-    FUZZ_CHECK(tarnwick_fuzz::SameLines(tarnwick::SplitMemberLines(std::string(bytes), pieces), plain));
+    FUZZ_CHECK(
+        tarnwick_fuzz::SameLines(tarnwick::SplitMemberLines(std::string(bytes), pieces), plain));
     return 0;
 }

@@ -36,8 +36,7 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
             matchCase = true;
         } else if (word == "--whole-word") {
             wholeWord = true;
-        } else if (word[1] != '-' &&
-                   word.find_first_not_of("hcw", 1) == std::string::npos) {
+        } else if (word[1] != '-' && word.find_first_not_of("hcw", 1) == std::string::npos) {
             for (std::size_t k = 1; k < word.size() && !early; ++k) {
                 if (word[k] == 'h') early = NdxArguments::Action::Help;
                 if (word[k] == 'c') matchCase = true;

@@ -141,9 +141,8 @@ int Locate(const tarnwick::NdxArguments& arguments) {
     std::int32_t LocateIndex = 0;
     bool anyMatch = false;
     std::string record;
-    while (const std::optional<tarnwick::LocateHit> hit =
-               tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
-                                    pattern, LocateIndex)) {
+    while (const std::optional<tarnwick::LocateHit> hit = tarnwick::LocateStep(
+               catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup, pattern, LocateIndex)) {
         anyMatch = true;
         record.clear();
         for (const std::int32_t number : {hit->file, hit->group, hit->section}) {

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/catalogue/large_index.h"
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/index_reader.h"
 #include "core/common/large_buffer.h"
-#include "bench/catalogue/large_index.h"
 
 namespace tarnwick {
 namespace {

@@ -3,9 +3,9 @@
 // MEGABYTES in all (default 400), in sections of groups. Line ends are mixed: most members use
 // LF, some CR LF, a few old Mac CR, and some change within the file. No member holds the word
 // "zqxv", so a search for it matches nothing; every member holds "int" and "return".
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +28,9 @@ private:
 };
 
 const std::vector<std::string> kNames = {
-    "count", "index", "buffer", "length", "node", "left", "right", "key", "value", "table",
-    "result", "next", "prev", "head", "tail", "size", "limit", "offset", "flags", "state",
-    "Parse", "Merge", "Split", "Insert", "Remove", "Lookup", "Hash", "Compare", "Swap", "Copy"};
+    "count",  "index", "buffer", "length", "node",   "left",   "right", "key",     "value", "table",
+    "result", "next",  "prev",   "head",   "tail",   "size",   "limit", "offset",  "flags", "state",
+    "Parse",  "Merge", "Split",  "Insert", "Remove", "Lookup", "Hash",  "Compare", "Swap",  "Copy"};
 
 std::string Name(Random& random) {
     std::string name = kNames[random.Below(kNames.size())];
@@ -42,16 +42,31 @@ std::string Name(Random& random) {
 std::string Line(Random& random, int depth) {
     const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
     switch (random.Below(10)) {
-        case 0: return indent + "int " + Name(random) + " = " + std::to_string(random.Below(1000)) + ";";
-        case 1: return indent + "for (" + Name(random) + " = 0; " + Name(random) + " < " + Name(random) + "; ++" + Name(random) + ") {";
-        case 2: return indent + "if (" + Name(random) + " == " + Name(random) + "->" + Name(random) + ")";
-        case 3: return indent + "return " + Name(random) + "(" + Name(random) + ", " + Name(random) + ");";
-        case 4: return indent + "/* " + Name(random) + ": keep the " + Name(random) + " sorted */";
-        case 5: return indent + Name(random) + "[" + Name(random) + "] = " + Name(random) + " + 1;";
-        case 6: return indent + "}";
-        case 7: return "";
-        case 8: return indent + "static void " + Name(random) + "(char *" + Name(random) + ", size_t " + Name(random) + ");";
-        default: return indent + "printf(\"%d %s\\n\", " + Name(random) + ", " + Name(random) + ");";
+        case 0:
+            return indent + "int " + Name(random) + " = " + std::to_string(random.Below(1000)) +
+                   ";";
+        case 1:
+            return indent + "for (" + Name(random) + " = 0; " + Name(random) + " < " +
+                   Name(random) + "; ++" + Name(random) + ") {";
+        case 2:
+            return indent + "if (" + Name(random) + " == " + Name(random) + "->" + Name(random) +
+                   ")";
+        case 3:
+            return indent + "return " + Name(random) + "(" + Name(random) + ", " + Name(random) +
+                   ");";
+        case 4:
+            return indent + "/* " + Name(random) + ": keep the " + Name(random) + " sorted */";
+        case 5:
+            return indent + Name(random) + "[" + Name(random) + "] = " + Name(random) + " + 1;";
+        case 6:
+            return indent + "}";
+        case 7:
+            return "";
+        case 8:
+            return indent + "static void " + Name(random) + "(char *" + Name(random) + ", size_t " +
+                   Name(random) + ");";
+        default:
+            return indent + "printf(\"%d %s\\n\", " + Name(random) + ", " + Name(random) + ");";
     }
 }
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     QApplication::sendEvent(list, &end);
     list->viewport()->repaint();
     const QRect last = list->visualRect(list->model()->index(static_cast<int>(lines - 1), 0));
-    std::printf("end_ok %d\n", list->itemIndex() == lines - 1 &&
-                                   list->viewport()->rect().contains(last));
+    std::printf("end_ok %d\n",
+                list->itemIndex() == lines - 1 && list->viewport()->rect().contains(last));
     return 0;
 }

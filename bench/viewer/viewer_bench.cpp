@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/common/line_list_view.h"
-#include "core/viewer/member_lines.h"
-#include "ui/viewer/viewfile.h"
 #include "bench/viewer/show_and_draw.h"
+#include "core/viewer/member_lines.h"
+#include "ui/common/line_list_view.h"
+#include "ui/viewer/viewfile.h"
 
 namespace {
 

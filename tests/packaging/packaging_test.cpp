@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -108,8 +108,8 @@ TEST(Install, rendersEachPngIconAtTheSizeOfItsFolder) {
     ASSERT_EQ(sizes.back(), 256);
     for (int size : sizes) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-        const std::string png = prefix.path() + "/share/icons/hicolor/" + dir + "/apps/" + AppId +
-                                ".png";
+        const std::string png =
+            prefix.path() + "/share/icons/hicolor/" + dir + "/apps/" + AppId + ".png";
         const auto [width, height] = PngSize(ReadBytes(png));
         EXPECT_EQ(width, static_cast<std::uint32_t>(size)) << png;
         EXPECT_EQ(height, static_cast<std::uint32_t>(size)) << png;
@@ -188,8 +188,8 @@ TEST(Metainfo, releasesTheVersionAndDateTheAboutBoxShows) {
     const std::string metainfo = ReadBytes(Metainfo);
     const std::string iso = IsoDate(tarnwick::kReleaseDate);
     ASSERT_FALSE(iso.empty()) << tarnwick::kReleaseDate;
-    const std::string release = std::string("<release version=\"") + tarnwick::kVersion +
-                                "\" date=\"" + iso + "\"";
+    const std::string release =
+        std::string("<release version=\"") + tarnwick::kVersion + "\" date=\"" + iso + "\"";
     EXPECT_NE(metainfo.find(release), std::string::npos) << release << "\n" << metainfo;
     EXPECT_NE(metainfo.find("<binary>tarnwick</binary>"), std::string::npos);
     EXPECT_NE(metainfo.find("<binary>tarnwick-ndx</binary>"), std::string::npos);
@@ -236,15 +236,13 @@ TEST(ManPages, ndxPageDescribesEverySubcommandAndOptionOfTheHelp) {
     const ToolRun help = RunTool(TARNWICK_NDX, {"--help"});
     ASSERT_EQ(help.exitCode, 0) << Describe(help);
     // roff writes a hyphen that must stay one as "\-".
-    const std::string page =
-        std::regex_replace(ReadBytes(SourceDir + "/docs/man/tarnwick-ndx.1"), std::regex(R"(\\-)"),
-                           "-");
+    const std::string page = std::regex_replace(ReadBytes(SourceDir + "/docs/man/tarnwick-ndx.1"),
+                                                std::regex(R"(\\-)"), "-");
     ASSERT_FALSE(page.empty());
 
     std::set<std::string> subcommands;
     const std::regex usageLine(R"(tarnwick-ndx (?:\[[^\]]*\]\.*\s+)*([a-z]+))");
-    for (std::sregex_iterator it(help.out.begin(), help.out.end(), usageLine), end; it != end;
-         ++it)
+    for (std::sregex_iterator it(help.out.begin(), help.out.end(), usageLine), end; it != end; ++it)
         subcommands.insert((*it)[1]);
     ASSERT_GE(subcommands.size(), 2u) << help.out;
     for (const std::string& subcommand : subcommands)

@@ -19,7 +19,9 @@ using tarnwick_test::ToolRun;
 
 const std::string Data = TARNWICK_TEST_DATA;
 
-ToolRun Ndx(const std::vector<std::string>& arguments) { return RunTool(TARNWICK_NDX, arguments); }
+ToolRun Ndx(const std::vector<std::string>& arguments) {
+    return RunTool(TARNWICK_NDX, arguments);
+}
 
 // The search fixture collection in a fresh directory, DIRMEM.C made a directory: it exists
 // (so it is not passed over silently) but cannot be read.
@@ -29,8 +31,8 @@ protected:
         std::filesystem::copy(Data + "/search", dir.path());
         std::filesystem::create_directory(dir.path() + "/DIRMEM.C");
         index = dir.path() + "/search.ndx";
-        readFailure = "tarnwick-ndx: Cannot read file \"" + dir.path() +
-                      "/DIRMEM.C\": it is a directory\n";
+        readFailure =
+            "tarnwick-ndx: Cannot read file \"" + dir.path() + "/DIRMEM.C\": it is a directory\n";
     }
     tarnwick_test::TempDir dir;
     std::string index;
@@ -45,7 +47,9 @@ struct FindCase {
     std::string out;
 };
 
-void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FindCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NdxFind : public NdxSearch, public ::testing::WithParamInterface<FindCase> {};
 
@@ -63,32 +67,50 @@ TEST_P(NdxFind, printsEveryMatchingLineInFindTextOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NdxFind,
     ::testing::Values(
-        FindCase{"plain", {}, "needle", 0,
+        FindCase{"plain",
+                 {},
+                 "needle",
+                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "TWICE.C:3:needles\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
         FindCase{"matchCase", {"-c"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
-        FindCase{"longMatchCase", {"--match-case"}, "needle", 0,
+        FindCase{"longMatchCase",
+                 {"--match-case"},
+                 "needle",
+                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "TWICE.C:3:needles\n"
                  "NEXT.C:1:needle first\n"},
-        FindCase{"wholeWord", {"-w"}, "needle", 0,
+        FindCase{"wholeWord",
+                 {"-w"},
+                 "needle",
+                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
-        FindCase{"bundled", {"-cw"}, "needle", 0,
+        FindCase{"bundled",
+                 {"-cw"},
+                 "needle",
+                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"},
-        FindCase{"separateOptions", {"--whole-word", "-c"}, "int", 0,
+        FindCase{"separateOptions",
+                 {"--whole-word", "-c"},
+                 "int",
+                 0,
                  "LAST.C:1:int a;\n"
                  "LAST.C:2:int b;\n"},
         // The empty text: every non-empty line; NEXT.C's empty line 3 is not reported.
-        FindCase{"emptyText", {}, "", 0,
+        FindCase{"emptyText",
+                 {},
+                 "",
+                 0,
                  "LAST.C:1:int a;\n"
                  "LAST.C:2:int b;\n"
                  "LAST.C:3:/* needle */\n"
@@ -116,8 +138,8 @@ TEST_F(NdxSearch, aMemberWithoutAFailedReadIsNoErrorAndAMissingOneIsPassedOverSi
 }
 
 TEST_F(NdxSearch, aWriteFailureIsNoSuccess) {
-    const ToolRun run =
-        RunTool("/bin/sh", {"-c", "exec \"$0\" find needle \"$1\" >/dev/full", TARNWICK_NDX, index});
+    const ToolRun run = RunTool(
+        "/bin/sh", {"-c", "exec \"$0\" find needle \"$1\" >/dev/full", TARNWICK_NDX, index});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("tarnwick-ndx: cannot write to standard output"), std::string::npos);
 }
@@ -158,7 +180,9 @@ struct ExitCase {
     const char* outStart;  // what stdout begins with, or null for empty
 };
 
-void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NdxSearchExit : public ::testing::TestWithParam<ExitCase> {};
 

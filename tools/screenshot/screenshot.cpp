@@ -199,8 +199,7 @@ int main(int argc, char** argv) {
         }
         const QPixmap picture = take->second();
         if (picture.isNull()) {
-            std::fprintf(stderr, "tarnwick-screenshot: nothing to show for %s\n",
-                         qPrintable(shot));
+            std::fprintf(stderr, "tarnwick-screenshot: nothing to show for %s\n", qPrintable(shot));
             ok = false;
             continue;
         }

@@ -88,7 +88,8 @@ template <class Sink, class StartSink>
 bool ReadPiece(IndexStream& stream, std::size_t piece, Sink& sink, StartSink& startSink,
                bool startsDeleted, IndexRefusal& refusal, bool& opensBlock, bool& endsDeleted) {
     std::array<char, LineBufferSize> lineBuffer{};
-    if (piece == 0) return index_machine::RunReader(stream, lineBuffer.data(), sink, refusal, &endsDeleted);
+    if (piece == 0)
+        return index_machine::RunReader(stream, lineBuffer.data(), sink, refusal, &endsDeleted);
     index_machine::ReaderCursor at{stream, lineBuffer.data(), refusal, lineBuffer.data()};
     at.state = ReaderState::FileList;
     const index_machine::ListEnd next = index_machine::ReadFileList(
@@ -197,8 +198,8 @@ public:
     }
 
     bool matchesCounts() const {
-        return i_ == counts_.sections.lines && j_ == counts_.groups.lines &&
-               k_ == counts_.files && notes_ == counts_.notes.lines;
+        return i_ == counts_.sections.lines && j_ == counts_.groups.lines && k_ == counts_.files &&
+               notes_ == counts_.notes.lines;
     }
 
 private:
@@ -293,7 +294,8 @@ LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces) {
     });
     for (std::size_t k = 0; k < pieceCount; ++k) {
         if (!filled[k]) return Refused("the index changed while it was read");
-        for (std::size_t n = 0; n < sections[k].size(); ++n) catalogue.Sections.append(sections[k][n]);
+        for (std::size_t n = 0; n < sections[k].size(); ++n)
+            catalogue.Sections.append(sections[k][n]);
         for (std::size_t n = 0; n < groups[k].size(); ++n) catalogue.Groups.append(groups[k][n]);
     }
     catalogue.Files = TextLines(std::move(bytes), std::move(fileLines));

@@ -51,10 +51,10 @@ namespace tarnwick::index_machine {
         __m128i hit = _mm_cmpeq_epi8(v, lineFeed);
         if (nul) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, zero));
         if (checks) {
-            specials = _mm_or_si128(
-                specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn),
-                                                    _mm_cmpeq_epi8(v, ctrlZ))));
+            specials =
+                _mm_or_si128(specials, _mm_or_si128(_mm_cmpeq_epi8(v, zero),
+                                                    _mm_or_si128(_mm_cmpeq_epi8(v, carriageReturn),
+                                                                 _mm_cmpeq_epi8(v, ctrlZ))));
         }
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)));
     };
@@ -82,10 +82,9 @@ namespace tarnwick {
 [[gnu::always_inline]] inline std::uint64_t IndexStream::BlockMask(std::size_t base) {
     const char* block = bytes_.data() + base;
     const std::size_t left = bytes_.size() - base;
-    return left < 64
-               ? index_machine::LineBitsScalar(block, left, mayHoldNul_, checksBytes_,
-                                               metSpecialByte_)
-               : index_machine::LineBits64(block, mayHoldNul_, checksBytes_, metSpecialByte_);
+    return left < 64 ? index_machine::LineBitsScalar(block, left, mayHoldNul_, checksBytes_,
+                                                     metSpecialByte_)
+                     : index_machine::LineBits64(block, mayHoldNul_, checksBytes_, metSpecialByte_);
 }
 
 [[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
@@ -135,7 +134,6 @@ namespace tarnwick {
     position_ = readEnd;
     return bytes_.substr(start, readEnd - start);
 }
-
 
 }  // namespace tarnwick
 

@@ -36,8 +36,9 @@ public:
     bool ReadsInPlace() const { return !hasCarriageReturn_; }
 
     // For a stream that ReadsInPlace(): what ReadUpTo(buffer, size) would copy, without the
-    // copy and without the NUL. Defined in index_machine.h, inline where the reader runs. `firstNul` is the offset of the first NUL byte in the text,
-    // or npos. Empty at end of file (and always for a stream that does not read in place).
+    // copy and without the NUL. Defined in index_machine.h, inline where the reader runs.
+    // `firstNul` is the offset of the first NUL byte in the text, or npos. Empty at end of file
+    // (and always for a stream that does not read in place).
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul);
     // The same, also telling whether the text ends in a LF, so the caller need not look.
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul, bool& endsInLineFeed);

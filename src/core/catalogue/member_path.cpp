@@ -65,7 +65,8 @@ std::optional<std::string> FullPath(const std::string& path) {
 std::optional<std::string> FullPathOfExistingFile(const std::string& path) {
     std::optional<std::string> folded = FullPath(path);
     if (!folded) return folded;
-    struct stat named {}, found {};
+    struct stat named {
+    }, found{};
     if (::stat(path.c_str(), &named) != 0) return folded;
     if (::stat(folded->c_str(), &found) == 0 && found.st_dev == named.st_dev &&
         found.st_ino == named.st_ino)

@@ -55,7 +55,8 @@ std::size_t PhysicalMemory() {
 long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd, into + done, length - done, static_cast<off_t>(offset + done));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

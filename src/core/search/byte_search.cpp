@@ -13,7 +13,9 @@
 namespace tarnwick::search_detail {
 namespace {
 
-inline bool IsLetterByte(unsigned char c) { return FoldCase(c) >= 'A' && FoldCase(c) <= 'Z'; }
+inline bool IsLetterByte(unsigned char c) {
+    return FoldCase(c) >= 'A' && FoldCase(c) <= 'Z';
+}
 
 // Bytes 1 .. L-2 of an occurrence whose first and last byte are known to agree.
 inline bool InnerBytesAgree(const char* at, std::string_view needle, bool matchCase) {
@@ -76,8 +78,8 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
     const __m128i lastTarget = _mm_set1_epi8(static_cast<char>(last.target));
     const char* tail = s + length - 1;
     for (; p + 32 <= lastStart + 1; p += 32) {
-        const unsigned low = Passing(s + p, firstBit, firstTarget) &
-                             Passing(tail + p, lastBit, lastTarget);
+        const unsigned low =
+            Passing(s + p, firstBit, firstTarget) & Passing(tail + p, lastBit, lastTarget);
         const unsigned high = Passing(s + p + 16, firstBit, firstTarget) &
                               Passing(tail + p + 16, lastBit, lastTarget);
         for (std::uint32_t both = low | (high << 16); both != 0; both &= both - 1) {
@@ -92,10 +94,10 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
     return n;
 }
 
-bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase,
-                  bool wholeWord) {
+bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase, bool wholeWord) {
     if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-        line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+        line =
+            line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
     const std::size_t n = line.size();
     for (std::size_t p = FindBytes(line, 0, needle, matchCase); p < n;
          p = FindBytes(line, p + 1, needle, matchCase)) {
@@ -150,12 +152,12 @@ bool IsValidUtf8(std::string_view text) {
             extra = 1;
         } else if (c >= 0xE0 && c <= 0xEF) {
             extra = 2;
-            if (c == 0xE0) low = 0xA0;        // no overlong form
-            if (c == 0xED) high = 0x9F;       // no surrogate
+            if (c == 0xE0) low = 0xA0;   // no overlong form
+            if (c == 0xED) high = 0x9F;  // no surrogate
         } else if (c >= 0xF0 && c <= 0xF4) {
             extra = 3;
-            if (c == 0xF0) low = 0x90;        // no overlong form
-            if (c == 0xF4) high = 0x8F;       // nothing above U+10FFFF
+            if (c == 0xF0) low = 0x90;   // no overlong form
+            if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
         } else {
             return false;
         }

@@ -15,8 +15,7 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
 
 // FindInLine(line, needle, ...) != -1, by FindBytes: line is cut at its first NUL; needle holds
 // no NUL.
-bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase,
-                  bool wholeWord);
+bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase, bool wholeWord);
 
 // Line ends by the member-line rule: every CR, and every LF that does not follow a CR.
 // The first CR or LF at or after `from`, or text.size().

@@ -7,7 +7,9 @@
 
 namespace tarnwick {
 
-bool SearchedFile::empty() const { return textEnd_ == 0; }
+bool SearchedFile::empty() const {
+    return textEnd_ == 0;
+}
 
 void SearchedFile::clear() {
     buffer_.clear();
@@ -37,7 +39,9 @@ void SearchedFile::EndTextAtFirstNul() {
                    : buffer_.size();
 }
 
-TextLines SearchedFile::Lines() const { return SplitMemberLines(std::string(Text()), 1); }
+TextLines SearchedFile::Lines() const {
+    return SplitMemberLines(std::string(Text()), 1);
+}
 
 std::string_view SearchedFile::Line(std::size_t n) const {
     if (matched_ && matched_->line == n)
@@ -66,8 +70,7 @@ std::size_t SearchedFile::StartOfLine(std::size_t n, Place known) const {
     return start;
 }
 
-std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern,
-                                                  std::size_t from) {
+std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern, std::size_t from) {
     const std::string_view text = Text();
     Place at{from, StartOfLine(from, resume_.line <= from ? resume_ : Place{})};
     while (at.start < textEnd_) {
@@ -92,10 +95,9 @@ std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern,
     return std::nullopt;
 }
 
-FindStepResult FindStep(const TextLines& files, IndexLocation& index,
-                        const SearchPattern& pattern, std::int32_t& FindFileIndex,
-                        std::int32_t& FindLineIndex, SearchedFile& FindLines,
-                        FindStepObserver& observer) {
+FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
+                        std::int32_t& FindFileIndex, std::int32_t& FindLineIndex,
+                        SearchedFile& FindLines, FindStepObserver& observer) {
     const auto fileCount = static_cast<std::int32_t>(files.size());
     bool nextFile = FindFileIndex == -1;
     for (;;) {

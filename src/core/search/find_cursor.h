@@ -19,8 +19,9 @@ namespace tarnwick {
 // agree with a view window's.
 class SearchedFile {
 public:
-    bool empty() const;  // no lines: also after clear(), at start-up, for an empty or NUL-first file
-    void clear();        // no lines; the buffer's memory is kept for the next file
+    bool empty()
+        const;     // no lines: also after clear(), at start-up, for an empty or NUL-first file
+    void clear();  // no lines; the buffer's memory is kept for the next file
 
     // All its lines (a copy, for filling a new view window).
     TextLines Lines() const;
@@ -86,9 +87,8 @@ struct FindStepResult {
 //   ReadFailed: FindLines is empty and FindFileIndex names that file, so the next step goes on
 //               with the file after it.
 // `index` is the loaded index's location; member names are written into it.
-FindStepResult FindStep(const TextLines& files, IndexLocation& index,
-                        const SearchPattern& pattern, std::int32_t& FindFileIndex,
-                        std::int32_t& FindLineIndex, SearchedFile& FindLines,
-                        FindStepObserver& observer);
+FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
+                        std::int32_t& FindFileIndex, std::int32_t& FindLineIndex,
+                        SearchedFile& FindLines, FindStepObserver& observer);
 
 }  // namespace tarnwick

@@ -26,8 +26,7 @@ std::int32_t SectionOfGroup(std::span<const std::int32_t> FirstGroup, std::int32
     return LastEntryAtOrBefore(FirstGroup, g);
 }
 
-std::optional<LocateHit> LocateStep(const TextLines& files,
-                                    std::span<const std::int32_t> FirstFile,
+std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std::int32_t> FirstFile,
                                     std::span<const std::int32_t> FirstGroup,
                                     const SearchPattern& pattern, std::int32_t& LocateIndex) {
     const std::size_t count = files.size();

@@ -26,8 +26,7 @@ std::int32_t SectionOfGroup(std::span<const std::int32_t> FirstGroup, std::int32
 // One Find Next of Locate file: tests the Files lines from LocateIndex on, each whole as the
 // list holds it. After a match LocateIndex is one past the matching line; when none matched it
 // is files.size() and the result is empty (the caller shows its box and sets it to 0).
-std::optional<LocateHit> LocateStep(const TextLines& files,
-                                    std::span<const std::int32_t> FirstFile,
+std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std::int32_t> FirstFile,
                                     std::span<const std::int32_t> FirstGroup,
                                     const SearchPattern& pattern, std::int32_t& LocateIndex);
 

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "core/common/windows_1252.h"
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
-#include "core/common/windows_1252.h"
 
 namespace tarnwick {
 namespace {
 
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
@@ -43,8 +45,7 @@ bool Occurs(std::string_view line, std::string_view bytes, const SearchOptions& 
 
 SearchPattern SearchPattern::FromTypedText(std::string_view utf8Text, SearchOptions options) {
     SearchPattern pattern = FromBytes(utf8Text, options);
-    if (IsAscii(pattern.primary_) || !search_detail::IsValidUtf8(pattern.primary_))
-        return pattern;
+    if (IsAscii(pattern.primary_) || !search_detail::IsValidUtf8(pattern.primary_)) return pattern;
     pattern.byEncoding_ = true;
     pattern.windows1252_ = Utf8ToWindows1252(pattern.primary_);
     return pattern;

@@ -122,7 +122,7 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     bounds[pieces] = size;
     std::vector<PieceCount> counts(pieces);
     RunSideBySide(pieces,
-              [&](std::size_t k) { counts[k] = CountPiece(text, bounds[k], bounds[k + 1]); });
+                  [&](std::size_t k) { counts[k] = CountPiece(text, bounds[k], bounds[k + 1]); });
     std::size_t lineEnds = 0;
     for (std::size_t k = 0; k < pieces; ++k) {
         lineEnds += counts[k].lineEnds;
@@ -139,7 +139,8 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     const std::size_t lineCount = lineEnds + (lastLineOpen ? 1 : 0);
     const std::size_t entrySize =
         end > LineTable::kNarrowLimit ? sizeof(LineTable::Wide) : sizeof(LineTable::Narrow);
-    if (lineCount > kMostMemberLines || lineCount > (memoryLimit - std::min(memoryLimit, end)) / entrySize)
+    if (lineCount > kMostMemberLines ||
+        lineCount > (memoryLimit - std::min(memoryLimit, end)) / entrySize)
         throw std::bad_alloc();
     SplitText result{LineTable::Uninitialised(lineCount, end), end};
     LineTable& lines = result.lines;

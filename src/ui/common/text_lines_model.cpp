@@ -29,7 +29,8 @@ int TextLinesModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TextLinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= lines_.size())
+    if (!index.isValid() || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= lines_.size())
         return {};
     if (role == Qt::DisplayRole)
         return DisplayText(DisplayedPart(lines_[static_cast<std::size_t>(index.row())]));

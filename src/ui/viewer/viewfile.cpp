@@ -4,10 +4,10 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "core/viewer/member_lines.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
 #include "ui/common/line_list_view.h"
-#include "core/viewer/member_lines.h"
 #include "ui/viewer/plain_line_delegate.h"
 #include "ui/viewer/view_slots.h"
 

@@ -26,9 +26,9 @@ TEST(IndexScan, simdAndScalarBlockTestsAgree) {
             for (const bool checks : {false, true}) {
                 bool simdSpecial = false;
                 bool scalarSpecial = false;
-                ASSERT_EQ(index_machine::LineBitsSse2(block.data(), nul, checks, simdSpecial),
-                          index_machine::LineBitsScalar(block.data(), 64, nul, checks,
-                                                        scalarSpecial))
+                ASSERT_EQ(
+                    index_machine::LineBitsSse2(block.data(), nul, checks, simdSpecial),
+                    index_machine::LineBitsScalar(block.data(), 64, nul, checks, scalarSpecial))
                     << round;
                 ASSERT_EQ(simdSpecial, scalarSpecial) << round;
             }

@@ -113,12 +113,12 @@ TEST(ReadWholeFile, aFileThatShrinksOrGrowsWhileReadGivesWhatItHoldsThen) {
         std::size_t then;  // when read
     };
     const Case cases[] = {
-        {big, big / 2 + 12345},                // shrinks into a middle slice
-        {big, big / 4},                        // to a slice boundary or near one
-        {big, 0},                              // to nothing
-        {big, big - 1},                        // loses its last byte
-        {big, big + 70000},                    // grows past what fstat said
-        {1000, 10},                            // small files take the plain read
+        {big, big / 2 + 12345},  // shrinks into a middle slice
+        {big, big / 4},          // to a slice boundary or near one
+        {big, 0},                // to nothing
+        {big, big - 1},          // loses its last byte
+        {big, big + 70000},      // grows past what fstat said
+        {1000, 10},              // small files take the plain read
         {1000, 300000},
     };
     for (const Case& c : cases) {
@@ -172,9 +172,8 @@ TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
     TempDir dir;
     FileBuffer buffer;
     std::string error;
-    for (const std::size_t size :
-         {std::size_t{100}, kThreadedReadFrom + 100, std::size_t{7}, std::size_t{0},
-          kThreadedReadFrom * 2}) {
+    for (const std::size_t size : {std::size_t{100}, kThreadedReadFrom + 100, std::size_t{7},
+                                   std::size_t{0}, kThreadedReadFrom * 2}) {
         const std::string path = dir.path() + "/f" + std::to_string(size);
         Write(path, RandomBytes(size, static_cast<unsigned>(size) + 1));
         ASSERT_TRUE(ReadWholeFileInto(path, buffer, error)) << error;

@@ -58,7 +58,8 @@ inline void Refused(const LoadResult& result, const std::string& text) {
     EXPECT_EQ(result.refusalText, text);
 }
 
-inline void CannotRead(const LoadResult& result, const std::string& path, const std::string& reason) {
+inline void CannotRead(const LoadResult& result, const std::string& path,
+                       const std::string& reason) {
     Refused(result, "Cannot read file \"" + path + "\": " + reason);
 }
 
@@ -200,8 +201,8 @@ inline const MemberCase kMemberCases[] = {
      "NONE.C"},
     // A directory passes the test (it exists and can be read) but is no file to read.
     {"directory", "  SUB         a directory",
-     [](const std::string& d) { std::filesystem::create_directory(d + "/SUB"); },
-     Expect::ReadFails, "it is a directory"},
+     [](const std::string& d) { std::filesystem::create_directory(d + "/SUB"); }, Expect::ReadFails,
+     "it is a directory"},
     // A FIFO passes the test; reading it is refused at once, never waited on.
     {"fifo", "  PIPE.C      a fifo",
      [](const std::string& d) { EXPECT_EQ(::mkfifo((d + "/PIPE.C").c_str(), 0600), 0); },
@@ -231,8 +232,7 @@ inline const MemberCase kMemberCases[] = {
      [](const std::string& d) { Write(d + "/LEAD.C", "no space\n"); }, Expect::NotReadable,
      " LEAD.C"},
     {"leadingSpaceFound", "-  LEAD.C     leading space",
-     [](const std::string& d) { Write(d + "/ LEAD.C", "with space\n"); }, Expect::Reads,
-     " LEAD.C"},
+     [](const std::string& d) { Write(d + "/ LEAD.C", "with space\n"); }, Expect::Reads, " LEAD.C"},
     // Bytes 128 to 255 in the name are the file's name bytes, exactly.
     {"highBytesInTheName", "  \xE9t\xE9\xFF\x80.C  accents",
      [](const std::string& d) { Write(d + "/\xE9t\xE9\xFF\x80.C", "caf\xE9\n"); }, Expect::Reads,

@@ -79,8 +79,9 @@ const NulCase kNulCases[] = {
     {"groupBlockAtStart", 12, 0, "file ends at line 12: inside a group header block", nullptr},
     {"fileListAtStart", 14, 0, nullptr,
      [](const tarnwick::Catalogue& c) {
-         EXPECT_EQ(tarnwick_test::LineVector(c.Files),
-                   std::vector<std::string>{"+ QSORT3.C    Three-way quicksort for arrays of integers"});
+         EXPECT_EQ(
+             tarnwick_test::LineVector(c.Files),
+             std::vector<std::string>{"+ QSORT3.C    Three-way quicksort for arrays of integers"});
      }},
     {"filesLineInside", 14, 20, nullptr,
      [](const tarnwick::Catalogue& c) { EXPECT_EQ(c.Files[1], "  MERGE.C     Stable"); }},

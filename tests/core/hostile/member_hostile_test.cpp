@@ -32,9 +32,9 @@ using tarnwick_test::Write;
 
 // What became of one Files line.
 struct Outcome {
-    std::string name;    // the member name resolved
-    bool readable;       // the readability test
-    MemberLines read;    // the read, when the test passed
+    std::string name;  // the member name resolved
+    bool readable;     // the readability test
+    MemberLines read;  // the read, when the test passed
 };
 
 Outcome Open(IndexLocation& index, const std::string& filesLine) {

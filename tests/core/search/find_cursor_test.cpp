@@ -46,8 +46,8 @@ protected:
 
     FindOutcome Step(const std::string& text, SearchOptions options = {}) {
         const tarnwick::FindStepResult result =
-            FindStep(catalogue.Files, index, SearchPattern::FromBytes(text, options),
-                     FindFileIndex, FindLineIndex, FindLines, observer);
+            FindStep(catalogue.Files, index, SearchPattern::FromBytes(text, options), FindFileIndex,
+                     FindLineIndex, FindLines, observer);
         error = result.error;
         return result.outcome;
     }
@@ -99,8 +99,7 @@ TEST_F(FindStepTest, WalksTheCollectionMatchByMatchInFilesOrder) {
     EXPECT_EQ(error, "Cannot read file \"" + dir.path() + "/DIRMEM.C\": it is a directory");
     EXPECT_EQ(observer.Take(),
               (std::vector<std::string>{"leave", "search EMPTY.C", "leave", "search NULFIRST.C",
-                                        "leave", "search MISSING.C", "leave",
-                                        "search DIRMEM.C"}));
+                                        "leave", "search MISSING.C", "leave", "search DIRMEM.C"}));
 
     // The next step passes on from the file that failed.
     ASSERT_EQ(Step("needle"), FindOutcome::Match);
@@ -128,8 +127,8 @@ TEST_F(FindStepTest, OptionsDecideWhichLinesMatch) {
     const SearchOptions caseAndWord{true, true};
     for (FindOutcome outcome; (outcome = Step("needle", caseAndWord)) != FindOutcome::Exhausted;)
         if (outcome == FindOutcome::Match)
-            found.push_back(std::string(index.MemberName()) + ":" +
-                            std::to_string(FindLineIndex) + ":" + MatchedLine());
+            found.push_back(std::string(index.MemberName()) + ":" + std::to_string(FindLineIndex) +
+                            ":" + MatchedLine());
     EXPECT_EQ(found, (std::vector<std::string>{"LAST.C:3:/* needle */", "TWICE.C:1:needle needle",
                                                "NEXT.C:1:needle first"}));
 }
@@ -144,8 +143,8 @@ TEST_F(FindStepTest, NoMatchAnywhereRunsOutAfterVisitingEveryMember) {
 TEST_F(FindStepTest, AnEmptyFilesListIsExhaustedAtOnce) {
     const tarnwick::TextLines noFiles;
     const tarnwick::FindStepResult result =
-        FindStep(noFiles, index, SearchPattern::FromBytes("x", {}), FindFileIndex,
-                 FindLineIndex, FindLines, observer);
+        FindStep(noFiles, index, SearchPattern::FromBytes("x", {}), FindFileIndex, FindLineIndex,
+                 FindLines, observer);
     EXPECT_EQ(result.outcome, FindOutcome::Exhausted);
     EXPECT_EQ(FindFileIndex, 0);
     EXPECT_EQ(observer.Take(), (std::vector<std::string>{"leave"}));

@@ -124,8 +124,12 @@ TEST(SearchEquivalence, LineMatchAgreesWithThePlainScan) {
 TEST(SearchEquivalence, TypedTextOverWholeBuffersAgreesWithTheLineRule) {
     RandomText random(99);
     const std::string alphabet = "ab\xC3\xA9\xE9\r\n ";
-    const std::vector<std::string> texts = {"\xC3\xA9", "a\xC3\xA9", "\xC3\xA9" "b",
-                                            "\xE2\x82\xAC", "\xE2\x82\xAC" "a"};  // é, €
+    const std::vector<std::string> texts = {"\xC3\xA9", "a\xC3\xA9",
+                                            "\xC3\xA9"
+                                            "b",
+                                            "\xE2\x82\xAC",
+                                            "\xE2\x82\xAC"
+                                            "a"};  // é, €
     SearchedFile file;
     for (int round = 0; round < 20000; ++round) {
         const std::string bytes = random.Bytes(alphabet, round % 10 == 0 ? 300 : 50);
@@ -161,8 +165,8 @@ TEST(SearchEquivalence, LocateStopsAtExactlyTheLinesOfThePlainScan) {
                 expected.push_back(static_cast<std::int32_t>(n));
         const std::vector<std::int32_t> oneGroup{0}, oneSection{0};
         std::int32_t LocateIndex = 0;
-        while (const auto hit = tarnwick::LocateStep(files, oneGroup, oneSection, pattern,
-                                                     LocateIndex)) {
+        while (const auto hit =
+                   tarnwick::LocateStep(files, oneGroup, oneSection, pattern, LocateIndex)) {
             stops.push_back(hit->file);
             ASSERT_EQ(LocateIndex, hit->file + 1);
         }
@@ -199,8 +203,8 @@ TEST(SearchEquivalence, LocateOverALoadedIndexStopsAtExactlyTheLinesOfThePlainSc
                    tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
                                         SearchPattern::FromBytes(text, options), LocateIndex))
             stops.push_back(hit->file);
-        ASSERT_EQ(stops, expected) << testing::PrintToString(index) << " text "
-                                   << testing::PrintToString(text);
+        ASSERT_EQ(stops, expected)
+            << testing::PrintToString(index) << " text " << testing::PrintToString(text);
     }
 }
 

@@ -34,7 +34,9 @@ struct EncodingCase {
     bool matches;
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class TypedTextEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -52,14 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
         // é is C3 A9 in a UTF-8 line and E9 in any other.
         EncodingCase{"UTF-8 line", "caf\xC3\xA9", "le caf\xC3\xA9 noir", {}, true},
         EncodingCase{"Windows-1252 line", "caf\xC3\xA9", "le caf\xE9 noir", {}, true},
-        EncodingCase{"a line with both forms is no UTF-8", "caf\xC3\xA9",
-                     "caf\xE9 und caf\xC3\xA9", {}, true},  // found by its E9
-        EncodingCase{"Windows-1252 line, bytes of UTF-8 in it", "caf\xC3\xA9",
-                     "caf\xC3\xA9 \xFF", {}, false},
-        EncodingCase{"Windows-1252 line ending in the character", "caf\xC3\xA9", "caf\xE9", {},
+        EncodingCase{"a line with both forms is no UTF-8",
+                     "caf\xC3\xA9",
+                     "caf\xE9 und caf\xC3\xA9",
+                     {},
+                     true},  // found by its E9
+        EncodingCase{"Windows-1252 line, bytes of UTF-8 in it",
+                     "caf\xC3\xA9",
+                     "caf\xC3\xA9 \xFF",
+                     {},
+                     false},
+        EncodingCase{
+            "Windows-1252 line ending in the character", "caf\xC3\xA9", "caf\xE9", {}, true},
+        EncodingCase{"euro sign in 1252",
+                     "\xE2\x82\xAC"
+                     "5",
+                     "cost \x80"
+                     "5",
+                     {},
                      true},
-        EncodingCase{"euro sign in 1252", "\xE2\x82\xAC" "5", "cost \x80" "5", {}, true},
-        EncodingCase{"euro sign in UTF-8", "\xE2\x82\xAC" "5", "cost \xE2\x82\xAC" "5", {},
+        EncodingCase{"euro sign in UTF-8",
+                     "\xE2\x82\xAC"
+                     "5",
+                     "cost \xE2\x82\xAC"
+                     "5",
+                     {},
                      true},
         // A character Windows-1252 lacks never matches a line that is not UTF-8.
         EncodingCase{"no 1252 form, 1252 line", "\xE2\x86\x92", "a \x80 b", {}, false},
@@ -67,14 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes above 127 are never folded, whatever their meaning.
         EncodingCase{"no folding of \xC3\xA9", "\xC3\x89", "caf\xE9", {}, false},
         EncodingCase{"folding of ascii in a 1252 line", "CAF\xC3\xA9", "caf\xE9", {}, true},
-        EncodingCase{"match case in a 1252 line", "CAF\xC3\xA9", "caf\xE9", {true, false},
-                     false},
-        EncodingCase{"whole word in a 1252 line", "\xC3\xA9t\xC3\xA9", "l'\xE9t\xE9!",
-                     {false, true}, true},
-        EncodingCase{"whole word beside a high byte", "\xC3\xA9t", "\xE9t\xE9x", {false, true},
-                     true},
-        EncodingCase{"whole word rejected by a letter", "t\xC3\xA9", "at\xE9", {false, true},
-                     false},
+        EncodingCase{"match case in a 1252 line", "CAF\xC3\xA9", "caf\xE9", {true, false}, false},
+        EncodingCase{
+            "whole word in a 1252 line", "\xC3\xA9t\xC3\xA9", "l'\xE9t\xE9!", {false, true}, true},
+        EncodingCase{
+            "whole word beside a high byte", "\xC3\xA9t", "\xE9t\xE9x", {false, true}, true},
+        EncodingCase{
+            "whole word rejected by a letter", "t\xC3\xA9", "at\xE9", {false, true}, false},
         // Text that is no valid UTF-8 is taken as bytes.
         EncodingCase{"invalid typed text", "caf\xE9", "caf\xE9", {}, true}),
     [](const auto& info) {
@@ -116,13 +134,13 @@ TEST(SearchPatternBytes, AreTakenExactlyAndCutAtANul) {
 // of the text are then not found in it.
 TEST(SearchPatternEncoding, StrictUtf8DecidesTheLinesForm) {
     const auto pattern = SearchPattern::FromTypedText("\xC3\xA9", {});
-    EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xF0\x9F\x98\x80"));   // valid: U+1F600
-    EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xEF\xBF\xBE"));         // valid: U+FFFE, shown as UTF-8 too
-    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xC0\xAF"));            // overlong '/'
-    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xED\xA0\x80"));        // a surrogate
-    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xE2\x82"));             // cut short
-    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xF4\x90\x80\x80"));    // above U+10FFFF
-    EXPECT_TRUE(pattern.Matches("\xE9 \xC0\xAF"));                  // found by its 1252 byte
+    EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xF0\x9F\x98\x80"));  // valid: U+1F600
+    EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xEF\xBF\xBE"));      // valid: U+FFFE, shown as UTF-8 too
+    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xC0\xAF"));         // overlong '/'
+    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xED\xA0\x80"));     // a surrogate
+    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xE2\x82"));         // cut short
+    EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xF4\x90\x80\x80"));  // above U+10FFFF
+    EXPECT_TRUE(pattern.Matches("\xE9 \xC0\xAF"));               // found by its 1252 byte
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(MemberLineTable, anAllocationFailureAnywhereIsTooLargeNotACrash) {
             EXPECT_EQ(member.lines.size(), 300000u);
             break;
         }
-        EXPECT_EQ(member.error, "Cannot read file \"" + path + "\": it is too large to hold in memory");
+        EXPECT_EQ(member.error,
+                  "Cannot read file \"" + path + "\": it is too large to hold in memory");
         ASSERT_LT(allowed, 10u);
     }
     EXPECT_GE(allowed, 2u);  // the block and the line table at least

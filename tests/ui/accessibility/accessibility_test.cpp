@@ -111,10 +111,10 @@ TEST_F(Accessibility, everyControlOfTheMainWindowHasAName) {
 // A picture-only button is named after its command, a list after the window that holds it.
 TEST_F(Accessibility, buttonsAndListsAreNamedAfterTheirCommandsAndWindows) {
     const QList<QPair<QWidget*, QString>> controls = {
-        {MainForm->OpenBtn, "Load index"},    {MainForm->ExitButton, "Exit program"},
-        {MainForm->FindButton, "Find text"},  {MainForm->LocateButton, "Locate file"},
-        {MainForm->AboutButton, "About"},     {SectionsForm->widget(), "Sections"},
-        {GroupsForm->widget(), "Groups"},     {FilesForm->widget(), "Files"},
+        {MainForm->OpenBtn, "Load index"},   {MainForm->ExitButton, "Exit program"},
+        {MainForm->FindButton, "Find text"}, {MainForm->LocateButton, "Locate file"},
+        {MainForm->AboutButton, "About"},    {SectionsForm->widget(), "Sections"},
+        {GroupsForm->widget(), "Groups"},    {FilesForm->widget(), "Files"},
         {NotesForm->NoteList, "Notes"},
     };
     for (const auto& [control, name] : controls) {
@@ -141,7 +141,7 @@ TEST_F(Accessibility, theNotesWindowAndAViewWindowHaveNamesForEverything) {
 
 TEST_F(Accessibility, theAboutBoxAndTheFourMessageBoxesHaveNamesForEverything) {
     for (QWidget* box : std::initializer_list<QWidget*>{AboutBox, BadIndexBox, LoadErrorBox,
-                                                         LocateErrorBox, FindErrorBox}) {
+                                                        LocateErrorBox, FindErrorBox}) {
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         EXPECT_EQ(NamelessIn(box), QStringList{}) << qPrintable(box->objectName());
@@ -153,8 +153,8 @@ TEST_F(Accessibility, theAboutBoxAndTheFourMessageBoxesHaveNamesForEverything) {
 }
 
 TEST_F(Accessibility, theFindTextAndLocateFileDialogsHaveNamesForEverything) {
-    for (QWidget* dialog : std::initializer_list<QWidget*>{MainForm->FindDialog1,
-                                                            MainForm->FindDialog2}) {
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{MainForm->FindDialog1, MainForm->FindDialog2}) {
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         EXPECT_EQ(NamelessIn(dialog), QStringList{}) << qPrintable(dialog->objectName());
@@ -224,23 +224,21 @@ TEST_F(Accessibility, menuLettersTypedFromTheKeyboardRunTheirCommands) {
         {Qt::Key_V, Qt::Key_N, [] { return NotesForm->isVisible(); }, "View, Notes"},
         {Qt::Key_W, Qt::Key_C, [] { return MainForm->Cascaded; }, "Window, Cascade"},
         {Qt::Key_W, Qt::Key_T, [] { return MainForm->Tiled; }, "Window, Tile"},
-        {Qt::Key_V, Qt::Key_G,
-         [] { return MainForm->MdiArea->activeSubWindow() == GroupsForm; }, "View, Groups"},
-        {Qt::Key_V, Qt::Key_S,
-         [] { return MainForm->MdiArea->activeSubWindow() == SectionsForm; }, "View, Sections"},
-        {Qt::Key_V, Qt::Key_F,
-         [] { return MainForm->MdiArea->activeSubWindow() == FilesForm; }, "View, Files"},
+        {Qt::Key_V, Qt::Key_G, [] { return MainForm->MdiArea->activeSubWindow() == GroupsForm; },
+         "View, Groups"},
+        {Qt::Key_V, Qt::Key_S, [] { return MainForm->MdiArea->activeSubWindow() == SectionsForm; },
+         "View, Sections"},
+        {Qt::Key_V, Qt::Key_F, [] { return MainForm->MdiArea->activeSubWindow() == FilesForm; },
+         "View, Files"},
         {Qt::Key_T, Qt::Key_F, [] { return MainForm->FindDialog1->isVisible(); }, "Tools, Find"},
-        {Qt::Key_T, Qt::Key_L, [] { return MainForm->FindDialog2->isVisible(); },
-         "Tools, Locate"},
+        {Qt::Key_T, Qt::Key_L, [] { return MainForm->FindDialog2->isVisible(); }, "Tools, Locate"},
         {Qt::Key_F, Qt::Key_X, [] { return !MainForm->isVisible(); }, "File, Exit"},
     };
     for (const Case& c : cases) {
         ActivateMainForm();
         QTest::keyClick(MainForm, c.menu, Qt::AltModifier);
         QWidget* popup = QApplication::activePopupWidget();
-        ASSERT_TRUE(WaitFor([&] { return (popup = QApplication::activePopupWidget()); }))
-            << c.what;
+        ASSERT_TRUE(WaitFor([&] { return (popup = QApplication::activePopupWidget()); })) << c.what;
         // A key sent before the menu is on screen can be lost on a loaded machine.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup)) << c.what;
         QTest::keyClick(popup, c.entry);

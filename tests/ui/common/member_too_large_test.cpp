@@ -6,9 +6,9 @@
 #include <QMessageBox>
 
 #include "core/common/large_buffer.h"
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/viewer/viewfile.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

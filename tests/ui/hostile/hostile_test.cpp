@@ -13,13 +13,13 @@
 #include <QProcess>
 
 #include "core/catalogue/index_loader.h"
+#include "tests/core/hostile/hostile_files.h"
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/viewer/viewfile.h"
-#include "tests/core/hostile/hostile_files.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 
@@ -30,16 +30,17 @@ using tarnwick_test::ModalAnswerer;
 
 // A collection whose index lists GOOD.C and then `hostileLine`.
 QByteArray IndexListing(const std::string& hostileLine) {
-    return QByteArray("| +++ Hostile members +++\n"
-                      "| ~~~ Edition 1 ~~~\n"
-                      "|NOTES: Members no one should list.\n"
-                      "\n"
-                      "***\n"
-                      "*  Members\n"
-                      "***\n"
-                      "=== Files ===\n"
-                      "===\n"
-                      "  GOOD.C      A good member\n") +
+    return QByteArray(
+               "| +++ Hostile members +++\n"
+               "| ~~~ Edition 1 ~~~\n"
+               "|NOTES: Members no one should list.\n"
+               "\n"
+               "***\n"
+               "*  Members\n"
+               "***\n"
+               "=== Files ===\n"
+               "===\n"
+               "  GOOD.C      A good member\n") +
            QByteArray::fromStdString(hostileLine) + "\n";
 }
 
@@ -234,16 +235,18 @@ TEST_F(Hostile, aMemberThatMayNotBeReadShowsErrorLoadingFileAndTheNextCommandsWo
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
         // The build must be open to that user; where it is not, there is no one to test with.
-        if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x",
-                                                                 QCoreApplication::applicationFilePath()}) != 0)
+        if (QProcess::execute(
+                "setpriv",
+                asNobody + QStringList{"test", "-x", QCoreApplication::applicationFilePath()}) != 0)
             GTEST_SKIP() << "the unprivileged user cannot reach this test program";
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        child.start("setpriv", asNobody + QStringList{QCoreApplication::applicationFilePath(),
-                                                      QStringLiteral("--gtest_filter=%1.%2")
-                                                          .arg(test->test_suite_name(), test->name())});
+        child.start("setpriv",
+                    asNobody + QStringList{QCoreApplication::applicationFilePath(),
+                                           QStringLiteral("--gtest_filter=%1.%2")
+                                               .arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);

@@ -1,13 +1,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/mainwin/horizontal_bands.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <QToolButton>
 
 #include "core/version.h"
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/finderr.h"
 #include "ui/mainwin/loaderr.h"
 #include "ui/mainwin/locerr.h"
 #include "ui/mainwin/ndxerror.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "ui/navigation/catalogue_list.h"
 #include "tests/ui/support/ui_test_support.h"
+#include "ui/navigation/catalogue_list.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(CompletionPopup, noPopupIsLeftAfterANameTypedWithAPauseIsConfirmedByEnter
         int pauseMs;
     };
     // A start that several names share, one that only one name has, and Enter at once.
-    const Case cases[] = {{"oth", "er.ndx", 1000}, {"otherw", "ise.ndx", 1000}, {"other.ndx", "", 0}};
+    const Case cases[] = {
+        {"oth", "er.ndx", 1000}, {"otherw", "ise.ndx", 1000}, {"other.ndx", "", 0}};
     for (const Case& c : cases) {
         ModalAnswerer answerer;
         QStringList popupsWhileOpen;

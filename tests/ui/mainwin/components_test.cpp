@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QMdiArea>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
-#include "ui/search/find_dialog.h"
 #include "tests/ui/support/ui_test_support.h"
+#include "ui/search/find_dialog.h"
 
 namespace {
 

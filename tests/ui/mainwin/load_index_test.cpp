@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <QAction>
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/mainform.h"
-#include <QAction>
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ ModalAnswerer::Answer Choose(const QString& path) {
             // the focus of someone typing. A user sees the listing before typing; so does this.
             if (auto* model = dialog->findChild<QFileSystemModel*>()) {
                 tarnwick_test::WaitFor(
-                    [model] { return model->rowCount(model->index(model->rootPath())) > 0; },
-                    2000);
+                    [model] { return model->rowCount(model->index(model->rootPath())) > 0; }, 2000);
                 QTest::qWait(20);
             }
             // Typed into the name field, as the user does.

@@ -3,9 +3,9 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/notes.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ui/search/find_dialog.h"
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/notes.h"
+#include "ui/search/find_dialog.h"
 #include "ui/viewer/viewfile.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

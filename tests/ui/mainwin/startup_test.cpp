@@ -2,6 +2,7 @@
 #include <QMdiSubWindow>
 
 #include "core/catalogue/member_path.h"
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/finderr.h"
@@ -13,7 +14,6 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -75,8 +75,8 @@ TEST(WritesNothing, wholeSessionLeavesHomeXdgDirectoriesAndCollectionUntouched) 
         const QString dir = top.filePath(variable.toLower());
         ASSERT_TRUE(QDir().mkdir(dir));
         // The runtime directory must be private, or Qt complains of it.
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(variable, dir);
     }
     environment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
@@ -94,7 +94,8 @@ TEST(WritesNothing, wholeSessionLeavesHomeXdgDirectoriesAndCollectionUntouched) 
     ASSERT_EQ(session.exitStatus(), QProcess::NormalExit) << qPrintable(output);
     ASSERT_EQ(session.exitCode(), 0) << qPrintable(output);
     // Every step ran: the dialog cancelled, then accepted twice, the About box, both searches.
-    EXPECT_TRUE(output.contains(QStringLiteral("answered OpenDialog OpenDialog OpenDialog AboutBox")))
+    EXPECT_TRUE(
+        output.contains(QStringLiteral("answered OpenDialog OpenDialog OpenDialog AboutBox")))
         << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("session: Find text"))) << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("session: Locate file"))) << qPrintable(output);

@@ -1,12 +1,12 @@
 #include <QMdiArea>
 
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <QWindow>
 
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/notes.h"
-#include "tests/ui/support/ui_test_support.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(NotesForm));
         QWindow* window = NotesForm->windowHandle();
         window->setGeometry(QRect(310, 205, 430, 260));
-        EXPECT_TRUE(tarnwick_test::WaitFor([] { return NotesForm->geometry().topLeft() == QPoint(310, 205); }));
+        EXPECT_TRUE(tarnwick_test::WaitFor(
+            [] { return NotesForm->geometry().topLeft() == QPoint(310, 205); }));
         return NotesForm->geometry();
     }
 
@@ -67,7 +68,8 @@ TEST_F(NotesPlace, everyCloseTakesTheLatestPlace) {
     MainForm->Notes1Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(NotesForm));
     NotesForm->windowHandle()->setGeometry(QRect(120, 140, 380, 220));
-    ASSERT_TRUE(tarnwick_test::WaitFor([] { return NotesForm->geometry().topLeft() == QPoint(120, 140); }));
+    ASSERT_TRUE(
+        tarnwick_test::WaitFor([] { return NotesForm->geometry().topLeft() == QPoint(120, 140); }));
     const QRect second = NotesForm->geometry();
     NotesForm->close();
     replacedWhileHidden();

@@ -13,11 +13,11 @@
 
 #include <sys/stat.h>
 
+#include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/notes.h"
-#include "tests/ui/support/ui_test_support.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "ui/common/line_list_view.h"
 #include "core/viewer/member_lines.h"
+#include "ui/common/line_list_view.h"
 
 namespace {
 
