@@ -9,6 +9,8 @@ packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-de
 # and Debian's package checker.
 packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base lintian)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
+# The format check (scripts/check_format.sh).
+[ "${TARNWICK_FORMAT_TOOLS:-0}" = 1 ] && packages+=(clang-format-14)
 # The sanitizer build and the fuzz targets: clang 14 and its sanitizer and libFuzzer runtimes.
 [ "${TARNWICK_CLANG_TOOLS:-0}" = 1 ] && packages+=(clang-14 libclang-rt-14-dev)
 
