@@ -11,8 +11,8 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
-#include "core/search/find_cursor.h"
-#include "core/search/locate_cursor.h"
+#include "core/search/find_step.h"
+#include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
 #include "core/version.h"
 #include "tools/catalogue_dump.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/catalogue/index_loader.h"
-#include "core/search/locate_cursor.h"
+#include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/search/find_cursor.h"
+#include "core/search/find_step.h"
 #include "ui/viewer/view_slots.h"
 
 class FindDialog;

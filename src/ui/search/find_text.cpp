@@ -1,6 +1,6 @@
 #include "ui/search/find_text.h"
 
-#include "core/search/find_cursor.h"
+#include "core/search/find_step.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
 #include "ui/common/line_list_view.h"

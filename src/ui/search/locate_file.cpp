@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/search/locate_cursor.h"
+#include "core/search/locate_step.h"
 #include "ui/mainwin/locerr.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"

@@ -11,9 +11,9 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/common/text_lines.h"
-#include "core/search/find_cursor.h"
 #include "core/search/find_in_line.h"
-#include "core/search/locate_cursor.h"
+#include "core/search/find_step.h"
+#include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
 #include "core/viewer/member_lines.h"
 #include "tests/core/support/line_vector.h"
@@ -51,7 +51,7 @@ std::vector<Found> ReferenceMatches(const std::string& bytes, const std::string&
 }
 
 // Every match of a whole pass, the way Find text asks for them: from the line after the last.
-std::vector<Found> CursorMatches(SearchedFile& file, const SearchPattern& pattern) {
+std::vector<Found> FindLineMatches(SearchedFile& file, const SearchPattern& pattern) {
     std::vector<Found> found;
     std::size_t from = 0;
     while (const std::optional<std::size_t> line = file.FindLine(pattern, from)) {
@@ -96,7 +96,7 @@ TEST(SearchEquivalence, WholeBufferSearchFindsExactlyTheLinesOfThePlainScan) {
         const std::string pattern = random.Bytes(kPatternAlphabet, 4);
         const SearchOptions options{round % 2 == 0, round % 4 < 2};
         file.Assign(bytes);
-        ASSERT_EQ(CursorMatches(file, SearchPattern::FromBytes(pattern, options)),
+        ASSERT_EQ(FindLineMatches(file, SearchPattern::FromBytes(pattern, options)),
                   ReferenceMatches(bytes, pattern, options))
             << "text " << testing::PrintToString(bytes) << " pattern "
             << testing::PrintToString(pattern) << " matchCase " << options.matchCase
@@ -141,7 +141,7 @@ TEST(SearchEquivalence, TypedTextOverWholeBuffersAgreesWithTheLineRule) {
         for (std::size_t n = 0; n < lines.size(); ++n)
             if (pattern.Matches(lines[n])) expected.push_back({n, lines[n]});
         file.Assign(bytes);
-        ASSERT_EQ(CursorMatches(file, pattern), expected)
+        ASSERT_EQ(FindLineMatches(file, pattern), expected)
             << "text " << testing::PrintToString(bytes);
     }
 }

@@ -1,4 +1,4 @@
-#include "core/search/locate_cursor.h"
+#include "core/search/locate_step.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The Find and Locate cursors against plain scans of the same lines. Find: a member text's
+// The Find and Locate steps against plain scans of the same lines. Find: a member text's
 // lines are those of the member-line rule, and FindLine walks exactly the lines that FindInLine
 // matches, in order, from any starting line. Locate: LocateStep stops at exactly the matching
 // Files lines, in order, and names for each the group and section that hold it.
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/search/find_cursor.h"
 #include "core/search/find_in_line.h"
-#include "core/search/locate_cursor.h"
+#include "core/search/find_step.h"
+#include "core/search/locate_step.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -46,7 +46,7 @@ void CheckFind(const tarnwick::SearchPattern& pattern, std::string_view needle,
     FUZZ_CHECK(tarnwick_fuzz::SameLines(file.Lines(), plain));
 
     // From the first line, then from a line the input chooses, then from the first again: the
-    // cursor's place from the walk before must not change what a new walk finds.
+    // step's place from the walk before must not change what a new walk finds.
     for (std::size_t from : {std::size_t{0}, start, std::size_t{0}}) {
         auto expected = std::lower_bound(matching.begin(), matching.end(), from);
         for (;;) {

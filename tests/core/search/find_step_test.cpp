@@ -1,4 +1,4 @@
-#include "core/search/find_cursor.h"
+#include "core/search/find_step.h"
 
 #include <gtest/gtest.h>
 
