@@ -113,6 +113,49 @@ TEST_F(LineListViewTest, keysAndTheMouseMoveTheSelectionAtTheFarEnd) {
     EXPECT_EQ(view_->selectionModel()->selectedIndexes().size(), 1);
 }
 
+// Down from the last whole line on screen scrolls by one line, wherever the list is scrolled
+// to, so that the newly selected line shows whole; Up from the top line does the same upwards.
+TEST_F(LineListViewTest, downFromTheLastLineOnScreenBringsTheNextLineIntoView) {
+    for (const int top : {0, 1, 1'500'000, kLines - shown() - 1}) {
+        view_->setTopIndex(top);
+        view_->setItemIndex(top + shown() - 1);
+        ASSERT_EQ(view_->topIndex(), top);
+        QTest::keyClick(view_.get(), Qt::Key_Down);
+        EXPECT_EQ(view_->itemIndex(), top + shown()) << top;
+        EXPECT_EQ(view_->topIndex(), top + 1) << top;
+        const QRect selected = view_->visualRect(view_->currentIndex());
+        EXPECT_TRUE(view_->viewport()->rect().contains(selected)) << top;
+        QTest::keyClick(view_.get(), Qt::Key_Up);
+        EXPECT_EQ(view_->topIndex(), top + 1) << top;  // still on screen: no scroll
+        view_->setItemIndex(top + 1);
+        QTest::keyClick(view_.get(), Qt::Key_Up);
+        EXPECT_EQ(view_->itemIndex(), top) << top;
+        EXPECT_EQ(view_->topIndex(), top) << top;
+    }
+}
+
+// A list lower than one line still shows what it can of one line, scrolls by one, and keeps
+// the selected line on it, with or without integral height.
+TEST_F(LineListViewTest, aListLowerThanOneLineKeepsOneLineOnScreen) {
+    const int frame = view_->height() - view_->viewport()->height();
+    for (const bool integral : {false, true}) {
+        view_->setIntegralHeight(integral);
+        for (const int height : {1, view_->lineHeight() / 2, view_->lineHeight() - 1}) {
+            view_->resize(300, frame + height);
+            QApplication::processEvents();
+            ASSERT_EQ(view_->height(), frame + height);
+            EXPECT_EQ(view_->viewport()->height(), height) << integral << ' ' << height;
+            EXPECT_EQ(view_->verticalScrollBar()->pageStep(), 1) << integral << ' ' << height;
+            EXPECT_EQ(view_->verticalScrollBar()->maximum(), kLines - 1);
+            view_->selectAndBringToTop(1000);
+            QTest::keyClick(view_.get(), Qt::Key_Down);
+            EXPECT_EQ(view_->itemIndex(), 1001);
+            EXPECT_EQ(view_->topIndex(), 1001) << integral << ' ' << height;
+            EXPECT_EQ(view_->visualRect(view_->currentIndex()).top(), 0);
+        }
+    }
+}
+
 TEST_F(LineListViewTest, theScrollBarCountsLinesAndReachesEveryOne) {
     QScrollBar* bar = view_->verticalScrollBar();
     EXPECT_EQ(bar->maximum(), kLines - shown());
