@@ -134,15 +134,15 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
             AdviseHugePages(block.data(), size);
         }
         // Read on to the end of the file, not just to the size fstat gave: it may have grown.
+        // The limit holds for what it has grown to, as it did for the size fstat gave.
         for (;;) {
-            if (filled == block.capacity()) {
-                if (filled >= limit) return "it is too large to hold in memory";
+            if (filled == block.capacity())
                 block.reserve(filled + std::max<std::size_t>(filled / 2, 65536));
-            }
             const long long n =
                 ReadAt(fd.get(), block.data() + filled, block.capacity() - filled, filled);
             if (n < 0) return std::strerror(errno);
             filled += static_cast<std::size_t>(n);
+            if (filled >= limit) return "it is too large to hold in memory";
             if (filled < block.capacity()) break;  // the read met the end of the file
         }
         block.setSize(filled);

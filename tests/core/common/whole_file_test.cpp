@@ -139,6 +139,48 @@ TEST(ReadWholeFile, aFileThatShrinksOrGrowsWhileReadGivesWhatItHoldsThen) {
     }
 }
 
+// The limit holds for what the file holds when it is read, not only for what fstat said: a
+// file that grows past it between the two is refused, the block left empty.
+TEST(ReadWholeFile, aFileThatGrowsPastTheLimitWhileReadIsTooLarge) {
+    TempDir dir;
+    const std::string path = dir.path() + "/f";
+    const std::size_t big = kThreadedReadFrom + 4093;
+    struct Case {
+        std::size_t size;   // at fstat
+        std::size_t then;   // when read
+        std::size_t limit;  // the caller's
+        bool refused;
+    };
+    const Case cases[] = {
+        {10, 200'010, 1000, true},              // several growths of the buffer past the limit
+        {10, 60'000, 1000, true},               // past the limit within the buffer's first growth
+        {10, 1000, 1000, true},                 // to the limit itself, which fstat would refuse
+        {10, 999, 1000, false},                 // still below it
+        {big, big + 70'000, big + 1000, true},  // the threaded read, then the rest
+        {big, big + 999, big + 1000, false},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = RandomBytes(c.then, 7);
+        Write(path, bytes.substr(0, c.size));
+        SetWholeFileReadHookForTesting([&](std::size_t) {
+            std::ofstream(path, std::ios::binary | std::ios::app) << bytes.substr(c.size);
+        });
+        ByteBlock block;
+        std::string error;
+        const bool read = ReadWholeFileBlock(path, block, error, c.limit);
+        SetWholeFileReadHookForTesting({});
+        const std::string what = std::to_string(c.size) + " -> " + std::to_string(c.then);
+        if (c.refused) {
+            EXPECT_FALSE(read) << what;
+            EXPECT_EQ(error, TooLargeError(path)) << what;
+            EXPECT_EQ(block.size(), 0u) << what;
+        } else {
+            ASSERT_TRUE(read) << what << ": " << error;
+            EXPECT_TRUE(std::string_view(block.data(), block.size()) == bytes) << what;
+        }
+    }
+}
+
 TEST(ReadWholeFile, aFileAboveTheLimitIsTooLargeBeforeAnyOfItIsRead) {
     TempDir dir;
     const std::string path = dir.path() + "/f";
