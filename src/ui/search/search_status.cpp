@@ -1,5 +1,7 @@
 #include "ui/search/search_status.h"
 
+#include <utility>
+
 #include "ui/common/display_text.h"
 #include "ui/mainwin/mainform.h"
 
@@ -23,12 +25,12 @@ QString LeadingCharacters(const QString& text, int count) {
     return text.left(end);
 }
 
-MemberProgressStatus::MemberProgressStatus(const QString& findText)
-    : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))) {
-}
+MemberProgressStatus::MemberProgressStatus(const QString& findText, Clock clock)
+    : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))),
+      clock_(std::move(clock)) {}
 
 void MemberProgressStatus::SearchingFile(std::string_view memberName) {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_();
     if (shownAny_ && now - lastRepaint_ < kRepaintInterval) {
         skipped_.assign(memberName);
         hasSkipped_ = true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,15 @@ QString LeadingCharacters(const QString& text, int count);
 // "Searching for "<text>" in <member>..." for each member file a step reaches. A synchronous
 // repaint costs about 65 us, seconds over 100,000 files, so the line is repainted for the first
 // file, then at most once per kRepaintInterval, and by Finish() for the last file when its
-// repaint was skipped: the user sees the same thing.
+// repaint was skipped: the user sees the same thing. The interval is measured on `clock`, the
+// steady clock unless a test steps its own.
 class MemberProgressStatus {
 public:
     static constexpr std::chrono::milliseconds kRepaintInterval{16};
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit MemberProgressStatus(const QString& findText);
+    explicit MemberProgressStatus(const QString& findText,
+                                  Clock clock = std::chrono::steady_clock::now);
 
     void SearchingFile(std::string_view memberName);
     void Finish();
@@ -31,6 +35,7 @@ private:
     void Show(std::string_view memberName);
 
     QString quotedText_;
+    Clock clock_;
     std::string skipped_;  // the name whose repaint was skipped, while hasSkipped_
     bool hasSkipped_ = false;
     bool shownAny_ = false;
