@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -266,6 +267,19 @@ QAction* TMainForm::ViewSlotEntry(int slot) const {
 }
 
 void TMainForm::InitViewer() {
+    resetViewer();
+    if (tarnwick::PassesReadabilityTest(kDefaultIndex)) LoadIndex(kDefaultIndex);
+}
+
+void TMainForm::InitViewer(const std::string& indexPath) {
+    resetViewer();
+    // The Load index dialog then starts beside the index that was named, as after a choice.
+    if (LoadIndex(indexPath))
+        openDialogFile_ =
+            QFileInfo(QFile::decodeName(QByteArray::fromStdString(indexPath))).absoluteFilePath();
+}
+
+void TMainForm::resetViewer() {
     tileChildren();
     Tiled = true;
     Cascaded = false;
@@ -278,7 +292,6 @@ void TMainForm::InitViewer() {
     SectionCount = 0;
     GroupCount = 0;
     LocateIndex = 0;
-    if (tarnwick::PassesReadabilityTest(kDefaultIndex)) LoadIndex(kDefaultIndex);
 }
 
 void TMainForm::FormCreate() {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/search/find_step.h"
 #include "ui/viewer/view_slots.h"
@@ -94,6 +95,8 @@ public:
 
     // Arranges the windows, resets the viewer state and loads "Pellicor.ndx" when it exists.
     void InitViewer();
+    // The same, loading `indexPath` (the index named on the command line) in its place.
+    void InitViewer(const std::string& indexPath);
 
     // The hint handler writes menu hints into the status line. The searches take it away
     // while they write their progress there, and put it back afterwards.
@@ -143,6 +146,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void resetViewer();
     // The frame's own horizontal tile: the frontmost child takes the top band.
     void tileChildren();
 
