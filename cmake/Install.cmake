@@ -7,6 +7,9 @@ include(GNUInstallDirs)
 # The reverse-DNS id names the desktop entry, the metainfo and the icon, and is the name the
 # viewer gives Qt as its desktop file, so that compositors find its icon.
 set(TARNWICK_APP_ID "io.github.tarnwick.Tarnwick")
+# The file type of an index, as the desktop entry, the metainfo and the shared-mime-info
+# package name it.
+set(TARNWICK_MIME_TYPE "application/x-tarnwick-index")
 set(TARNWICK_HOMEPAGE "https://github.com/tarnwick/tarnwick")
 set(TARNWICK_SCREENSHOT_BASE "https://raw.githubusercontent.com/tarnwick/tarnwick/main/docs")
 set(TARNWICK_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -84,6 +87,9 @@ if(TARGET tarnwick)
 
     install(FILES "${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.desktop"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # Installing it activates the file triggers that rebuild the MIME database.
+    install(FILES "${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.mime.xml"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${TARNWICK_APP_ID}.xml)
     set(TARNWICK_METAINFO "${PROJECT_BINARY_DIR}/data/${TARNWICK_APP_ID}.metainfo.xml")
     configure_file("${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.metainfo.xml.in"
                    "${TARNWICK_METAINFO}" @ONLY)

@@ -5,9 +5,10 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core)
-# Packaging: the PNG icons, the validators of the desktop entry and metainfo, the .deb tools
-# and Debian's package checker.
-packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base lintian)
+# Packaging: the PNG icons, the validators of the desktop entry and metainfo, the MIME
+# database tool, the .deb tools, Debian's package checker and hardening-check (devscripts).
+packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian
+           devscripts)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
 # The format check (scripts/check_format.sh).
 [ "${TARNWICK_FORMAT_TOOLS:-0}" = 1 ] && packages+=(clang-format-14)

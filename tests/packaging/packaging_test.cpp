@@ -44,11 +44,14 @@ std::string Describe(const ToolRun& run) {
            run.err;
 }
 
-// Installs the build into `prefix`, as a packager does with a staging directory.
-void InstallInto(const std::string& prefix) {
+// Installs the build for /usr into the staging directory `root`, as a package build does
+// (DESTDIR), and returns where /usr landed.
+std::string InstallInto(const std::string& root) {
     const ToolRun run =
-        RunTool(TARNWICK_CMAKE, {"--install", TARNWICK_BINARY_DIR, "--prefix", prefix});
-    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+        RunTool(TARNWICK_CMAKE, {"-E", "env", "DESTDIR=" + root, TARNWICK_CMAKE, "--install",
+                                 TARNWICK_BINARY_DIR, "--prefix", "/usr"});
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    return root + "/usr";
 }
 
 // Width and height from a PNG's IHDR chunk, or {0, 0} when the bytes are no PNG.
@@ -67,8 +70,9 @@ std::array<std::uint32_t, 2> PngSize(const std::string& bytes) {
 }
 
 TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
-    TempDir prefix;
-    ASSERT_NO_FATAL_FAILURE(InstallInto(prefix.path()));
+    TempDir root;
+    const std::string usr = InstallInto(root.path());
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     struct Expected {
         std::string path;
@@ -78,6 +82,7 @@ TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
         {"bin/tarnwick", true},
         {"bin/tarnwick-ndx", true},
         {"share/applications/" + AppId + ".desktop", false},
+        {"share/mime/packages/" + AppId + ".xml", false},
         {"share/metainfo/" + AppId + ".metainfo.xml", false},
         {"share/icons/hicolor/scalable/apps/" + AppId + ".svg", false},
         {"share/man/man1/tarnwick.1.gz", false},
@@ -90,7 +95,7 @@ TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
         expected.push_back({"share/icons/hicolor/" + dir + "/apps/" + AppId + ".png", false});
     }
     for (const Expected& file : expected) {
-        const fs::path path = fs::path(prefix.path()) / file.path;
+        const fs::path path = fs::path(usr) / file.path;
         SCOPED_TRACE(file.path);
         ASSERT_TRUE(fs::is_regular_file(path));
         EXPECT_GT(fs::file_size(path), 0u);
@@ -101,15 +106,15 @@ TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
 }
 
 TEST(Install, rendersEachPngIconAtTheSizeOfItsFolder) {
-    TempDir prefix;
-    ASSERT_NO_FATAL_FAILURE(InstallInto(prefix.path()));
+    TempDir root;
+    const std::string usr = InstallInto(root.path());
+    ASSERT_FALSE(::testing::Test::HasFailure());
     const std::vector<int> sizes = IconSizes();
     ASSERT_EQ(sizes.front(), 16);
     ASSERT_EQ(sizes.back(), 256);
     for (int size : sizes) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-        const std::string png =
-            prefix.path() + "/share/icons/hicolor/" + dir + "/apps/" + AppId + ".png";
+        const std::string png = usr + "/share/icons/hicolor/" + dir + "/apps/" + AppId + ".png";
         const auto [width, height] = PngSize(ReadBytes(png));
         EXPECT_EQ(width, static_cast<std::uint32_t>(size)) << png;
         EXPECT_EQ(height, static_cast<std::uint32_t>(size)) << png;
@@ -117,18 +122,20 @@ TEST(Install, rendersEachPngIconAtTheSizeOfItsFolder) {
 }
 
 TEST(Install, installedToolRunsAndGivesTheProgramsVersion) {
-    TempDir prefix;
-    ASSERT_NO_FATAL_FAILURE(InstallInto(prefix.path()));
-    const ToolRun run = RunTool(prefix.path() + "/bin/tarnwick-ndx", {"--version"});
+    TempDir root;
+    const std::string usr = InstallInto(root.path());
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const ToolRun run = RunTool(usr + "/bin/tarnwick-ndx", {"--version"});
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out, std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
 }
 
 TEST(Install, installsTheManualPagesCompressed) {
-    TempDir prefix;
-    ASSERT_NO_FATAL_FAILURE(InstallInto(prefix.path()));
+    TempDir root;
+    const std::string usr = InstallInto(root.path());
+    ASSERT_FALSE(::testing::Test::HasFailure());
     for (const char* page : {"tarnwick.1", "tarnwick-ndx.1"}) {
-        const std::string installed = prefix.path() + "/share/man/man1/" + page + ".gz";
+        const std::string installed = usr + "/share/man/man1/" + page + ".gz";
         const std::string bytes = ReadBytes(installed);
         ASSERT_GE(bytes.size(), 2u) << installed;
         EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << installed << " is not gzip data";
@@ -149,14 +156,56 @@ TEST(DesktopEntry, namesTheInstalledIconAndProgram) {
     const std::string entry = ReadBytes(DesktopEntry);
     ASSERT_FALSE(entry.empty()) << DesktopEntry;
     EXPECT_NE(entry.find("\nIcon=" + AppId + "\n"), std::string::npos);
-    EXPECT_NE(entry.find("\nExec=tarnwick\n"), std::string::npos);
-    // The viewer takes no arguments, so the entry passes it none (%f, %u and the like).
-    EXPECT_EQ(entry.find("%"), std::string::npos);
+    // One local file at most: the viewer takes a single INDEX and reads no URLs.
+    EXPECT_NE(entry.find("\nExec=tarnwick %f\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nTryExec=tarnwick\n"), std::string::npos);
 
     const std::string metainfo = ReadBytes(Metainfo);
     EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>"),
               std::string::npos);
     EXPECT_NE(metainfo.find("<id>" + AppId + "</id>"), std::string::npos);
+}
+
+const std::string MimePackage = SourceDir + "/data/" + AppId + ".mime.xml";
+
+// The one type the shared-mime-info package defines.
+std::string DefinedMimeType() {
+    std::smatch match;
+    const std::string package = ReadBytes(MimePackage);
+    if (!std::regex_search(package, match, std::regex("<mime-type type=\"([^\"]+)\">"))) return {};
+    return match[1].str();
+}
+
+TEST(MimeType, installedPackageBuildsADatabaseThatGivesNdxFilesTheType) {
+    ASSERT_STRNE(UPDATE_MIME_DATABASE, "")
+        << "update-mime-database is missing: run scripts/setup.sh (shared-mime-info)";
+    const std::string type = DefinedMimeType();
+    ASSERT_EQ(type, "application/x-tarnwick-index");
+    TempDir root;
+    const std::string usr = InstallInto(root.path());
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    // What the package's trigger runs, on the installed tree alone.
+    const std::string mime = usr + "/share/mime";
+    const std::string share = usr + "/share";
+    const ToolRun run =
+        RunTool(TARNWICK_CMAKE, {"-E", "env", "XDG_DATA_HOME=" + share, "XDG_DATA_DIRS=" + share,
+                                 UPDATE_MIME_DATABASE, mime});
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.err, "") << Describe(run);
+    EXPECT_TRUE(fs::is_regular_file(mime + "/" + type + ".xml"));
+    const std::string globs = ReadBytes(mime + "/globs2");
+    EXPECT_NE(globs.find(":" + type + ":*.ndx\n"), std::string::npos) << globs;
+    EXPECT_NE(ReadBytes(mime + "/subclasses").find(type + " text/plain\n"), std::string::npos);
+}
+
+// The entry offers the program for the type, and software centres list it for it.
+TEST(MimeType, desktopEntryAndMetainfoNameTheTypeThePackageDefines) {
+    const std::string type = DefinedMimeType();
+    ASSERT_FALSE(type.empty()) << MimePackage;
+    EXPECT_NE(ReadBytes(DesktopEntry).find("\nMimeType=" + type + ";\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(Metainfo).find("<mediatype>" + type + "</mediatype>"), std::string::npos);
+    EXPECT_NE(ReadBytes(MimePackage).find("<glob pattern=\"*.ndx\"/>"), std::string::npos);
 }
 
 TEST(Metainfo, passesAppstreamcliValidate) {

@@ -44,8 +44,9 @@ ViewerCommandLine ParseViewerCommandLine(const QStringList& arguments) {
     ViewerCommandLine line;
     const auto usageError = [&line](const QString& what) {
         line.action = ViewerCommandLine::Action::UsageError;
-        line.error = QStringLiteral("tarnwick: %1\nUsage: tarnwick [OPTIONS] [INDEX]\n"
-                                    "Try 'tarnwick --help' for more information.\n")
+        line.error = QStringLiteral(
+                         "tarnwick: %1\nUsage: tarnwick [OPTIONS] [INDEX]\n"
+                         "Try 'tarnwick --help' for more information.\n")
                          .arg(what);
         return line;
     };

@@ -44,7 +44,8 @@ TEST(ViewerCommandLine, parsesTheOptionalIndexAndRefusesAnythingElse) {
         if (c.errorHolds.isEmpty()) {
             EXPECT_TRUE(line.error.isEmpty()) << what;
         } else {
-            EXPECT_TRUE(line.error.contains(c.errorHolds)) << what << ": " << line.error.toStdString();
+            EXPECT_TRUE(line.error.contains(c.errorHolds))
+                << what << ": " << line.error.toStdString();
             EXPECT_TRUE(line.error.contains("Usage: tarnwick [OPTIONS] [INDEX]")) << what;
             EXPECT_TRUE(line.error.endsWith('\n')) << what;
         }
@@ -124,7 +125,8 @@ TEST(ViewerProgram, takesQtsPlatformOptionAndReportsAUsageErrorBeforeAnyWindow) 
     EXPECT_FALSE(two.crashed);
     EXPECT_EQ(two.exitCode, 2);
     EXPECT_TRUE(two.out.isEmpty());
-    EXPECT_TRUE(two.err.contains("tarnwick: one INDEX at most, 2 given\n")) << two.err.toStdString();
+    EXPECT_TRUE(two.err.contains("tarnwick: one INDEX at most, 2 given\n"))
+        << two.err.toStdString();
 
     const ViewerRun unknown = RunViewer({"-platform", "offscreen", "--frobnicate"});
     EXPECT_EQ(unknown.exitCode, 2);
@@ -133,7 +135,8 @@ TEST(ViewerProgram, takesQtsPlatformOptionAndReportsAUsageErrorBeforeAnyWindow) 
 
 TEST(ViewerProgram, saysOnStderrThatAMissingIndexCannotBeRead) {
     tarnwick_test::Collection collection;
-    const ViewerRun missing = RunViewer({"-platform", "offscreen", "Missing.ndx"}, collection.path());
+    const ViewerRun missing =
+        RunViewer({"-platform", "offscreen", "Missing.ndx"}, collection.path());
     EXPECT_FALSE(missing.crashed);
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.out.isEmpty());

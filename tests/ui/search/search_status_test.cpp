@@ -56,10 +56,10 @@ TEST_F(SearchStatus, aPassOverManyFilesRepaintsOncePerIntervalAndForTheLastFile)
         std::chrono::milliseconds step;  // between two files
         int repaints;
     } cases[] = {
-        {0ms, 2},         // the first file, and the last one at the end
-        {1ms, 63 + 1},    // at 0, 16, ..., 992 ms, and the last (999 ms) at the end
-        {5ms, 250 + 1},   // every fourth file, and the last
-        {16ms, kFiles},   // every file: the last needs no repaint at the end
+        {0ms, 2},        // the first file, and the last one at the end
+        {1ms, 63 + 1},   // at 0, 16, ..., 992 ms, and the last (999 ms) at the end
+        {5ms, 250 + 1},  // every fourth file, and the last
+        {16ms, kFiles},  // every file: the last needs no repaint at the end
         {40ms, kFiles},
     };
     for (const auto& c : cases) {
@@ -72,8 +72,7 @@ TEST_F(SearchStatus, aPassOverManyFilesRepaintsOncePerIntervalAndForTheLastFile)
         QApplication::processEvents();
         QStringList painted;
         tarnwick_test::RecordStatusPaints record(&painted);
-        for (int n = 0; n < kFiles; ++n)
-            status.SearchingFile("F" + std::to_string(n) + ".C");
+        for (int n = 0; n < kFiles; ++n) status.SearchingFile("F" + std::to_string(n) + ".C");
         status.Finish();
         EXPECT_EQ(painted.size(), c.repaints) << c.step.count() << " ms";
         ASSERT_FALSE(painted.isEmpty());
