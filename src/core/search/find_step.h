@@ -25,6 +25,8 @@ public:
 
     // All its lines (a copy, for filling a new view window).
     TextLines Lines() const;
+    // The text searched: the bytes up to the first NUL.
+    std::string_view Text() const { return {buffer_.data(), textEnd_}; }
     // Line n; cheap for the line of the last match. Empty when there is no line n.
     std::string_view Line(std::size_t n) const;
 
@@ -43,7 +45,6 @@ private:
         std::size_t line = 0;   // a line number
         std::size_t start = 0;  // where that line starts in the text
     };
-    std::string_view Text() const { return {buffer_.data(), textEnd_}; }
     // Where line n starts, walking on from `known` (which must not lie after it); textEnd_ when
     // there is no line n.
     std::size_t StartOfLine(std::size_t n, Place known) const;

@@ -1,0 +1,184 @@
+#include "core/search/engine/ordered_pass.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include <sched.h>
+
+namespace tarnwick {
+
+std::size_t UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<std::size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One member in the window: read by a reader, handed over by the consumer, then reused.
+struct OrderedPass::Slot {
+    SearchedFile content;  // the member's bytes, through the same read as FindStep's
+    std::string name;
+    MemberOutcome outcome = MemberOutcome::Skipped;
+    std::string error;
+    std::vector<LineMatch> matches;
+    std::size_t bytes = 0;  // counted in heldBytes_ while ready
+    bool ready = false;
+};
+
+OrderedPass::OrderedPass(const TextLines& files, const IndexLocation& index,
+                         const SearchPattern& pattern, PassOptions options)
+    : files_(files),
+      index_(index),
+      pattern_(pattern),
+      options_(options),
+      end_(std::min(options.to, files.size())) {
+    if (options_.threads == 0) options_.threads = UsableProcessors();
+    options_.windowFiles = std::max<std::size_t>(options_.windowFiles, 1);
+    nextClaim_ = consumed_ = std::min(options_.from, end_);
+}
+
+OrderedPass::~OrderedPass() = default;
+
+void OrderedPass::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    readerWake_.notify_all();
+    consumerWake_.notify_all();
+}
+
+void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot) const {
+    slot.matches.clear();
+    slot.error.clear();
+    where.ResolveMemberPath(files_[file]);
+    slot.name.assign(where.MemberName());
+    if (!where.MemberPassesReadabilityTest()) {
+        slot.outcome = MemberOutcome::Skipped;
+        slot.content.clear();
+        slot.bytes = 0;
+        return;
+    }
+    if (!slot.content.Read(where.IndexPath, slot.error)) {
+        slot.outcome = MemberOutcome::ReadFailed;
+        slot.bytes = 0;
+        return;
+    }
+    slot.outcome = MemberOutcome::Searched;
+    std::size_t from = 0;
+    while (const std::optional<std::size_t> line = slot.content.FindLine(pattern_, from)) {
+        slot.matches.push_back({static_cast<std::int64_t>(*line), slot.content.Line(*line)});
+        if (options_.firstMatchOnly) break;
+        from = *line + 1;
+    }
+    slot.bytes = slot.content.Text().size();
+}
+
+namespace {
+
+MemberReport ReportOf(std::size_t file, const std::string& name, MemberOutcome outcome,
+                      const std::string& error, const std::vector<LineMatch>& matches,
+                      SearchedFile& content) {
+    MemberReport report;
+    report.file = file;
+    report.name = name;
+    report.outcome = outcome;
+    report.error = error;
+    report.matches = &matches;
+    report.content = outcome == MemberOutcome::Searched ? &content : nullptr;
+    return report;
+}
+
+}  // namespace
+
+bool OrderedPass::RunHere(const Consumer& consume) {
+    Slot slot;
+    IndexLocation where = index_;
+    for (std::size_t file = consumed_; file < end_; ++file) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_) return false;
+        }
+        ReadMember(file, where, slot);
+        if (!consume(ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches,
+                              slot.content)))
+            return false;
+    }
+    return true;
+}
+
+void OrderedPass::Reader(IndexLocation where) {
+    // A slot whose buffer grew past its share of the budget is given back once handed over, so
+    // that one large member does not keep its memory for the rest of the pass.
+    const std::size_t keepAtMost = options_.windowBytes / options_.windowFiles;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        readerWake_.wait(lock, [&] {
+            if (stopped_ || nextClaim_ >= end_) return true;
+            if (nextClaim_ >= consumed_ + options_.windowFiles) return false;
+            return heldBytes_ < options_.windowBytes || nextClaim_ == consumed_;
+        });
+        if (stopped_ || nextClaim_ >= end_) return;
+        const std::size_t file = nextClaim_++;
+        Slot& slot = *slots_[file % slots_.size()];
+        lock.unlock();
+        if (slot.bytes > keepAtMost) slot.content = SearchedFile();
+        ReadMember(file, where, slot);
+        lock.lock();
+        slot.ready = true;
+        heldBytes_ += slot.bytes;
+        if (file == consumed_) consumerWake_.notify_one();
+    }
+}
+
+bool OrderedPass::Run(const Consumer& consume) {
+    if (options_.threads <= 1 || end_ - consumed_ <= 1) return RunHere(consume);
+
+    const std::size_t window = std::min(options_.windowFiles, end_ - consumed_);
+    slots_.clear();
+    for (std::size_t k = 0; k < window; ++k) slots_.push_back(std::make_unique<Slot>());
+    std::vector<std::thread> readers;
+    try {
+        for (std::size_t k = 0; k < std::min(options_.threads, window); ++k)
+            readers.emplace_back(&OrderedPass::Reader, this, index_);
+    } catch (const std::exception&) {
+        // Fewer threads than asked for: those that started do the work.
+    }
+    if (readers.empty()) return RunHere(consume);
+
+    bool complete = true;
+    std::unique_lock lock(mutex_);
+    while (consumed_ < end_) {
+        Slot& slot = *slots_[consumed_ % slots_.size()];
+        consumerWake_.wait(lock, [&] { return stopped_ || slot.ready; });
+        if (stopped_) {
+            complete = false;
+            break;
+        }
+        lock.unlock();
+        const bool more = consume(ReportOf(consumed_, slot.name, slot.outcome, slot.error,
+                                           slot.matches, slot.content));
+        lock.lock();
+        slot.ready = false;
+        heldBytes_ -= slot.bytes;
+        ++consumed_;
+        readerWake_.notify_all();
+        if (!more) {
+            complete = consumed_ >= end_;
+            break;
+        }
+    }
+    stopped_ = true;
+    lock.unlock();
+    readerWake_.notify_all();
+    for (std::thread& reader : readers) reader.join();
+    return complete;
+}
+
+}  // namespace tarnwick
