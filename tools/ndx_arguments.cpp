@@ -13,6 +13,16 @@ NdxArguments UsageError(std::string error) {
     return arguments;
 }
 
+// A thread count for -j: a decimal number from 1 on.
+std::optional<std::size_t> ThreadCount(const std::string& word) {
+    if (word.empty() || word.size() > 6 ||
+        word.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::size_t count = std::stoul(word);
+    if (count == 0) return std::nullopt;
+    return count;
+}
+
 }  // namespace
 
 NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
@@ -20,9 +30,17 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
     bool optionsEnded = false;
     bool matchCase = false;
     bool wholeWord = false;
+    std::optional<std::size_t> threads;
+    const char* threadsOption = nullptr;        // set while its value is the next word
     std::optional<NdxArguments::Action> early;  // --help or --version, whichever came first
     for (const std::string& word : words) {
-        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+        if (threadsOption && !early) {
+            threads = ThreadCount(word);
+            if (!threads)
+                return UsageError(std::string(threadsOption) +
+                                  " takes a number of threads from 1 on, not '" + word + "'");
+            threadsOption = nullptr;
+        } else if (optionsEnded || word.size() < 2 || word[0] != '-') {
             operands.push_back(word);
         } else if (early) {
             continue;  // only the subcommand matters now, for the help topic
@@ -36,6 +54,13 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
             matchCase = true;
         } else if (word == "--whole-word") {
             wholeWord = true;
+        } else if (word == "-j" || word == "--threads") {
+            threadsOption = word == "-j" ? "-j" : "--threads";
+        } else if (word.starts_with("-j") || word.starts_with("--threads=")) {
+            const std::string value = word.substr(word[1] == 'j' ? 2 : 10);
+            threads = ThreadCount(value);
+            if (!threads)
+                return UsageError("-j takes a number of threads from 1 on, not '" + value + "'");
         } else if (word[1] != '-' && word.find_first_not_of("hcw", 1) == std::string::npos) {
             for (std::size_t k = 1; k < word.size() && !early; ++k) {
                 if (word[k] == 'h') early = NdxArguments::Action::Help;
@@ -53,6 +78,7 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
         if (!operands.empty()) arguments.helpTopic = operands.front();
         return arguments;
     }
+    if (threadsOption) return UsageError(std::string(threadsOption) + " needs a number of threads");
     if (operands.empty()) return UsageError("no subcommand given");
     NdxArguments arguments;
     const std::string& subcommand = operands.front();
@@ -60,6 +86,7 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
     const bool searches = subcommand == "find" || subcommand == "locate";
     if ((matchCase || wholeWord) && !searches)
         return UsageError("-c and -w go with find and locate only");
+    if (threads && subcommand != "find") return UsageError("-j goes with find only");
     if (subcommand == "dump") {
         if (arguments.files.size() != 1) return UsageError("dump takes exactly one INDEX");
         arguments.action = NdxArguments::Action::Dump;
@@ -75,6 +102,7 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words) {
         arguments.files.erase(arguments.files.begin());
         arguments.matchCase = matchCase;
         arguments.wholeWord = wholeWord;
+        arguments.threads = threads.value_or(0);
     } else {
         return UsageError("unknown subcommand '" + subcommand + "'");
     }
@@ -126,7 +154,9 @@ std::string NdxUsage(const std::string& subcommand) {
                "':', the line's bytes exactly. Lines end at CR LF, CR or LF; a NUL ends a file.\n"
                "Members that do not exist are passed over; members that cannot be read are\n"
                "named on standard error.\n"
-               "\n" +
+               "\n"
+               "  -j, --threads N   search with N threads (default: the processors this\n"
+               "                    process may use); the output is the same for every N\n" +
                options;
     if (subcommand == "locate")
         return "Usage: tarnwick-ndx locate [-c|--match-case] [-w|--whole-word] [--] TEXT INDEX\n"

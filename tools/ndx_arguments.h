@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct NdxArguments {
     std::string text;                // find and locate: TEXT, bytes exactly as given
     bool matchCase = false;          // find and locate: -c, --match-case
     bool wholeWord = false;          // find and locate: -w, --whole-word
+    std::size_t threads = 0;         // find: -j N, --threads N; 0: the processors it may use
 };
 
 NdxArguments ParseNdxArguments(const std::vector<std::string>& words);

@@ -11,6 +11,7 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/search/engine/ordered_pass.h"
 #include "core/search/find_step.h"
 #include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
@@ -67,8 +68,8 @@ int Check(const std::vector<std::string>& paths) {
 }
 
 // printf's formatting is a measurable share of a pass that prints a million matches.
-void AppendNumber(std::string& out, std::int32_t value) {
-    char digits[16];
+void AppendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
     char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
@@ -91,6 +92,46 @@ public:
     void SearchingFile(std::string_view) override {}
 };
 
+// The same pass on the ordered parallel engine: members are read and searched ahead on
+// `threads` threads (0: the processors this process may use), printed in Files order, so
+// the output is the single-threaded pass's, byte for byte.
+int FindAhead(const tarnwick::TextLines& files, const tarnwick::IndexLocation& index,
+              const tarnwick::SearchPattern& pattern, std::size_t threads) {
+    tarnwick::PassOptions options;
+    options.threads = threads;
+    tarnwick::OrderedPass pass(files, index, pattern, options);
+    bool anyMatch = false;
+    bool written = true;
+    std::string record;
+    pass.Run([&](const tarnwick::MemberReport& member) {
+        if (member.outcome == tarnwick::MemberOutcome::ReadFailed) {
+            std::fflush(stdout);  // keep the two streams in order where they meet
+            WriteAll(stderr, "tarnwick-ndx: " + std::string(member.error) + "\n");
+            return true;
+        }
+        if (member.outcome != tarnwick::MemberOutcome::Searched) return true;
+        for (const tarnwick::LineMatch& match : *member.matches) {
+            anyMatch = true;
+            record.assign(member.name);
+            record += ':';
+            AppendNumber(record, match.line + 1);
+            record += ':';
+            record += match.text;
+            record += '\n';
+            if (!WriteAll(stdout, record)) {
+                written = false;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!written) {
+        ReportWriteFailure();
+        return kSearchError;
+    }
+    return SearchFinished(anyMatch);
+}
+
 // Every match of one whole Find text pass, step after step: "member:line:bytes".
 int Find(const tarnwick::NdxArguments& arguments) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(arguments.files.front());
@@ -100,6 +141,8 @@ int Find(const tarnwick::NdxArguments& arguments) {
     index.SetIndexPath(loaded->IndexPath);
     const auto pattern = tarnwick::SearchPattern::FromBytes(
         arguments.text, {arguments.matchCase, arguments.wholeWord});
+
+    if (arguments.threads != 1) return FindAhead(files, index, pattern, arguments.threads);
 
     std::int32_t FindFileIndex = -1;
     std::int32_t FindLineIndex = 0;

@@ -106,8 +106,8 @@ bool OrderedPass::RunHere(const Consumer& consume) {
             if (stopped_) return false;
         }
         ReadMember(file, where, slot);
-        if (!consume(ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches,
-                              slot.content)))
+        if (!consume(
+                ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches, slot.content)))
             return false;
     }
     return true;
@@ -162,8 +162,8 @@ bool OrderedPass::Run(const Consumer& consume) {
             break;
         }
         lock.unlock();
-        const bool more = consume(ReportOf(consumed_, slot.name, slot.outcome, slot.error,
-                                           slot.matches, slot.content));
+        const bool more = consume(
+            ReportOf(consumed_, slot.name, slot.outcome, slot.error, slot.matches, slot.content));
         lock.lock();
         slot.ready = false;
         heldBytes_ -= slot.bytes;

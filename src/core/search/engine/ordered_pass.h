@@ -40,7 +40,7 @@ struct MemberReport {
     std::size_t file = 0;   // its Files line
     std::string_view name;  // the member name (the text at IndexNamePart)
     MemberOutcome outcome = MemberOutcome::Skipped;
-    std::string_view error;                // ReadFailed: names the file and the reason
+    std::string_view error;                 // ReadFailed: names the file and the reason
     const std::vector<LineMatch>* matches;  // Searched: the matching lines in line order
     // Searched: the member as FindStep's FindLines would hold it after the same search (its
     // text up to the first NUL, and where the last FindLine stopped). The consumer may take

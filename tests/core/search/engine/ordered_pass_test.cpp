@@ -66,16 +66,35 @@ struct Collection {
             const std::string path = dir.path() + "/" + name;
             std::string listed = name;
             switch (below(14)) {
-                case 0: Write(path, ""); break;
-                case 1: Write(path, std::string("\0", 1) + text(5)); break;
-                case 2: Write(path, text(6) + std::string("\0", 1) + text(6)); break;
-                case 3: Write(path, text(8000)); break;  // past the small byte window
-                case 4: break;                            // missing
-                case 5: ::symlink((dir.path() + "/nowhere").c_str(), path.c_str()); break;
-                case 6: std::filesystem::create_directory(path); break;
-                case 7: ::mkfifo(path.c_str(), 0600); break;
-                case 8: listed = "../" + name; break;
-                default: Write(path, text(1 + below(40))); break;
+                case 0:
+                    Write(path, "");
+                    break;
+                case 1:
+                    Write(path, std::string("\0", 1) + text(5));
+                    break;
+                case 2:
+                    Write(path, text(6) + std::string("\0", 1) + text(6));
+                    break;
+                case 3:
+                    Write(path, text(8000));
+                    break;  // past the small byte window
+                case 4:
+                    break;  // missing
+                case 5:
+                    ::symlink((dir.path() + "/nowhere").c_str(), path.c_str());
+                    break;
+                case 6:
+                    std::filesystem::create_directory(path);
+                    break;
+                case 7:
+                    ::mkfifo(path.c_str(), 0600);
+                    break;
+                case 8:
+                    listed = "../" + name;
+                    break;
+                default:
+                    Write(path, text(1 + below(40)));
+                    break;
             }
             files.append(FilesLine(listed));
         }
@@ -88,7 +107,8 @@ struct Collection {
 std::vector<std::string> Trace(const MemberReport& report) {
     std::vector<std::string> out{"reach " + std::to_string(report.file) + " " +
                                  std::string(report.name)};
-    if (report.outcome == MemberOutcome::ReadFailed) out.push_back("fail " + std::string(report.error));
+    if (report.outcome == MemberOutcome::ReadFailed)
+        out.push_back("fail " + std::string(report.error));
     if (report.outcome == MemberOutcome::Searched)
         for (const tarnwick::LineMatch& match : *report.matches)
             out.push_back(std::to_string(match.line) + ":" + std::string(match.text));
@@ -109,7 +129,8 @@ std::vector<std::string> EnginePass(const Collection& c, const SearchPattern& pa
 // The reference: one Find text pass, FindStep after FindStep, as the viewer's presses make it.
 class Reached : public tarnwick::FindStepObserver {
 public:
-    Reached(std::vector<std::string>& trace, const std::int32_t& file) : trace_(trace), file_(file) {}
+    Reached(std::vector<std::string>& trace, const std::int32_t& file)
+        : trace_(trace), file_(file) {}
     void LeavingFile() override {}
     void SearchingFile(std::string_view name) override {
         trace_.push_back("reach " + std::to_string(file_) + " " + std::string(name));

@@ -1,0 +1,122 @@
+// tarnwick-ndx find -j N: the same bytes on both streams and the same exit code at every
+// thread count as the single-threaded pass (-j 1).
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/core/support/temp_dir.h"
+#include "tests/tools/tool_run.h"
+#include "tools/ndx_arguments.h"
+
+namespace {
+
+using tarnwick::NdxArguments;
+using tarnwick::ParseNdxArguments;
+using tarnwick_test::RunTool;
+using tarnwick_test::ToolRun;
+
+struct ThreadsCase {
+    std::vector<std::string> words;
+    std::optional<std::size_t> threads;  // none: a usage error
+};
+
+TEST(NdxThreadsOption, isReadInEachOfItsFormsAndGoesWithFindOnly) {
+    const ThreadsCase cases[] = {
+        {{"find", "-j", "4", "x", "a.ndx"}, 4},
+        {{"find", "-j4", "x", "a.ndx"}, 4},
+        {{"find", "x", "a.ndx", "--threads", "3"}, 3},
+        {{"--threads=2", "find", "x", "a.ndx"}, 2},
+        {{"find", "x", "a.ndx"}, 0},
+        {{"find", "-j", "0", "x", "a.ndx"}, std::nullopt},
+        {{"find", "-j", "many", "x", "a.ndx"}, std::nullopt},
+        {{"find", "x", "a.ndx", "-j"}, std::nullopt},
+        {{"find", "--threads=", "x", "a.ndx"}, std::nullopt},
+        {{"locate", "-j", "2", "x", "a.ndx"}, std::nullopt},
+        {{"dump", "-j2", "a.ndx"}, std::nullopt},
+    };
+    for (const ThreadsCase& c : cases) {
+        const NdxArguments arguments = ParseNdxArguments(c.words);
+        std::string line;
+        for (const std::string& word : c.words) line += word + " ";
+        if (!c.threads) {
+            EXPECT_EQ(arguments.action, NdxArguments::Action::UsageError) << line;
+            EXPECT_NE(arguments.error, "") << line;
+            continue;
+        }
+        EXPECT_EQ(arguments.action, NdxArguments::Action::Find) << line << arguments.error;
+        EXPECT_EQ(arguments.threads, *c.threads) << line;
+        EXPECT_EQ(arguments.text, "x") << line;
+        EXPECT_EQ(arguments.files, std::vector<std::string>{"a.ndx"}) << line;
+    }
+    // After "--", -j is TEXT.
+    const NdxArguments text = ParseNdxArguments({"find", "--", "-j", "a.ndx"});
+    EXPECT_EQ(text.action, NdxArguments::Action::Find);
+    EXPECT_EQ(text.text, "-j");
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The search fixtures (an unreadable directory member among them) and a few hundred generated
+// members after them, with matches, unreadable and missing members strewn among them.
+TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
+    tarnwick_test::TempDir dir;
+    std::filesystem::copy(std::string(TARNWICK_TEST_DATA) + "/search", dir.path());
+    std::filesystem::create_directory(dir.path() + "/DIRMEM.C");
+    std::string index = tarnwick_test::ReadBytes(dir.path() + "/search.ndx");
+    for (int m = 0; m < 300; ++m) {
+        const std::string name = "G" + std::to_string(m) + ".C";
+        char line[64];
+        std::snprintf(line, sizeof line, "  %-12s generated\n", name.c_str());
+        index += line;
+        const std::string path = dir.path() + "/" + name;
+        if (m % 37 == 5) {
+            std::filesystem::create_directory(path);
+        } else if (m % 41 != 7) {
+            std::string text;
+            for (int l = 0; l < m % 23; ++l)
+                text += (l * m) % 5 == 0 ? "int needle_" + std::to_string(l) + ";\r\n"
+                        : (l + m) % 7 == 0 ? "NEEDLE here\n"
+                                           : "nothing\n";
+            Write(path, text);
+        }
+    }
+    Write(dir.path() + "/search.ndx", index);
+
+    const std::vector<std::vector<std::string>> optionSets = {{}, {"-c"}, {"-w"}, {"-cw"}};
+    for (const auto& options : optionSets) {
+        for (const std::string text : {"needle", "", "absent"}) {
+            auto run = [&](std::vector<std::string> threads) {
+                std::vector<std::string> arguments{"find"};
+                arguments.insert(arguments.end(), options.begin(), options.end());
+                arguments.insert(arguments.end(), threads.begin(), threads.end());
+                arguments.push_back("--");
+                arguments.push_back(text);
+                arguments.push_back(dir.path() + "/search.ndx");
+                return RunTool(TARNWICK_NDX, arguments);
+            };
+            const ToolRun single = run({"-j", "1"});
+            ASSERT_NE(single.err, "");  // the unreadable members are named
+            if (text != "absent") {
+                ASSERT_NE(single.out, "");
+            }
+            for (const std::vector<std::string>& threads :
+                 std::vector<std::vector<std::string>>{{}, {"-j", "2"}, {"-j5"}, {"--threads=16"}}) {
+                const ToolRun parallel = run(threads);
+                const std::string label = "text \"" + text + "\", " +
+                                          (threads.empty() ? "default" : threads.back());
+                EXPECT_EQ(parallel.exitCode, single.exitCode) << label;
+                EXPECT_EQ(parallel.out, single.out) << label;
+                EXPECT_EQ(parallel.err, single.err) << label;
+            }
+        }
+    }
+}
+
+}  // namespace
