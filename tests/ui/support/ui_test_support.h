@@ -187,9 +187,15 @@ protected:
         QApplication::processEvents();
     }
     // Makes the main window the active window, so that focus and shortcuts behave as for a user.
+    // It waits for the application's active window, which shortcuts go by: qWaitForWindowActive
+    // holds as soon as any window of the main window's family has the focus, and on a loaded
+    // machine a box answered before its activation arrived is made active after it is hidden.
     void ActivateMainForm() {
         MainForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+        ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == MainForm; }))
+            << "active: "
+            << (QApplication::activeWindow() ? qPrintable(WindowName(QApplication::activeWindow()))
+                                             : "none");
     }
     // Starts the program in collection_, with `fixture` (a path under tests/data), if given, as
     // its default index, and makes the main window active: where most tests begin.
