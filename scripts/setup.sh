@@ -10,6 +10,8 @@ packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-de
 packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian
            devscripts)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
+# The window check on a real X server (scripts/check_window_placement.sh).
+[ "${TARNWICK_X_TOOLS:-0}" = 1 ] && packages+=(xvfb openbox xdotool x11-utils)
 # The format check (scripts/check_format.sh).
 [ "${TARNWICK_FORMAT_TOOLS:-0}" = 1 ] && packages+=(clang-format-14)
 # The sanitizer build and the fuzz targets: clang 14 and its sanitizer and libFuzzer runtimes.

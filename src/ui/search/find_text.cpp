@@ -17,6 +17,10 @@
 
 namespace {
 
+// How far the inside of the last FindView lay from its frame's top left (FindLeft, FindTop):
+// the next window is placed by its inside, which needs no frame to be known yet.
+QPoint FrameMargin;
+
 // What the step reports while it runs: the window of the file it leaves goes, and each file it
 // reaches is named in the status line.
 class FindTextProgress : public tarnwick::FindStepObserver {
@@ -39,12 +43,14 @@ private:
 };
 
 // The match lies in FindView's file: its line is selected there. A window the user closed by
-// hand is shown again, with a free slot, so that the match is seen.
+// hand is shown again, with a free slot, and a minimised one is restored, so that the match is
+// seen.
 void ShowMatchInFindView(TViewFileForm* view, int line) {
     if (view->isHidden()) {
         view->show();
         AssignViewSlot(view, view->windowTitle());
     }
+    if (view->isMinimized()) view->setWindowState(view->windowState() & ~Qt::WindowMinimized);
     view->FileLines->selectAndBringToTop(line);
 }
 
@@ -59,9 +65,10 @@ bool OpenFindView(int line) {
         return false;
     }
     const QString name = DisplayText(ProgramIndex.MemberName());
-    TViewFileForm* view = CreateViewWindow();
+    std::optional<QPoint> at;
     if (MainForm->FindTop != -1 || MainForm->FindLeft != -1)
-        view->move(MainForm->FindLeft, MainForm->FindTop);
+        at = QPoint(MainForm->FindLeft, MainForm->FindTop) + FrameMargin;
+    TViewFileForm* view = CreateViewWindow(at);
     view->setWindowTitle(name);
     view->FileLines->setLines(MainForm->FindLines.Lines());
     view->FileLines->selectAndBringToTop(line);
@@ -86,6 +93,7 @@ void FindTextStep() {
     if (TViewFileForm* view = MainForm->FindView) {
         MainForm->FindTop = view->y();
         MainForm->FindLeft = view->x();
+        FrameMargin = view->geometry().topLeft() - view->pos();
     }
 
     FindTextProgress progress(findText);

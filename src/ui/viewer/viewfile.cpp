@@ -60,8 +60,14 @@ QSize TViewFileForm::sizeHint() const {
     return {metrics.horizontalAdvance(QLatin1Char('M')) * 80 + 24, metrics.height() * 25 + 4};
 }
 
-TViewFileForm* CreateViewWindow() {
+TViewFileForm* CreateViewWindow(std::optional<QPoint> insideAt) {
     auto* window = new TViewFileForm;
+    if (insideAt) {
+        // Placed before it is shown, at the size showing would give it. move() would place the
+        // frame, whose size is unknown until the window manager has framed the window.
+        window->adjustSize();
+        window->setGeometry(QRect(*insideAt, window->size()));
+    }
     // Owned by the application: freed when it quits, with the other windows still open.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     ViewFileForm = window;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 class LineListView;
@@ -39,8 +41,10 @@ protected:
 extern TViewFileForm* ViewFileForm;
 
 // Creates a view window, on the screen at once, captioned "File View", with no lines and no
-// slot, and makes ViewFileForm name it. The window lives until the application quits.
-TViewFileForm* CreateViewWindow();
+// slot, and makes ViewFileForm name it. The window lives until the application quits. With
+// `insideAt`, the top left of its inside (geometry(), without the frame) stands there: the
+// one position that does not depend on whether the window manager has framed it yet.
+TViewFileForm* CreateViewWindow(std::optional<QPoint> insideAt = std::nullopt);
 
 // Frees a view window at once, after its close (only Find text's own window goes before the
 // application quits). ViewFileForm no longer names it.

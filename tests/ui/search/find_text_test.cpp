@@ -248,6 +248,21 @@ TEST_F(FindText, aFindViewClosedByHandIsShownAgainForTheNextMatchWithAFreeSlot) 
     EXPECT_EQ(MainForm->ViewSlots[0], other);
 }
 
+TEST_F(FindText, aMinimisedFindViewIsShownNormalAgainForTheNextMatchInItsFile) {
+    Start();
+    Find("needle");
+    Press();
+    TViewFileForm* view = MainForm->FindView;
+    view->showMinimized();
+    QTRY_VERIFY(view->isMinimized());
+
+    Press();
+    ASSERT_EQ(Current(), (Shown{"QSORT.C", 3, kQsort}));
+    EXPECT_EQ(MainForm->FindView, view);
+    EXPECT_FALSE(view->isMinimized());
+    EXPECT_TRUE(view->isVisible());
+}
+
 TEST_F(FindText, aMatchInAFileThatIsNoLongerReadableShowsTheLoadErrorBoxAndGoesOnAfterIt) {
     Start();
     Find("needle");
