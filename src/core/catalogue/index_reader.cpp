@@ -20,26 +20,12 @@ int ReadIndexLine(char* buffer, int size, IndexStream& stream) {
     const std::size_t read = stream.ReadUpTo(buffer, static_cast<std::size_t>(size));
     if (read == 0) return -1;
     const bool endedByLineFeed = buffer[read - 1] == '\n';
-    const bool endedByLimit = read == static_cast<std::size_t>(size) - 1;
-    // A last line without a line feed is lost: the read met the end of the file first.
-    if (!endedByLineFeed && !endedByLimit) return -1;
     buffer[read - 1] = '\0';
-    if (buffer[0] == '\0' && read > 1) return -1;  // the line begins with a NUL byte
     const void* nul = std::memchr(buffer, '\0', read - 1);
-    return nul == nullptr ? static_cast<int>(read - 1)
-                          : static_cast<int>(static_cast<const char*>(nul) - buffer);
-}
-
-int ReadIndexLineInPlace(char* buffer, int size, IndexStream& stream, const char*& text) {
-    return index_machine::TakeIndexLine(buffer, size, stream, text);
-}
-
-int ReadRequiredLine(char* buffer, int size, IndexStream& stream) {
-    return ReadIndexLine(buffer, size, stream);
-}
-
-int ReadRequiredLine(char* buffer, int size, IndexStream& stream, const char*& text) {
-    return index_machine::TakeIndexLine(buffer, size, stream, text);
+    const std::size_t firstNul =
+        nul == nullptr ? std::string_view::npos
+                       : static_cast<std::size_t>(static_cast<const char*>(nul) - buffer);
+    return IndexLineLength(read, size, endedByLineFeed, firstNul);
 }
 
 int TrimTitle(char* line, int length) {

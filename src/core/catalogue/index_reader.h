@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,17 +20,37 @@ inline constexpr int LineBufferSize = 512;
 //   "abc" at the end   -> -1
 int ReadIndexLine(char* buffer, int size, IndexStream& stream);
 
+// The line rule of one read that took `read` characters (the last one is removed), given
+// whether it ended in a LF and where its first NUL stands (or npos): the line's length before
+// its first NUL, or -1 for end of file (a last line without LF; a line that begins with NUL).
+inline int IndexLineLength(std::size_t read, int size, bool endedByLineFeed, std::size_t firstNul) {
+    if (read == 0) return -1;
+    const bool endedByLimit = read == static_cast<std::size_t>(size) - 1;
+    if (!endedByLineFeed && !endedByLimit) return -1;  // the read met the end of the file first
+    const std::size_t length = read - 1;
+    if (firstNul >= length) return static_cast<int>(length);
+    return firstNul == 0 ? -1 : static_cast<int>(firstNul);
+}
+
 // ReadIndexLine without the copy where the stream allows it (IndexStream::ReadsInPlace):
 // `text` is set to the line, which then lies in the stream's bytes, not in buffer; otherwise
 // the line is read into buffer and `text` points there. The length and end-of-file rules are
 // those of ReadIndexLine; the text is not NUL-terminated when it lies in the stream's bytes.
-int ReadIndexLineInPlace(char* buffer, int size, IndexStream& stream, const char*& text);
-
-// The reader's required read: ReadIndexLine, where end of file refuses the index. The core
-// shows nothing; ReadIndex records the refusal and the caller reports it.
-int ReadRequiredLine(char* buffer, int size, IndexStream& stream);
-// The same, reading in place as ReadIndexLineInPlace does.
-int ReadRequiredLine(char* buffer, int size, IndexStream& stream, const char*& text);
+// The reader reads every line through this. Forced inline: it runs once per line of every
+// index read.
+[[gnu::always_inline]] inline int ReadIndexLineInPlace(char* buffer, int size, IndexStream& stream,
+                                                       const char*& text) {
+    if (!stream.ReadsInPlace() || size < 2) {
+        text = buffer;
+        return ReadIndexLine(buffer, size, stream);
+    }
+    std::size_t firstNul = 0;
+    bool endedByLineFeed = false;
+    const std::string_view read =
+        stream.TakeUpTo(static_cast<std::size_t>(size), firstNul, endedByLineFeed);
+    text = read.data();
+    return IndexLineLength(read.size(), size, endedByLineFeed, firstNul);
+}
 
 // Trims a title in place and returns its new length.
 //   "=== Arrays ==="        -> "Arrays"

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/catalogue/index_line_bits.h"
 
 namespace tarnwick {
 
@@ -36,11 +39,9 @@ public:
     bool ReadsInPlace() const { return !hasCarriageReturn_; }
 
     // For a stream that ReadsInPlace(): what ReadUpTo(buffer, size) would copy, without the
-    // copy and without the NUL. Defined in index_machine.h, inline where the reader runs.
-    // `firstNul` is the offset of the first NUL byte in the text, or npos. Empty at end of file
-    // (and always for a stream that does not read in place).
-    std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul);
-    // The same, also telling whether the text ends in a LF, so the caller need not look.
+    // copy and without the NUL, and whether it ends in a LF. `firstNul` is the offset of the
+    // first NUL byte in the text, or npos. Empty at end of file (and always for a stream that
+    // does not read in place). Inline: the reader runs it once per line of every index.
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul, bool& endsInLineFeed);
 
     // Back to the first byte; clears the end-of-file condition.
@@ -69,11 +70,64 @@ private:
     std::uint64_t mask_ = 0;
 };
 
-// Applies text mode to an index file's bytes in place: cuts them at the first Ctrl-Z and
-// removes every CR. An IndexStream reads the result exactly as it reads the original.
-// Returns whether the result may hold a NUL byte (false when it surely holds none).
+// ApplyTextMode below on a whole string, which is cut to the result; returns `mayHoldNul`.
 bool ApplyTextMode(std::string& bytes);
-// The same on data[0, size): returns the new size, and in `mayHoldNul` what the above returns.
+// Applies text mode to an index file's bytes data[0, size) in place: cuts them at the first
+// Ctrl-Z and removes every CR. An IndexStream reads the result exactly as it reads the
+// original. Returns the new size, and in `mayHoldNul` whether the result may hold a NUL byte
+// (false when it surely holds none).
 std::size_t ApplyTextMode(char* data, std::size_t size, bool& mayHoldNul);
+
+// Forced inline: these run once per 64 bytes and once per line of every index read, and a
+// call each costs as much as the work.
+[[gnu::always_inline]] inline std::uint64_t IndexStream::BlockMask(std::size_t base) {
+    const char* block = bytes_.data() + base;
+    const std::size_t left = bytes_.size() - base;
+    return left < 64
+               ? index_line_bits::Scalar(block, left, mayHoldNul_, checksBytes_, metSpecialByte_)
+               : index_line_bits::Of64(block, mayHoldNul_, checksBytes_, metSpecialByte_);
+}
+
+[[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,
+                                                                     std::size_t& firstNul,
+                                                                     bool& endsInLineFeed) {
+    firstNul = std::string_view::npos;
+    endsInLineFeed = false;
+    if (hasCarriageReturn_ || metSpecialByte_ || size <= 1 || position_ >= bytes_.size()) {
+        return {};
+    }
+    const std::size_t start = position_;
+    const std::size_t window = bytes_.size() - start < size - 1 ? bytes_.size() : start + size - 1;
+
+    if (maskBase_ == NoMask || start >= maskBase_ + 64) {
+        maskBase_ = start & ~std::size_t{63};
+        mask_ = BlockMask(maskBase_) & (~std::uint64_t{0} << (start - maskBase_));
+    }
+
+    std::size_t readEnd = window;  // no LF within the window: the read ends at its limit
+    for (;;) {
+        if (mask_ == 0) {
+            if (maskBase_ + 64 >= window) break;
+            maskBase_ += 64;
+            mask_ = BlockMask(maskBase_);
+            continue;
+        }
+        const std::size_t hit = maskBase_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        if (hit >= window) break;
+        mask_ &= mask_ - 1;
+        if (!mayHoldNul_ || bytes_[hit] == '\n') {
+            readEnd = hit + 1;
+            endsInLineFeed = true;
+            break;
+        }
+        if (firstNul == std::string_view::npos) firstNul = hit - start;
+    }
+    if (metSpecialByte_) {
+        position_ = bytes_.size();
+        return {};
+    }
+    position_ = readEnd;
+    return bytes_.substr(start, readEnd - start);
+}
 
 }  // namespace tarnwick

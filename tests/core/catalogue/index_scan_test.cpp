@@ -1,4 +1,4 @@
-#include "core/catalogue/index_machine.h"
+#include "core/catalogue/index_line_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,8 @@ TEST(IndexScan, simdAndScalarBlockTestsAgree) {
             for (const bool checks : {false, true}) {
                 bool simdSpecial = false;
                 bool scalarSpecial = false;
-                ASSERT_EQ(
-                    index_machine::LineBitsSse2(block.data(), nul, checks, simdSpecial),
-                    index_machine::LineBitsScalar(block.data(), 64, nul, checks, scalarSpecial))
+                ASSERT_EQ(index_line_bits::Sse2(block.data(), nul, checks, simdSpecial),
+                          index_line_bits::Scalar(block.data(), 64, nul, checks, scalarSpecial))
                     << round;
                 ASSERT_EQ(simdSpecial, scalarSpecial) << round;
             }
