@@ -10,6 +10,7 @@
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/index_reader.h"
 #include "core/common/large_buffer.h"
+#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {
@@ -20,6 +21,13 @@ const std::string& Index(std::size_t filesLines, bool crLf) {
     std::string& index = cache[crLf][size];
     if (index.empty()) index = bench::MakeLargeIndex(filesLines, crLf);
     return index;
+}
+
+// Reserves `size` bytes in an empty string, advised for huge pages before they are touched, as
+// the loader's own buffers are.
+void ReserveLargeBuffer(std::string& buffer, std::size_t size) {
+    buffer.reserve(size);
+    AdviseHugePages(buffer.data(), size);
 }
 
 class CountingSink final : public IndexSink {

@@ -12,6 +12,7 @@
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

@@ -14,6 +14,7 @@
 #include "core/common/side_by_side.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

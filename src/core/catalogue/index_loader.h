@@ -24,17 +24,9 @@ struct LoadResult {
 
 // Both passes over bytes already in memory: count (and prove complete), then fill tables
 // sized exactly by the count. Pure: no files, no globals. The bytes are copied once, into
-// the buffer that LoadIndexBuffer takes over.
+// a buffer that the loader takes over: text mode is applied to it in place and the Files list
+// keeps its lines in it.
 LoadResult LoadIndexBytes(std::string_view bytes);
-
-// LoadIndexBytes for a buffer that the loader may take over: text mode is applied to it in
-// place and the Files list keeps its lines in it, so they are not copied. The Files list's
-// buffer therefore holds the whole index (TextLines::bufferSize).
-LoadResult LoadIndexBuffer(std::string bytes);
-
-// LoadIndexBuffer with the index cut into `pieces` pieces (at least one) for both passes, as
-// a large index is: any count gives the same result. For tests.
-LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces);
 
 // Reads the index file whole (never blocking on a FIFO or device; anything but a regular
 // file is refused), forms its full path from the current directory, and loads it.

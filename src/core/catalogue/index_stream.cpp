@@ -1,5 +1,7 @@
 #include "core/catalogue/index_stream.h"
 
+#include "core/test_entry_points.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>

@@ -44,12 +44,6 @@ public:
     // does not read in place). Inline: the reader runs it once per line of every index.
     std::string_view TakeUpTo(std::size_t size, std::size_t& firstNul, bool& endsInLineFeed);
 
-    // Back to the first byte; clears the end-of-file condition.
-    void Rewind() {
-        position_ = 0;
-        maskBase_ = NoMask;
-    }
-
 private:
     static constexpr std::size_t NoMask = static_cast<std::size_t>(-1);
     IndexStream(std::string_view bytes, bool mayHoldNul, bool checksBytes);
@@ -70,8 +64,6 @@ private:
     std::uint64_t mask_ = 0;
 };
 
-// ApplyTextMode below on a whole string, which is cut to the result; returns `mayHoldNul`.
-bool ApplyTextMode(std::string& bytes);
 // Applies text mode to an index file's bytes data[0, size) in place: cuts them at the first
 // Ctrl-Z and removes every CR. An IndexStream reads the result exactly as it reads the
 // original. Returns the new size, and in `mayHoldNul` whether the result may hold a NUL byte

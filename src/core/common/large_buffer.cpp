@@ -1,5 +1,7 @@
 #include "core/common/large_buffer.h"
 
+#include "core/test_entry_points.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,11 +54,6 @@ void AdviseHugePages(void* data, std::size_t size) {
     // Older kernels refuse the advice; the block then faults page by page as before.
     ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
-}
-
-void ReserveLargeBuffer(std::string& buffer, std::size_t size) {
-    buffer.reserve(size);
-    AdviseHugePages(buffer.data(), size);
 }
 
 ByteBlock::ByteBlock(const ByteBlock& other) {

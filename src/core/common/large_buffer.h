@@ -13,13 +13,8 @@ namespace tarnwick {
 inline constexpr std::size_t kHugePageWorthIt = std::size_t{8} << 20;
 void AdviseHugePages(void* data, std::size_t size);
 
-// Reserves `size` bytes in an empty string, advised as above before they are touched.
-void ReserveLargeBuffer(std::string& buffer, std::size_t size);
-
-// For tests: the next `allowed` large-buffer allocations (ByteBlock, line tables) succeed and
-// every one after them throws std::bad_alloc, as under memory pressure; npos allows all again.
-void FailAllocationsAfterForTesting(std::size_t allowed);
-// Throws std::bad_alloc where a test has said so; called before each such allocation.
+// Throws std::bad_alloc where a test has said so (FailAllocationsAfterForTesting in
+// core/test_entry_points.h); called before each large-buffer allocation.
 void CheckAllocationForTesting();
 
 // A block of bytes that is never zero-filled: its first size() bytes are the content, the rest

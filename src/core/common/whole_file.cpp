@@ -1,12 +1,14 @@
 #include "core/common/whole_file.h"
 
 #include "core/common/side_by_side.h"
+#include "core/test_entry_points.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <new>
 #include <thread>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,15 +32,6 @@ bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& 
 // Files of at least this many bytes are read by several threads.
 inline constexpr std::size_t kThreadedReadFrom = std::size_t{32} << 20;
 
-struct WholeFile {
-    bool ok = false;
-    std::string bytes;  // the file's content when ok
-    std::string error;  // when not ok: names the file and the reason
-};
-
-// ReadWholeFileBlock with the content as a string (one copy more: for callers that want one).
-WholeFile ReadWholeFile(const std::string& path);
-
 // A buffer that many files are read into one after another. Its memory is kept from file to
 // file and grows only for a larger one; it is never zero-filled, so a pass over thousands of
 // files touches fresh pages only for the largest.
@@ -59,12 +49,8 @@ private:
     ByteBlock block_;
 };
 
-// ReadWholeFile into `buffer`, replacing its content: the same rules and the same error texts.
+// ReadWholeFileBlock into `buffer`, replacing its content: the same rules and the same error texts.
 // On failure returns false with the reason in `error`, and the buffer is empty.
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
-
-// For tests: called on the reading thread after fstat and before the first byte is read, with
-// the size fstat gave, so that a test can make the file shrink or grow under the read.
-void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook);
 
 }  // namespace tarnwick

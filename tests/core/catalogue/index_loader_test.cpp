@@ -12,6 +12,7 @@
 #include "core/catalogue/member_path.h"
 #include "core/common/large_buffer.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 #include "tests/core/support/data_file.h"
 #include "tests/core/support/same_catalogue.h"
 #include "tests/core/support/temp_dir.h"

@@ -8,6 +8,7 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/index_reader.h"
+#include "core/test_entry_points.h"
 #include "tests/core/support/same_catalogue.h"
 
 namespace tarnwick {

@@ -7,6 +7,7 @@
 
 #include "core/catalogue/index_reader.h"
 #include "core/catalogue/index_stream.h"
+#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {
@@ -114,6 +115,7 @@ TEST(IndexStream, everyWayOfReadingAgreesWithTextModeFgets) {
 
 TEST(IndexStream, readsLikeFgets) {
     IndexStream stream("abcdef\ngh");
+    const IndexStream atStart = stream;
     std::array<char, 5> buffer{};
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 4u);
     EXPECT_STREQ(buffer.data(), "abcd");
@@ -122,19 +124,21 @@ TEST(IndexStream, readsLikeFgets) {
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
     EXPECT_STREQ(buffer.data(), "gh");
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 0u);
-    stream.Rewind();
+    stream = atStart;
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 4u);
     EXPECT_STREQ(buffer.data(), "abcd");
 }
 
-TEST(IndexStream, rewindReadsAgainUpToTheCtrlZ) {
+// The file-list loop reads on a copy of the stream: a copy keeps its own place.
+TEST(IndexStream, aCopyTakenAtTheStartReadsAgainUpToTheCtrlZ) {
     IndexStream stream(
         "a\r\n\x1A"
         "b\n");
+    const IndexStream atStart = stream;
     std::array<char, 8> buffer{};
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 0u);
-    stream.Rewind();
+    stream = atStart;
     EXPECT_EQ(stream.ReadUpTo(buffer.data(), buffer.size()), 2u);
     EXPECT_STREQ(buffer.data(), "a\n");
 }

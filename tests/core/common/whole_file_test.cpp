@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 #include "tests/core/support/temp_dir.h"
 
 namespace tarnwick {

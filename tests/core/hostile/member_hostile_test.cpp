@@ -13,6 +13,7 @@
 
 #include "core/catalogue/member_path.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 #include "core/viewer/member_lines.h"
 #include "tests/core/hostile/hostile_files.h"
 #include "tests/core/support/line_vector.h"

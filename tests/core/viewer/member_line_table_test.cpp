@@ -12,6 +12,7 @@
 
 #include "core/common/large_buffer.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"
 

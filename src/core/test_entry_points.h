@@ -1,0 +1,47 @@
+#pragma once
+
+// The core's entry points for tests, benchmarks and fuzz targets: the program never calls
+// them. Each is defined beside what it reaches into; only this header declares them.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "core/catalogue/index_loader.h"
+
+namespace tarnwick {
+
+// --- catalogue ---
+
+// LoadIndexBytes for a buffer that the loader may take over: text mode is applied to it in
+// place and the Files list keeps its lines in it, so they are not copied. The Files list's
+// buffer therefore holds the whole index (TextLines::bufferSize).
+LoadResult LoadIndexBuffer(std::string bytes);
+
+// LoadIndexBuffer with the index cut into `pieces` pieces (at least one) for both passes, as
+// a large index is: any count gives the same result.
+LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces);
+
+// ApplyTextMode on a whole string, which is cut to the result; returns `mayHoldNul`.
+bool ApplyTextMode(std::string& bytes);
+
+// --- common ---
+
+struct WholeFile {
+    bool ok = false;
+    std::string bytes;  // the file's content when ok
+    std::string error;  // when not ok: names the file and the reason
+};
+
+// ReadWholeFileBlock with the content as a string (one copy more).
+WholeFile ReadWholeFile(const std::string& path);
+
+// Called on the reading thread after fstat and before the first byte is read, with the size
+// fstat gave, so that a test can make the file shrink or grow under the read.
+void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook);
+
+// The next `allowed` large-buffer allocations (ByteBlock, line tables) succeed and every one
+// after them throws std::bad_alloc, as under memory pressure; npos allows all again.
+void FailAllocationsAfterForTesting(std::size_t allowed);
+
+}  // namespace tarnwick
