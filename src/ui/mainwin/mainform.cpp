@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +25,9 @@
 #include "core/catalogue/member_path.h"
 #include "ui/mainwin/about.h"
 #include "ui/mainwin/horizontal_bands.h"
+#include "ui/mainwin/index_drop.h"
 #include "ui/mainwin/load_index.h"
+#include "ui/mainwin/shortcut_menu.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -73,6 +77,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     createDialogs();
     ViewSlots.fill(nullptr);
 
+    setAcceptDrops(true);
     move(87, 58);
     resize(640, 480);
     FormCreate();
@@ -98,9 +103,12 @@ void TMainForm::createActions() {
         return action;
     };
     OpenItem = entry("OpenItem", QStringLiteral("&Load index..."),
-                     QStringLiteral("Load alternate index file"), {}, &TMainForm::OpenItemClick);
+                     QStringLiteral("Load alternate index file"),
+                     QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenItemClick);
     ExitItem = entry("ExitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
                      QKeySequence(Qt::ALT | Qt::Key_X), &TMainForm::ExitItemClick);
+    // The key Linux programs quit with, beside Alt+X.
+    ExitItem->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     Find1 = entry("Find1", QStringLiteral("&Find text"), QStringLiteral("Search for text in files"),
                   QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::Find1Click);
     Locate1 = entry("Locate1", QStringLiteral("&Locate file"),
@@ -149,7 +157,8 @@ void TMainForm::createMenus() {
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     auto menu = [this](const char* name, const QString& caption) {
-        QMenu* m = MainMenu->addMenu(caption);
+        QMenu* m = new ShortcutMenu(caption, MainMenu);
+        MainMenu->addMenu(m);
         m->setObjectName(QString::fromLatin1(name));
         return m;
     };
@@ -338,6 +347,29 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // The main window's close ends the program, whatever other windows are still open.
     event->accept();
     QCoreApplication::quit();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedIndex(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedIndex(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString index = DroppedIndex(event->mimeData());
+    if (index.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // As a confirmed choice in the Load index dialog: the dialog starts beside it next time.
+    openDialogFile_ = index;
+    LoadIndex(QFile::encodeName(index).toStdString());
 }
 
 void TMainForm::FormResize() {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 CatalogueList::CatalogueList(QWidget* parent) : LineListView(parent) {
     // A list box line is two pixels taller than its characters.
@@ -69,4 +70,19 @@ void CatalogueList::keyPressEvent(QKeyEvent* event) {
     LineListView::keyPressEvent(event);
     const int after = itemIndex();
     if (after >= 0 && after != before) emit Click();
+}
+
+void CatalogueList::setPlaceholderText(const QString& text) {
+    placeholderText_ = text;
+    viewport()->update();
+}
+
+void CatalogueList::paintEvent(QPaintEvent* event) {
+    LineListView::paintEvent(event);
+    if (!showsPlaceholder()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int margin = fontMetrics().averageCharWidth();
+    painter.drawText(viewport()->rect().adjusted(margin, margin / 2, -margin, 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, placeholderText_);
 }

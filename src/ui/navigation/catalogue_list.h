@@ -10,6 +10,13 @@ class CatalogueList : public LineListView {
 public:
     explicit CatalogueList(QWidget* parent = nullptr);
 
+    // Painted in grey over the empty list, never a line of it: the count stays 0 and no line
+    // can be selected.
+    void setPlaceholderText(const QString& text);
+    QString placeholderText() const { return placeholderText_; }
+    // Whether the placeholder is drawn now.
+    bool showsPlaceholder() const { return count() == 0 && !placeholderText_.isEmpty(); }
+
 signals:
     void Click();
     void DblClick();
@@ -24,7 +31,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool choosingWithMouse_ = false;
+    QString placeholderText_;
 };

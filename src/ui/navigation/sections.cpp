@@ -9,6 +9,9 @@ TSectionsForm::TSectionsForm(QMdiArea* frame) : NavigationChild(QStringLiteral("
     SectionList = new CatalogueList;
     placeInFrame(frame, SectionList, QStringLiteral("SectionList"));
     setObjectName(QStringLiteral("SectionsForm"));
+    // What an empty start says; it goes with the first index loaded.
+    SectionList->setPlaceholderText(QStringLiteral(
+        "No index loaded. File > Load index... (Ctrl+O), or drop an .ndx file here."));
     connect(SectionList, &CatalogueList::Click, this, &TSectionsForm::SectionListClick);
 }
 

@@ -117,7 +117,7 @@ TEST_F(MainWindow, menuEntriesHaveTheirCaptionsHintsAndShortcuts) {
         QKeySequence key;
     };
     const QList<Entry> entries = {
-        {MainForm->OpenItem, "&Load index...", "Load alternate index file", {}},
+        {MainForm->OpenItem, "&Load index...", "Load alternate index file", QKeySequence("Ctrl+O")},
         {MainForm->ExitItem, "E&xit", "Exit application", QKeySequence("Alt+X")},
         {MainForm->Find1, "&Find text", "Search for text in files", QKeySequence("Ctrl+F")},
         {MainForm->Locate1, "&Locate file", "Search for a file description",

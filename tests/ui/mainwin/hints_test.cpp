@@ -20,6 +20,10 @@ protected:
 
     // Opens a menu from the menu bar as the user does, and highlights one of its entries.
     void highlight(QMenu* menu, QAction* entry) {
+        // The pointer starts on the menu's title, as after a click on it: a menu takes a move
+        // for a highlight only once the pointer has gone some way from where it opened.
+        QTest::mouseMove(MainForm->MainMenu,
+                         MainForm->MainMenu->actionGeometry(menu->menuAction()).center());
         MainForm->MainMenu->setActiveAction(menu->menuAction());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
         const QRect box = menu->actionGeometry(entry);
