@@ -81,7 +81,7 @@ TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
         } else if (m % 41 != 7) {
             std::string text;
             for (int l = 0; l < m % 23; ++l)
-                text += (l * m) % 5 == 0 ? "int needle_" + std::to_string(l) + ";\r\n"
+                text += (l * m) % 5 == 0   ? "int needle_" + std::to_string(l) + ";\r\n"
                         : (l + m) % 7 == 0 ? "NEEDLE here\n"
                                            : "nothing\n";
             Write(path, text);
@@ -106,11 +106,11 @@ TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
             if (text != "absent") {
                 ASSERT_NE(single.out, "");
             }
-            for (const std::vector<std::string>& threads :
-                 std::vector<std::vector<std::string>>{{}, {"-j", "2"}, {"-j5"}, {"--threads=16"}}) {
+            for (const std::vector<std::string>& threads : std::vector<std::vector<std::string>>{
+                     {}, {"-j", "2"}, {"-j5"}, {"--threads=16"}}) {
                 const ToolRun parallel = run(threads);
-                const std::string label = "text \"" + text + "\", " +
-                                          (threads.empty() ? "default" : threads.back());
+                const std::string label =
+                    "text \"" + text + "\", " + (threads.empty() ? "default" : threads.back());
                 EXPECT_EQ(parallel.exitCode, single.exitCode) << label;
                 EXPECT_EQ(parallel.out, single.out) << label;
                 EXPECT_EQ(parallel.err, single.err) << label;

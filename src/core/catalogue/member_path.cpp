@@ -1,10 +1,13 @@
 #include "core/catalogue/member_path.h"
 
+#include "core/common/path_at.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,7 +81,8 @@ std::optional<std::string> FullPathOfExistingFile(const std::string& path) {
 }
 
 bool PassesReadabilityTest(const std::string& path) {
-    return ::access(path.c_str(), R_OK) == 0;
+    const PathAt at(path);  // a member deeper than PATH_MAX is tested as any other
+    return at.error() == 0 && ::faccessat(at.directory(), at.name(), R_OK, 0) == 0;
 }
 
 void IndexLocation::SetIndexPath(std::string fullPath) {

@@ -1,5 +1,6 @@
 #include "core/common/whole_file.h"
 
+#include "core/common/path_at.h"
 #include "core/common/side_by_side.h"
 #include "core/test_entry_points.h"
 
@@ -106,15 +107,29 @@ long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
     return filled;
 }
 
+// Why a file of this kind is not read, or null for a regular file.
+const char* NotARegularFile(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return "it is a directory";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    return nullptr;
+}
+
 // The one read path: the file at `path` into `block`; "" or the reason it failed.
 std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit) {
     block.setSize(0);
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return std::strerror(errno);
+    // Looked at before it is opened: opening a device can act on it (a serial line's modem
+    // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
+    // again, for a file that changed in between.
+    const PathAt at(path);
+    if (at.error() != 0) return std::strerror(at.error());
     struct stat info {};
+    if (::fstatat(at.directory(), at.name(), &info, 0) != 0) return std::strerror(errno);
+    if (const char* refusal = NotARegularFile(info)) return refusal;
+    FileDescriptor fd(
+        ::openat(at.directory(), at.name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return std::strerror(errno);
     if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return "it is a directory";
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    if (const char* refusal = NotARegularFile(info)) return refusal;
     const auto statSize = static_cast<std::uintmax_t>(info.st_size);
     if (statSize >= limit) return "it is too large to hold in memory";
     const auto size = static_cast<std::size_t>(statSize);

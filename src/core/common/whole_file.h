@@ -8,13 +8,15 @@
 
 namespace tarnwick {
 
-// Every whole-file read below takes the same road: open with O_NONBLOCK (a FIFO, device or
-// directory is refused with an error rather than waited on), fstat, then read into memory that
-// is never zero-filled first. A large file is read by a few threads at once, each with pread
-// into its own slice of the one block. A file that shrank since fstat ends at the first slice
-// that came back short; one that grew is read on to its end. The file is never mapped, so a
-// file truncated under us cannot fault the process. A file larger than the caller's limit, or
-// one the memory cannot hold, is the error "it is too large to hold in memory", not a crash.
+// Every whole-file read below takes the same road: stat the path, and open it only when it is
+// a regular file (a FIFO, device or directory is refused with an error, never opened or waited
+// on), fstat the descriptor again, then read into memory that is never zero-filled first. A
+// path deeper than PATH_MAX is reached directory by directory (PathAt). A large file is read by a
+// few threads at once, each with pread into its own slice of the one block. A file that shrank
+// since fstat ends at the first slice that came back short; one that grew is read on to its end.
+// The file is never mapped, so a file truncated under us cannot fault the process. A file larger
+// than the caller's limit, or one the memory cannot hold, is the error "it is too large to hold in
+// memory", not a crash.
 
 // The share of physical memory that one file read whole may take at most, with what is built
 // from it: half for a member file (its bytes and its line table), an eighth for an index, which

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -245,5 +248,46 @@ inline const MemberCase kMemberCases[] = {
      },
      Expect::ReadFails, "too large"},
 };
+
+// A directory `depth` characters or more below `top`, made a step at a time from inside the
+// one before (no path of it is ever named whole, as it may be longer than PATH_MAX). The
+// current directory is `top` again afterwards. Returns its path.
+inline std::string MakeDeepDirectory(const std::string& top, std::size_t depth) {
+    const std::string step(200, 'd');
+    std::string path = top;
+    const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(::chdir(top.c_str()), 0);
+    while (path.size() < top.size() + depth) {
+        EXPECT_EQ(::mkdir(step.c_str(), 0755), 0);
+        EXPECT_EQ(::chdir(step.c_str()), 0);
+        path += "/" + step;
+    }
+    EXPECT_EQ(::fchdir(back), 0);
+    ::close(back);
+    return path;
+}
+
+// Writes `bytes` to the file `name` in the directory `directory`, however deep it lies.
+inline void WriteAt(int directory, const char* name, const std::string& bytes) {
+    const int fd = ::openat(directory, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+// Removes everything inside the directory `directory` (a descriptor it closes), at any depth.
+inline void EmptyDirectoryAt(int directory) {
+    DIR* listing = ::fdopendir(directory);
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (::unlinkat(directory, name.c_str(), 0) == 0) continue;
+        const int inner = ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (inner >= 0) EmptyDirectoryAt(inner);
+        ::unlinkat(directory, name.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(listing);
+}
 
 }  // namespace tarnwick_test

@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
+#include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/common/path_at.h"
 #include "core/common/whole_file.h"
+#include "core/search/find_step.h"
 #include "core/test_entry_points.h"
 #include "core/viewer/member_lines.h"
 #include "tests/core/hostile/hostile_files.h"
@@ -140,6 +147,106 @@ TEST(HostileMemberPermission, aMemberThatMayNotBeReadFailsTheTest) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: passed the test, 11: read, 12: could not drop root";
+}
+
+// Files that are refused without being opened at all: opening a device can act on it (a
+// serial line's modem lines drop, a tape rewinds). inotify sees every open of the file, by
+// any name, so each of the program's ways to a file is watched.
+struct UnopenedCase {
+    const char* name;
+    // Makes the file at `path`; false when this system does not let the test make it.
+    bool (*make)(const std::string& path);
+};
+
+const UnopenedCase kUnopenedCases[] = {
+    {"fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+    {"fifoBehindASymlink",
+     [](const std::string& path) {
+         return ::mkfifo((path + ".fifo").c_str(), 0600) == 0 &&
+                ::symlink((path + ".fifo").c_str(), path.c_str()) == 0;
+     }},
+    // A twin of /dev/null of the test's own, so that no one else's opens are seen.
+    {"characterDevice",
+     [](const std::string& path) {
+         return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+     }},
+};
+
+class HostileUnopened : public testing::TestWithParam<UnopenedCase> {};
+
+TEST_P(HostileUnopened, isRefusedByEveryReadWithoutBeingOpened) {
+    TempDir dir;
+    const std::string path = dir.path() + "/DEVICE.C";
+    if (!GetParam().make(path)) GTEST_SKIP() << "this system does not let the test make it";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+
+    EXPECT_TRUE(tarnwick::PassesReadabilityTest(path));
+    const MemberLines member = ReadMemberLines(path);
+    EXPECT_FALSE(member.ok);
+    EXPECT_NE(member.error.find("it is not a regular file"), std::string::npos) << member.error;
+    tarnwick::SearchedFile searched;
+    std::string error;
+    EXPECT_FALSE(searched.Read(path, error));
+    EXPECT_FALSE(tarnwick::LoadIndexFile(path).loaded());
+
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the file was opened";
+    EXPECT_EQ(errno, EAGAIN);
+    ::close(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Member, HostileUnopened, testing::ValuesIn(kUnopenedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An index deeper than PATH_MAX, loaded by a relative name from its own directory: its members
+// pass the readability test and read as anywhere else (open() and access() alone refuse such
+// a path); a missing one still fails the test, and a FIFO there is still refused.
+TEST(HostileMemberDepth, theMembersOfAnIndexDeeperThanPathMaxAreTestedAndRead) {
+    TempDir top;
+    const std::string deep = tarnwick_test::MakeDeepDirectory(top.path(), PATH_MAX + 500);
+    ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+    {
+        const tarnwick::PathAt at(deep + "/Pellicor.ndx");
+        ASSERT_EQ(at.error(), 0);
+        tarnwick_test::WriteAt(at.directory(), "Pellicor.ndx",
+                               "| +++ Deep +++\n| ~~~ Edition 1 ~~~\n|NOTES: Deep.\n\n***\n"
+                               "*  Members\n***\n=== Files ===\n===\n"
+                               "  GOOD.C      good\n  PIPE.C      a fifo\n");
+        tarnwick_test::WriteAt(at.directory(), "GOOD.C", "int good;\r\nint pivot;\n");
+        ASSERT_EQ(::mkfifoat(at.directory(), "PIPE.C", 0600), 0);
+
+        const int back = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::fchdir(at.directory()), 0);
+        const tarnwick::LoadResult loaded = tarnwick::LoadIndexFile("Pellicor.ndx");
+        ASSERT_EQ(::fchdir(back), 0);
+        ::close(back);
+        ASSERT_TRUE(loaded.loaded()) << loaded.refusalText;
+        EXPECT_EQ(loaded.IndexPath, deep + "/Pellicor.ndx");
+    }
+
+    IndexLocation index;
+    index.SetIndexPath(deep + "/Pellicor.ndx");
+    index.ResolveMemberPath("  GOOD.C      good");
+    ASSERT_TRUE(index.MemberPassesReadabilityTest());
+    const MemberLines good = ReadMemberLines(index.IndexPath);
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(LineVector(good.lines), (std::vector<std::string>{"int good;", "int pivot;"}));
+    tarnwick::SearchedFile searched;
+    std::string error;
+    ASSERT_TRUE(searched.Read(index.IndexPath, error)) << error;
+    EXPECT_EQ(searched.Line(1), "int pivot;");
+
+    index.ResolveMemberPath("  NONE.C      missing");
+    EXPECT_FALSE(index.MemberPassesReadabilityTest());
+    index.ResolveMemberPath("  PIPE.C      a fifo");
+    ASSERT_TRUE(index.MemberPassesReadabilityTest());
+    const MemberLines pipe = ReadMemberLines(index.IndexPath);
+    EXPECT_FALSE(pipe.ok);
+    EXPECT_NE(pipe.error.find("it is not a regular file"), std::string::npos) << pipe.error;
+
+    tarnwick_test::EmptyDirectoryAt(::open(top.path().c_str(), O_RDONLY | O_DIRECTORY));
 }
 
 }  // namespace
