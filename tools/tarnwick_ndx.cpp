@@ -1,26 +1,40 @@
 // tarnwick-ndx: reads index files with the viewer's own loader, for scripts and for checking
-// a collection before it is shipped.
+// a collection before it is shipped. What it prints is made in the core (core/cli); this file
+// runs the subcommands and writes.
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/cli/catalogue_dump.h"
+#include "core/cli/check_findings.h"
+#include "core/cli/check_summary.h"
+#include "core/cli/find_printer.h"
+#include "core/cli/ndx_arguments.h"
+#include "core/cli/new_index.h"
+#include "core/cli/shell_path.h"
+#include "core/common/whole_file.h"
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/find_step.h"
 #include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
 #include "core/version.h"
-#include "tools/catalogue_dump.h"
-#include "tools/check_summary.h"
-#include "tools/ndx_arguments.h"
 
 namespace {
+
+// A failed write of standard output, on every subcommand: an error (2), not a refusal (1)
+// nor "no match" (1).
+constexpr int kError = 2;
 
 // fwrite rather than iostreams: index lines are bytes and must pass through untouched.
 bool WriteAll(std::FILE* stream, std::string_view text) {
@@ -31,58 +45,67 @@ bool FlushOk(std::FILE* stream) {
     return std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
+// Standard output is buffered and standard error is not: what is pending on stdout goes
+// first, so that the two keep their order where they meet (2>&1).
+void SayOnStderr(std::string_view text) {
+    std::fflush(stdout);
+    WriteAll(stderr, text);
+}
+
 // A full disk or a closed pipe must not pass for success.
 int ReportWriteFailure() {
-    WriteAll(stderr, "tarnwick-ndx: cannot write to standard output\n");
-    return 1;
+    SayOnStderr("tarnwick-ndx: cannot write to standard output\n");
+    return kError;
+}
+
+int Finish(int status) {
+    return FlushOk(stdout) ? status : ReportWriteFailure();
 }
 
 int PrintAndSucceed(std::string_view text) {
-    return WriteAll(stdout, text) && FlushOk(stdout) ? 0 : ReportWriteFailure();
+    return WriteAll(stdout, text) ? Finish(0) : ReportWriteFailure();
 }
 
 // The loaded index, or none when it is refused; then stderr has said why.
 std::optional<tarnwick::LoadResult> LoadOrSayWhy(const std::string& path) {
     tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
     if (result.loaded()) return result;
-    WriteAll(stderr, "tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
+    SayOnStderr("tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
     return std::nullopt;
 }
 
 int Dump(const std::string& path) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(path);
     if (!loaded) return 1;
-    return PrintAndSucceed(tarnwick::FormatCatalogueDump(*loaded->catalogue));
+    // Line by line through stdio's buffer: the dump of a large index is never held whole.
+    const bool written = tarnwick::WriteCatalogueDump(
+        *loaded->catalogue, [](std::string_view line) { return WriteAll(stdout, line); });
+    return written ? Finish(0) : ReportWriteFailure();
 }
 
-int Check(const std::vector<std::string>& paths) {
+int Check(const tarnwick::NdxArguments& arguments) {
     int status = 0;
-    for (const std::string& path : paths) {
+    for (const std::string& path : arguments.files) {
         const tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
         if (!result.loaded()) status = 1;
         if (!WriteAll(stdout, tarnwick::FormatCheckLine(path, result) + "\n"))
             return ReportWriteFailure();
+        tarnwick::ByteBlock bytes;
+        std::string error;
+        if (!tarnwick::ReadWholeFileBlock(path, bytes, error, tarnwick::IndexMemoryLimit()))
+            continue;  // the summary has said why
+        const std::string fullPath =
+            result.loaded() ? result.IndexPath : tarnwick::FullPath(path).value_or(path);
+        const std::vector<tarnwick::CheckFinding> findings = tarnwick::FindCheckWarnings(
+            {bytes.data(), bytes.size()}, result, fullPath, arguments.unlisted);
+        if (findings.empty()) continue;
+        if (arguments.strict) status = 1;
+        std::string warnings;
+        for (const tarnwick::CheckFinding& finding : findings)
+            warnings += tarnwick::FormatCheckWarning(path, finding) + "\n";
+        SayOnStderr(warnings);
     }
-    if (!FlushOk(stdout)) return ReportWriteFailure();
-    return status;
-}
-
-// printf's formatting is a measurable share of a pass that prints a million matches.
-void AppendNumber(std::string& out, std::int64_t value) {
-    char digits[24];
-    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-// find and locate: a refused index and a failed write are errors (2), not "no match" (1).
-constexpr int kSearchError = 2;
-
-int SearchFinished(bool anyMatch) {
-    if (!FlushOk(stdout)) {
-        ReportWriteFailure();
-        return kSearchError;
-    }
-    return anyMatch ? 0 : 1;
+    return Finish(status);
 }
 
 // The command line sees no windows: nothing to close, no status line.
@@ -92,114 +115,216 @@ public:
     void SearchingFile(std::string_view) override {}
 };
 
+tarnwick::SearchPattern PatternOf(const tarnwick::NdxArguments& arguments) {
+    const tarnwick::SearchOptions options{arguments.matchCase, arguments.wholeWord};
+    return arguments.rawBytes ? tarnwick::SearchPattern::FromBytes(arguments.text, options)
+                              : tarnwick::SearchPattern::FromTypedText(arguments.text, options);
+}
+
+// What a search over several indexes comes to: a refused index is an error (2) even when
+// another index matched, as grep counts an unreadable file.
+struct SearchTally {
+    bool anyMatch = false;
+    bool anyError = false;
+    bool writeFailed = false;
+
+    int Status() const {
+        if (writeFailed) return ReportWriteFailure();
+        if (!FlushOk(stdout)) return ReportWriteFailure();
+        return anyError ? kError : anyMatch ? 0 : 1;
+    }
+};
+
 // The same pass on the ordered parallel engine: members are read and searched ahead on
 // `threads` threads (0: the processors this process may use), printed in Files order, so
 // the output is the single-threaded pass's, byte for byte.
-int FindAhead(const tarnwick::TextLines& files, const tarnwick::IndexLocation& index,
-              const tarnwick::SearchPattern& pattern, std::size_t threads) {
+void FindAhead(const std::string& indexArgument, const tarnwick::TextLines& files,
+               const tarnwick::IndexLocation& index, const tarnwick::SearchPattern& pattern,
+               std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
     tarnwick::PassOptions options;
     options.threads = threads;
+    options.firstMatchOnly = printer.OneMatchPerMember();
     tarnwick::OrderedPass pass(files, index, pattern, options);
-    bool anyMatch = false;
-    bool written = true;
-    std::string record;
+    tarnwick::TextLines memberLines;  // for context lines: the member's lines
+    std::string out;
     pass.Run([&](const tarnwick::MemberReport& member) {
         if (member.outcome == tarnwick::MemberOutcome::ReadFailed) {
-            std::fflush(stdout);  // keep the two streams in order where they meet
-            WriteAll(stderr, "tarnwick-ndx: " + std::string(member.error) + "\n");
+            SayOnStderr("tarnwick-ndx: " + std::string(member.error) + "\n");
             return true;
         }
-        if (member.outcome != tarnwick::MemberOutcome::Searched) return true;
-        for (const tarnwick::LineMatch& match : *member.matches) {
-            anyMatch = true;
-            record.assign(member.name);
-            record += ':';
-            AppendNumber(record, match.line + 1);
-            record += ':';
-            record += match.text;
-            record += '\n';
-            if (!WriteAll(stdout, record)) {
-                written = false;
-                return false;
-            }
+        if (member.outcome != tarnwick::MemberOutcome::Searched || member.matches->empty())
+            return true;
+        tally.anyMatch = true;
+        printer.BeginMember(tarnwick::ShellPath(indexArgument, member.name));
+        if (printer.NeedsMemberLines()) memberLines = member.content->Lines();
+        for (const tarnwick::LineMatch& match : *member.matches)
+            printer.Match(match.line + 1, match.text, &memberLines, out);
+        printer.EndMember(out);
+        if (!WriteAll(stdout, out)) {
+            tally.writeFailed = true;
+            return false;
         }
+        out.clear();
         return true;
     });
-    if (!written) {
-        ReportWriteFailure();
-        return kSearchError;
-    }
-    return SearchFinished(anyMatch);
 }
 
-// Every match of one whole Find text pass, step after step: "member:line:bytes".
-int Find(const tarnwick::NdxArguments& arguments) {
-    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(arguments.files.front());
-    if (!loaded) return kSearchError;
+// Every match of one whole Find text pass over one index, step after step (-j 1), or on the
+// ordered engine.
+void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern& pattern,
+                 std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
+    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(indexArgument);
+    if (!loaded) {
+        tally.anyError = true;
+        return;
+    }
     const tarnwick::TextLines& files = loaded->catalogue->Files;
     tarnwick::IndexLocation index;
     index.SetIndexPath(loaded->IndexPath);
-    const auto pattern = tarnwick::SearchPattern::FromBytes(
-        arguments.text, {arguments.matchCase, arguments.wholeWord});
-
-    if (arguments.threads != 1) return FindAhead(files, index, pattern, arguments.threads);
+    if (threads != 1)
+        return FindAhead(indexArgument, files, index, pattern, threads, printer, tally);
 
     std::int32_t FindFileIndex = -1;
     std::int32_t FindLineIndex = 0;
     tarnwick::SearchedFile FindLines;
     QuietObserver observer;
-    bool anyMatch = false;
-    std::string record;  // one output line, its memory kept from match to match
+    std::int32_t printing = -1;       // the Files line whose member the printer has begun
+    tarnwick::TextLines memberLines;  // for context lines: the member's lines, once
+    std::string out;                  // what the printer made, its memory kept
     for (;;) {
         const tarnwick::FindStepResult step = tarnwick::FindStep(
             files, index, pattern, FindFileIndex, FindLineIndex, FindLines, observer);
+        if (step.outcome != tarnwick::FindOutcome::Match && printing >= 0) {
+            printer.EndMember(out);
+            printing = -1;
+        }
         if (step.outcome == tarnwick::FindOutcome::Exhausted) break;
         if (step.outcome == tarnwick::FindOutcome::ReadFailed) {
-            std::fflush(stdout);  // keep the two streams in order where they meet
-            WriteAll(stderr, "tarnwick-ndx: " + step.error + "\n");
+            if (!WriteAll(stdout, out)) break;
+            out.clear();
+            SayOnStderr("tarnwick-ndx: " + step.error + "\n");
             continue;  // the next step passes on to the next member
         }
-        anyMatch = true;
-        record.assign(index.MemberName());
-        record += ':';
-        AppendNumber(record, FindLineIndex);
-        record += ':';
-        record += FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1));
-        record += '\n';
-        if (!WriteAll(stdout, record)) {
-            ReportWriteFailure();
-            return kSearchError;
+        tally.anyMatch = true;
+        if (printing != FindFileIndex) {
+            if (printing >= 0) printer.EndMember(out);
+            printer.BeginMember(tarnwick::ShellPath(indexArgument, index.MemberName()));
+            printing = FindFileIndex;
+            if (printer.NeedsMemberLines()) memberLines = FindLines.Lines();
         }
+        printer.Match(FindLineIndex, FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1)),
+                      &memberLines, out);
+        if (printer.OneMatchPerMember()) {
+            // Nothing more of this member is printed: the next step goes on to the next one.
+            FindLines.clear();
+            FindLineIndex = 0;
+        }
+        if (!WriteAll(stdout, out)) {
+            tally.writeFailed = true;
+            return;
+        }
+        out.clear();
     }
-    return SearchFinished(anyMatch);
+    if (!WriteAll(stdout, out)) tally.writeFailed = true;
 }
 
-// Every Files line at which successive Locate presses stop: "f TAB g TAB s TAB line".
+int Find(const tarnwick::NdxArguments& arguments) {
+    const tarnwick::SearchPattern pattern = PatternOf(arguments);
+    tarnwick::FindPrintOptions options;
+    options.count = arguments.count;
+    options.filesWithMatches = arguments.filesWithMatches;
+    options.nullAfterPath = arguments.nullAfterPath;
+    options.before = arguments.before;
+    options.after = arguments.after;
+    options.color = tarnwick::UseColor(arguments.color == tarnwick::NdxArguments::Color::Always,
+                                       arguments.color == tarnwick::NdxArguments::Color::Never,
+                                       ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
+    tarnwick::FindPrinter printer(options, pattern);
+    SearchTally tally;
+    for (const std::string& index : arguments.files) {
+        FindInIndex(index, pattern, arguments.threads, printer, tally);
+        if (tally.writeFailed) break;
+    }
+    return tally.Status();
+}
+
+void AppendNumber(std::string& out, std::int32_t value) {
+    out += std::to_string(value);
+}
+
+// Every Files line at which successive Locate presses stop: "f TAB g TAB s TAB line", after
+// "INDEX:" when there are several indexes.
 int Locate(const tarnwick::NdxArguments& arguments) {
-    const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(arguments.files.front());
-    if (!loaded) return kSearchError;
-    const tarnwick::Catalogue& catalogue = *loaded->catalogue;
-    const auto pattern = tarnwick::SearchPattern::FromBytes(
-        arguments.text, {arguments.matchCase, arguments.wholeWord});
-    std::int32_t LocateIndex = 0;
-    bool anyMatch = false;
+    const tarnwick::SearchPattern pattern = PatternOf(arguments);
+    const bool named = arguments.files.size() > 1;
+    SearchTally tally;
     std::string record;
-    while (const std::optional<tarnwick::LocateHit> hit = tarnwick::LocateStep(
-               catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup, pattern, LocateIndex)) {
-        anyMatch = true;
-        record.clear();
-        for (const std::int32_t number : {hit->file, hit->group, hit->section}) {
-            AppendNumber(record, number);
-            record += '\t';
+    for (const std::string& path : arguments.files) {
+        const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(path);
+        if (!loaded) {
+            tally.anyError = true;
+            continue;
         }
-        record += catalogue.Files[static_cast<std::size_t>(hit->file)];
-        record += '\n';
-        if (!WriteAll(stdout, record)) {
-            ReportWriteFailure();
-            return kSearchError;
+        const tarnwick::Catalogue& catalogue = *loaded->catalogue;
+        std::int32_t LocateIndex = 0;
+        while (const std::optional<tarnwick::LocateHit> hit =
+                   tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
+                                        pattern, LocateIndex)) {
+            tally.anyMatch = true;
+            record.clear();
+            if (named) {
+                record += path;
+                record += arguments.nullAfterPath ? '\0' : ':';
+            }
+            for (const std::int32_t number : {hit->file, hit->group, hit->section}) {
+                AppendNumber(record, number);
+                record += '\t';
+            }
+            record += catalogue.Files[static_cast<std::size_t>(hit->file)];
+            record += '\n';
+            if (!WriteAll(stdout, record)) {
+                tally.writeFailed = true;
+                return tally.Status();
+            }
         }
     }
-    return SearchFinished(anyMatch);
+    return tally.Status();
+}
+
+// A starting index for the files of DIR, on stdout; it writes no file itself.
+int New(const tarnwick::NdxArguments& arguments) {
+    namespace fs = std::filesystem;
+    const std::string directory = arguments.files.empty() ? "." : arguments.files.front();
+    std::error_code error;
+    fs::directory_iterator it(directory, error);
+    std::vector<std::string> regularFiles;
+    if (!error) {
+        for (const fs::directory_entry& entry : it) {
+            std::error_code statError;
+            if (entry.is_regular_file(statError))
+                regularFiles.push_back(entry.path().filename().string());
+        }
+    }
+    if (error) {
+        SayOnStderr("tarnwick-ndx: cannot read the directory \"" +
+                    tarnwick::EscapeControlBytes(directory) + "\": " + error.message() + "\n");
+        return 1;
+    }
+    const std::string full = tarnwick::FullPath(directory).value_or(directory);
+    const std::size_t slash = full.find_last_of('/');
+    const std::string title = full == "/" ? full : full.substr(slash + 1);
+    const tarnwick::NewIndex made = tarnwick::MakeNewIndex(title, std::move(regularFiles));
+    if (!WriteAll(stdout, made.text)) return ReportWriteFailure();
+    // A name of the directory as given, so the message names a path the user can use.
+    const std::string base = arguments.files.empty()   ? std::string()
+                             : directory.back() == '/' ? directory
+                                                       : directory + "/";
+    std::string warnings;
+    for (std::size_t i = 0; i < made.leftOut.size(); ++i)
+        warnings += tarnwick::EscapeControlBytes(base + made.leftOut[i]) +
+                    ": warning: left out: " + made.leftOutReason[i] + "\n";
+    if (!warnings.empty()) SayOnStderr(warnings);
+    return Finish(0);
 }
 
 }  // namespace
@@ -213,20 +338,22 @@ int main(int argc, char** argv) {
         tarnwick::ParseNdxArguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (arguments.action) {
         case Action::Help:
-            return PrintAndSucceed(tarnwick::NdxUsage(arguments.helpTopic));
+            return PrintAndSucceed(tarnwick::NdxUsage(arguments.subcommand));
         case Action::Version:
             return PrintAndSucceed(std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
         case Action::Dump:
             return Dump(arguments.files.front());
         case Action::Check:
-            return Check(arguments.files);
+            return Check(arguments);
         case Action::Find:
             return Find(arguments);
         case Action::Locate:
             return Locate(arguments);
+        case Action::New:
+            return New(arguments);
         case Action::UsageError:
             break;
     }
-    WriteAll(stderr, "tarnwick-ndx: " + arguments.error + "\n" + tarnwick::NdxUsage());
-    return 2;
+    SayOnStderr(tarnwick::NdxUsageErrorText(arguments));
+    return kError;
 }

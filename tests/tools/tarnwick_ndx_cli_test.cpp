@@ -1,15 +1,19 @@
 // Runs the built tarnwick-ndx binary: these are the contracts scripts rely on (bytes on
 // stdout, messages on stderr, exit codes).
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/version.h"
+#include "tests/core/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 
 namespace tarnwick {
@@ -117,19 +121,58 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"help", {"--help"}, 0, Usage, nullptr},
         ExitCase{"helpAfterSubcommand", {"dump", WorkedExample, "-h"}, 0, Usage, nullptr},
         ExitCase{"version", {"--version"}, 0, Version.c_str(), nullptr},
-        ExitCase{"noArguments", {}, 2, nullptr, Usage},
-        ExitCase{"unknownOption", {"--frobnicate", "dump", WorkedExample}, 2, nullptr, Usage},
+        ExitCase{"noArguments", {}, 2, nullptr, "\nTry 'tarnwick-ndx --help'.\n"},
+        ExitCase{"unknownOption",
+                 {"--frobnicate", "dump", WorkedExample},
+                 2,
+                 nullptr,
+                 "'--frobnicate'\nTry 'tarnwick-ndx dump --help'.\n"},
         ExitCase{"unknownOptionAfterFile", {"dump", WorkedExample, "-q"}, 2, nullptr, "'-q'"},
-        ExitCase{"unknownSubcommand", {"list", WorkedExample}, 2, nullptr, Usage},
-        ExitCase{"dumpWithoutIndex", {"dump"}, 2, nullptr, Usage},
-        ExitCase{"dumpWithTwoIndexes", {"dump", WorkedExample, WorkedExample}, 2, nullptr, Usage},
-        ExitCase{"checkWithoutIndex", {"check"}, 2, nullptr, Usage},
+        ExitCase{"unknownSubcommand",
+                 {"list", WorkedExample},
+                 2,
+                 nullptr,
+                 "'list'\nTry 'tarnwick-ndx --help'.\n"},
+        ExitCase{"dumpWithoutIndex", {"dump"}, 2, nullptr, "\nTry 'tarnwick-ndx dump --help'.\n"},
+        ExitCase{"dumpWithTwoIndexes",
+                 {"dump", WorkedExample, WorkedExample},
+                 2,
+                 nullptr,
+                 "\nTry 'tarnwick-ndx dump --help'.\n"},
+        ExitCase{
+            "checkWithoutIndex", {"check"}, 2, nullptr, "\nTry 'tarnwick-ndx check --help'.\n"},
+        ExitCase{
+            "dumpHelpIsItsOwn", {"dump", "--help"}, 0, "Usage: tarnwick-ndx dump INDEX\n", nullptr},
+        ExitCase{"checkHelpIsItsOwn",
+                 {"check", "-h"},
+                 0,
+                 "Usage: tarnwick-ndx check [--strict] [--unlisted] INDEX...\n",
+                 nullptr},
+        ExitCase{
+            "newHelpIsItsOwn", {"--help", "new"}, 0, "Usage: tarnwick-ndx new [DIR]\n", nullptr},
         ExitCase{"helpAfterDoubleDashIsAFile",
                  {"check", "--", "--help"},
                  1,
                  "--help: refused: ",
                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A usage error is short: the fault and where to read more, never the whole help.
+TEST(TarnwickNdxUsageError, isTwoLinesOnStandardError) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"find", "-z", "x", "y"},
+                                               {"find", "-i"},
+                                               {"check", "--unlisted=3", "a"},
+                                               {"new", "a", "b"}}) {
+        const ToolRun run = Ndx(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        EXPECT_EQ(run.err.rfind("tarnwick-ndx: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find("Usage:"), std::string::npos) << run.err;
+    }
+}
 
 TEST(TarnwickNdxOptions, doubleDashLetsAFileBeNamedLikeAnOption) {
     const std::filesystem::path dir =
@@ -159,7 +202,21 @@ TEST(TarnwickNdxCheck, printsOneLinePerIndexAndFailsWhenOneIsRefused) {
                              "tools/empty_lists.ndx", "tools/missing.ndx"},
                             Data);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "");
+    // The members of these fixtures are not there: each loaded index has warnings, in the
+    // form INDEX:LINE: warning: TEXT, and only those.
+    for (std::size_t start = 0; start < run.err.size();) {
+        const std::size_t end = run.err.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = run.err.substr(start, end - start);
+        EXPECT_TRUE(std::regex_match(
+            line, std::regex("(catalogue/worked_example|tools/empty_lists)\\.ndx:[0-9]+: "
+                             "warning: .+")))
+            << line;
+        start = end + 1;
+    }
+    EXPECT_NE(run.err.find("catalogue/worked_example.ndx:13: warning: no file \"QSORT3.C\""),
+              std::string::npos)
+        << run.err;
 
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < run.out.size();) {
@@ -183,6 +240,103 @@ TEST(TarnwickNdxCheck, succeedsWhenEveryIndexIsComplete) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, WorkedExample + ": 2 sections, 2 groups, 5 files, 5 notes\n" + Data +
                            "/tools/no_files.ndx: 1 sections, 1 groups, 0 files, 5 notes\n");
+}
+
+// A collection directory for check and new: two members, one file that no index lists.
+class TarnwickNdxCollection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"A.C", "hello.sh", "EXTRA.C", "A_NAME_TOO_LONG.C"})
+            std::ofstream(dir.path() + "/" + name) << "int x;\n";
+        std::ofstream(dir.path() + "/c.ndx", std::ios::binary)
+            << "| +++ T\n| ~~~ s\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n"
+               "  A.C         fine\n  HELLO.SH    the other case\n  GONE.C      not there";
+    }
+    ToolRun Run(const std::vector<std::string>& arguments) { return Ndx(arguments, dir.path()); }
+    tarnwick_test::TempDir dir;
+};
+
+TEST_F(TarnwickNdxCollection, checkPrintsTheSummaryThenEachWarningAtItsLine) {
+    const ToolRun run = Run({"check", "c.ndx"});
+    EXPECT_EQ(run.exitCode, 0);  // accepted, warnings or not
+    EXPECT_EQ(run.out, "c.ndx: 1 sections, 1 groups, 2 files, 4 notes\n");
+    EXPECT_EQ(run.err,
+              "c.ndx:11: warning: no file \"HELLO.SH\", but there is \"hello.sh\": names are "
+              "case-sensitive\n"
+              "c.ndx:12: warning: line 12 has no line end, so the reader does not read it: end it "
+              "with a line feed\n"
+              "c.ndx:12: warning: 3 files of the index's directory are listed by no Files line "
+              "(--unlisted names them)\n");
+}
+
+TEST_F(TarnwickNdxCollection, strictFailsOnAWarningAndUnlistedNamesTheFiles) {
+    const ToolRun strict = Run({"check", "--strict", "c.ndx"});
+    EXPECT_EQ(strict.exitCode, 1);
+    const ToolRun unlisted = Run({"check", "--unlisted", "c.ndx"});
+    EXPECT_EQ(unlisted.exitCode, 0);
+    EXPECT_NE(unlisted.err.find("c.ndx:12: warning: no Files line names \"A_NAME_TOO_LONG.C\", a "
+                                "file of the index's directory\nc.ndx:12: warning: no Files line "
+                                "names \"EXTRA.C\", a file of the index's directory\n"
+                                "c.ndx:12: warning: no Files line names \"hello.sh\""),
+              std::string::npos)
+        << unlisted.err;
+}
+
+TEST_F(TarnwickNdxCollection, checkEscapesControlBytesInTheNamesItPrints) {
+    std::filesystem::copy_file(dir.path() + "/c.ndx", dir.path() + "/two\nlines.ndx");
+    const ToolRun run = Run({"check", "two\nlines.ndx"});
+    EXPECT_EQ(run.out, "two\\nlines.ndx: 1 sections, 1 groups, 2 files, 4 notes\n");
+    EXPECT_EQ(run.err.rfind("two\\nlines.ndx:11: warning: ", 0), 0u) << run.err;
+}
+
+// What new prints, redirected into the directory, is an index that check accepts with no
+// warning but the name that cannot be listed.
+TEST_F(TarnwickNdxCollection, newPipedIntoCheckRoundTrips) {
+    const ToolRun made = Run({"new"});
+    EXPECT_EQ(made.exitCode, 0);
+    EXPECT_EQ(made.out.rfind("| +++ " + std::filesystem::path(dir.path()).filename().string() +
+                                 "\n| ~~~ A collection of 3 files\n|NOTES:\n\n",
+                             0),
+              0u)
+        << made.out;
+    EXPECT_NE(made.out.find("===\n  A.C         \n  EXTRA.C     \n  hello.sh    \n"),
+              std::string::npos)
+        << made.out;
+    EXPECT_EQ(made.err,
+              "A_NAME_TOO_LONG.C: warning: left out: its 17 bytes do not fit the 12 columns of "
+              "the name field\n");
+
+    const ToolRun piped = RunTool(
+        "/bin/sh",
+        {"-c", "\"$0\" new \"$1\" > \"$1/Pellicor.ndx\" && \"$0\" check \"$1/Pellicor.ndx\"",
+         TARNWICK_NDX, dir.path()});
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, dir.path() + "/Pellicor.ndx: 1 sections, 1 groups, 3 files, 4 notes\n");
+    EXPECT_EQ(piped.err, dir.path() +
+                             "/A_NAME_TOO_LONG.C: warning: left out: its 17 bytes do not "
+                             "fit the 12 columns of the name field\n" +
+                             dir.path() +
+                             "/Pellicor.ndx:12: warning: 1 file of the index's "
+                             "directory is listed by no Files line (--unlisted "
+                             "names them)\n");
+}
+
+TEST_F(TarnwickNdxCollection, newOfADirectoryThatCannotBeReadFails) {
+    const ToolRun run = Run({"new", "no-such-dir"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("tarnwick-ndx: cannot read the directory \"no-such-dir\": ", 0), 0u)
+        << run.err;
+}
+
+TEST(TarnwickNdxWrite, aFailedWriteOfDumpOrCheckExitsWith2) {
+    for (const char* subcommand : {"dump", "check"}) {
+        const ToolRun run = RunTool("/bin/sh", {"-c", "exec \"$0\" \"$1\" \"$2\" >/dev/full",
+                                                TARNWICK_NDX, subcommand, WorkedExample});
+        EXPECT_EQ(run.exitCode, 2) << subcommand;
+        EXPECT_NE(run.err.find("tarnwick-ndx: cannot write to standard output"), std::string::npos)
+            << subcommand;
+    }
 }
 
 }  // namespace

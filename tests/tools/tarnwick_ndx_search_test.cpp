@@ -19,8 +19,8 @@ using tarnwick_test::ToolRun;
 
 const std::string Data = TARNWICK_TEST_DATA;
 
-ToolRun Ndx(const std::vector<std::string>& arguments) {
-    return RunTool(TARNWICK_NDX, arguments);
+ToolRun Ndx(const std::vector<std::string>& arguments, const std::string& workingDirectory = {}) {
+    return RunTool(TARNWICK_NDX, arguments, workingDirectory);
 }
 
 // The search fixture collection in a fresh directory, DIRMEM.C made a directory: it exists
@@ -57,8 +57,8 @@ TEST_P(NdxFind, printsEveryMatchingLineInFindTextOrder) {
     std::vector<std::string> arguments{"find"};
     arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
     arguments.push_back(GetParam().text);
-    arguments.push_back(index);
-    const ToolRun run = Ndx(arguments);
+    arguments.push_back("search.ndx");  // no directory part: members are named alone
+    const ToolRun run = Ndx(arguments, dir.path());
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(run.err, readFailure);  // once, whatever the text
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "TWICE.C:3:needles\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
-        FindCase{"matchCase", {"-c"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"matchCase", {"-s"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
         FindCase{"longMatchCase",
                  {"--match-case"},
                  "needle",
@@ -93,15 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"ignoreCaseUndoesMatchCase",
+                 {"-s", "--ignore-case"},
+                 "NEEDLE",
+                 0,
+                 "LAST.C:3:/* needle */\n"
+                 "TWICE.C:1:needle needle\n"
+                 "TWICE.C:3:needles\n"
+                 "NEXT.C:1:needle first\n"
+                 "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"lineNumberChangesNothing", {"-n", "-s"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
         FindCase{"bundled",
-                 {"-cw"},
+                 {"-sw"},
                  "needle",
                  0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"},
         FindCase{"separateOptions",
-                 {"--whole-word", "-c"},
+                 {"--whole-word", "-s"},
                  "int",
                  0,
                  "LAST.C:1:int a;\n"
@@ -125,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NdxSearch, findOptionsMayFollowTheOperands) {
-    const ToolRun run = Ndx({"find", "NEEDLE", index, "-c"});
+    const ToolRun run = Ndx({"find", "NEEDLE", index, "-s"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, "NEXT.C:2:NEEDLE shouts\n");
+    EXPECT_EQ(run.out, dir.path() + "/NEXT.C:2:NEEDLE shouts\n");
 }
 
 TEST_F(NdxSearch, aMemberWithoutAFailedReadIsNoErrorAndAMissingOneIsPassedOverSilently) {
@@ -159,7 +169,7 @@ TEST(NdxLocate, printsEveryStopWithItsListLines) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "4\t1\t1\t* TOKEN.C     Splits a command line into words\n");
 
-    run = Ndx({"locate", "-c", "-w", "sort", index});
+    run = Ndx({"locate", "-s", "-w", "sort", index});
     EXPECT_EQ(run.out,
               "1\t0\t0\t  MERGE.C     Stable merge sort on linked lists\n"
               "2\t0\t0\t- OLDSORT.C   Bubble sort, for comparison\n");
@@ -208,18 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"locateRefusedIndex", {"locate", "x", Refused}, 2, nullptr},
         ExitCase{"findMissingIndex", {"find", "x", "/nonexistent/x.ndx"}, 2, nullptr},
         ExitCase{"findWithoutIndex", {"find", "x"}, 2, nullptr},
-        ExitCase{"locateWithTooMany", {"locate", "x", "a.ndx", "b.ndx"}, 2, nullptr},
+        ExitCase{"locateMissingIndexes", {"locate", "x", "a.ndx", "b.ndx"}, 2, nullptr},
         ExitCase{"optionOfAnother", {"dump", "-c", Refused}, 2, nullptr},
         ExitCase{"unknownOption", {"find", "-x", Refused}, 2, nullptr},
         ExitCase{"findHelp",
                  {"find", "--help"},
                  0,
-                 "Usage: tarnwick-ndx find [-c|--match-case] [-w|--whole-word] [--] TEXT INDEX\n"},
+                 "Usage: tarnwick-ndx find [OPTION]... [--] TEXT INDEX...\n"},
         ExitCase{"locateHelp",
                  {"locate", "x", "-h"},
                  0,
-                 "Usage: tarnwick-ndx locate [-c|--match-case] [-w|--whole-word] [--] TEXT "
-                 "INDEX\n"},
+                 "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT INDEX...\n"},
         ExitCase{"generalHelpNamesFind", {"--help"}, 0, "Usage: tarnwick-ndx [OPTION]... dump"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cli/ndx_arguments.h"
 #include "tests/core/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
-#include "tools/ndx_arguments.h"
 
 namespace {
 
@@ -89,7 +89,9 @@ TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
     }
     Write(dir.path() + "/search.ndx", index);
 
-    const std::vector<std::vector<std::string>> optionSets = {{}, {"-c"}, {"-w"}, {"-cw"}};
+    // Match case and whole word, and the printer's counts, lists and context lines.
+    const std::vector<std::vector<std::string>> optionSets = {{},     {"-s"}, {"-w"},     {"-sw"},
+                                                              {"-c"}, {"-l"}, {"-C", "1"}};
     for (const auto& options : optionSets) {
         for (const std::string text : {"needle", "", "absent"}) {
             auto run = [&](std::vector<std::string> threads) {

@@ -64,6 +64,12 @@ bool SearchPattern::Matches(std::string_view line) const {
     return windows1252_ && Occurs(line, *windows1252_, options_);
 }
 
+std::optional<std::string_view> SearchPattern::BytesFor(std::string_view line) const {
+    if (!byEncoding_ || search_detail::IsValidUtf8(line)) return std::string_view(primary_);
+    if (!windows1252_) return std::nullopt;
+    return std::string_view(*windows1252_);
+}
+
 std::size_t SearchPattern::NextCandidate(std::string_view text, std::size_t from) const {
     if (from >= text.size()) return text.size();
     if (primary_.empty()) return from;

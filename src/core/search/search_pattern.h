@@ -36,6 +36,10 @@ public:
     // The bytes looked for in a valid UTF-8 line (the given bytes for FromBytes), cut at a NUL.
     std::string_view bytes() const { return primary_; }
     bool empty() const { return primary_.empty(); }
+    // The bytes that Matches looks for in `line` under the rule above; none when the line's
+    // form of the text does not exist (a character that Windows-1252 lacks, in a line that is
+    // not valid UTF-8). For showing where a matching line matched.
+    std::optional<std::string_view> BytesFor(std::string_view line) const;
 
     // For the whole-text searches: the first position at or after `from` where the bytes of any
     // line's form of the text begin (compared with case folding unless match case), ignoring

@@ -4,8 +4,8 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/cli/catalogue_dump.h"
 #include "tests/core/support/data_file.h"
-#include "tools/catalogue_dump.h"
 
 namespace tarnwick {
 namespace {

@@ -1,9 +1,11 @@
-#include "tools/check_summary.h"
+#include "core/cli/check_summary.h"
+
+#include "core/cli/shell_path.h"
 
 namespace tarnwick {
 
 std::string FormatCheckLine(std::string_view path, const LoadResult& result) {
-    std::string line(path);
+    std::string line = EscapeControlBytes(path);
     line.append(": ");
     if (!result.loaded()) {
         line.append("refused: ");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/catalogue/catalogue.h"
 
@@ -14,6 +16,13 @@ namespace tarnwick {
 //   "Sections:"                                    a list without lines: the label alone
 //   "FirstGroup: 0 1"                              one blank before each entry
 //   "FirstFile:"                                   a table without entries
+// Handed to `write` one output line at a time, so that the dump of a large index never
+// stands whole in memory; a false from `write` (a failed write) stops it, and the result
+// says whether every line was written.
+bool WriteCatalogueDump(const Catalogue& catalogue,
+                        const std::function<bool(std::string_view line)>& write);
+
+// The same text in one string.
 std::string FormatCatalogueDump(const Catalogue& catalogue);
 
 }  // namespace tarnwick

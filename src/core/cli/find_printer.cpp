@@ -1,0 +1,174 @@
+#include "core/cli/find_printer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/common/char_class.h"
+
+namespace tarnwick {
+namespace {
+
+// grep's defaults (GREP_COLORS fn=35:ln=32:se=36:ms=01;31); ESC[K clears to the line end in
+// the colour, so a line that wraps keeps a clean background.
+constexpr std::string_view kPathColor = "\33[35m\33[K";
+constexpr std::string_view kLineColor = "\33[32m\33[K";
+constexpr std::string_view kSeparatorColor = "\33[36m\33[K";
+constexpr std::string_view kMatchColor = "\33[01;31m\33[K";
+constexpr std::string_view kEndColor = "\33[m\33[K";
+
+void AppendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+bool SameBytes(std::string_view text, std::size_t at, std::string_view bytes, bool matchCase) {
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const auto a = static_cast<unsigned char>(text[at + k]);
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if (matchCase ? a != b : FoldCase(a) != FoldCase(b)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColorVariable) {
+    if (always || never) return always;
+    return outputIsTerminal && (noColorVariable == nullptr || *noColorVariable == '\0');
+}
+
+FindPrinter::FindPrinter(const FindPrintOptions& options, const SearchPattern& pattern)
+    : options_(options), pattern_(pattern), context_(options.before > 0 || options.after > 0) {}
+
+void FindPrinter::BeginMember(std::string_view path) {
+    path_.assign(path);
+    matches_ = 0;
+    lastPrinted_ = 0;
+    afterUntil_ = 0;
+    memberLines_ = nullptr;
+}
+
+void FindPrinter::Path(std::string& out) const {
+    if (options_.color) out += kPathColor;
+    out += path_;
+    if (options_.color) out += kEndColor;
+}
+
+void FindPrinter::Separator(char separator, std::string& out) const {
+    if (options_.color) out += kSeparatorColor;
+    out += separator;
+    if (options_.color) out += kEndColor;
+}
+
+void FindPrinter::LineNumber(std::int64_t line, std::string& out) const {
+    if (options_.color) out += kLineColor;
+    AppendNumber(out, line);
+    if (options_.color) out += kEndColor;
+}
+
+void FindPrinter::Line(std::int64_t line, char separator, std::string_view text,
+                       std::string& out) const {
+    Path(out);
+    if (options_.nullAfterPath)
+        out += '\0';
+    else
+        Separator(separator, out);
+    LineNumber(line, out);
+    Separator(separator, out);
+    if (options_.color && separator == ':')
+        Highlighted(text, out);
+    else
+        out += text;
+    out += '\n';
+}
+
+// Every occurrence that makes the line match, left to right and not overlapping, as grep
+// colours them.
+void FindPrinter::Highlighted(std::string_view text, std::string& out) const {
+    const std::optional<std::string_view> bytes = pattern_.BytesFor(text);
+    if (!bytes || bytes->empty() || bytes->size() > text.size()) {
+        out += text;
+        return;
+    }
+    const SearchOptions& search = pattern_.options();
+    const auto wordByte = [&text](std::size_t i) {
+        return IsAlnumByte(static_cast<unsigned char>(text[i]));
+    };
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at + bytes->size() <= text.size();) {
+        const std::size_t end = at + bytes->size();
+        const bool found = SameBytes(text, at, *bytes, search.matchCase) &&
+                           (!search.wholeWord || ((at == 0 || !wordByte(at - 1)) &&
+                                                  (end == text.size() || !wordByte(end))));
+        if (!found) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(copied, at - copied));
+        out += kMatchColor;
+        out.append(text.substr(at, bytes->size()));
+        out += kEndColor;
+        copied = at = end;
+    }
+    out.append(text.substr(copied));
+}
+
+void FindPrinter::ContextUpTo(std::int64_t last, std::string& out) {
+    if (!memberLines_) return;
+    last = std::min({last, afterUntil_, static_cast<std::int64_t>(memberLines_->size())});
+    for (std::int64_t line = lastPrinted_ + 1; line <= last; ++line) {
+        Line(line, '-', (*memberLines_)[static_cast<std::size_t>(line - 1)], out);
+        lastPrinted_ = line;
+    }
+}
+
+void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLines* memberLines,
+                        std::string& out) {
+    ++matches_;
+    if (options_.filesWithMatches) {
+        if (matches_ > 1) return;
+        Path(out);
+        out += options_.nullAfterPath ? '\0' : '\n';
+        return;
+    }
+    if (options_.count) return;
+    if (!context_) {
+        Line(line, ':', text, out);
+        return;
+    }
+    memberLines_ = memberLines;
+    ContextUpTo(line - 1, out);
+    const auto before = static_cast<std::int64_t>(options_.before);
+    const std::int64_t first = std::max({std::int64_t{1}, line - before, lastPrinted_ + 1});
+    if (groupPrinted_ && (lastPrinted_ == 0 || first > lastPrinted_ + 1)) {
+        if (options_.color) out += kSeparatorColor;
+        out += "--";
+        if (options_.color) out += kEndColor;
+        out += '\n';
+    }
+    if (memberLines_) {
+        for (std::int64_t context = first; context < line; ++context)
+            Line(context, '-', (*memberLines_)[static_cast<std::size_t>(context - 1)], out);
+    }
+    Line(line, ':', text, out);
+    groupPrinted_ = true;
+    lastPrinted_ = line;
+    afterUntil_ = line + static_cast<std::int64_t>(options_.after);
+}
+
+void FindPrinter::EndMember(std::string& out) {
+    if (context_ && !summaryOnly()) ContextUpTo(afterUntil_, out);
+    if (options_.count && !options_.filesWithMatches && matches_ > 0) {
+        Path(out);
+        if (options_.nullAfterPath)
+            out += '\0';
+        else
+            Separator(':', out);
+        AppendNumber(out, matches_);
+        out += '\n';
+    }
+    memberLines_ = nullptr;
+}
+
+}  // namespace tarnwick

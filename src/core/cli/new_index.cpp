@@ -1,0 +1,62 @@
+#include "core/cli/new_index.h"
+
+#include <algorithm>
+
+#include "core/cli/check_findings.h"
+
+namespace tarnwick {
+
+std::string WhyNameDoesNotFit(std::string_view name) {
+    if (name.size() > 12)
+        return "its " + std::to_string(name.size()) +
+               " bytes do not fit the 12 columns of the "
+               "name field";
+    if (name.find(' ') != std::string_view::npos) return "a space in it would end the name";
+    if (std::any_of(name.begin(), name.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        }))
+        return "it holds a control byte";
+    return {};
+}
+
+NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFiles) {
+    std::sort(regularFiles.begin(), regularFiles.end());
+    NewIndex made;
+    std::vector<std::string> listed;
+    for (std::string& name : regularFiles) {
+        if (!IsCollectionFileName(name)) continue;
+        std::string why = WhyNameDoesNotFit(name);
+        if (why.empty()) {
+            listed.push_back(std::move(name));
+        } else {
+            made.leftOut.push_back(std::move(name));
+            made.leftOutReason.push_back(std::move(why));
+        }
+    }
+    std::string shownTitle(title);
+    for (char& c : shownTitle)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+
+    std::string& text = made.text;
+    text = "| +++ " + shownTitle + "\n";
+    text += "| ~~~ A collection of " + std::to_string(listed.size()) +
+            (listed.size() == 1 ? " file\n" : " files\n");
+    text +=
+        "|NOTES:\n"
+        "\n"
+        "***\n"
+        "*  Files\n"
+        "***\n"
+        "=== All files ===\n"
+        "===\n";
+    for (const std::string& name : listed) {
+        std::string line = "  " + name;
+        line.resize(14, ' ');  // the name field's 12 columns: a description goes after them
+        text += line;
+        text += '\n';
+    }
+    return made;
+}
+
+}  // namespace tarnwick

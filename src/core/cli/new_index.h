@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick {
+
+// A starting index for the files of a directory, as `tarnwick-ndx new` prints it:
+//   | +++ drawer
+//   | ~~~ A collection of 2 files
+//   |NOTES: (notes for the reader of the collection)
+//   (an empty line)
+//   ***
+//   *  Files
+//   ***
+//   === All files ===
+//   ===
+//     GCD.C       (no marker, the name padded to its 12 columns, no description yet)
+//     UPPER.C
+// It lists every name that IsCollectionFileName accepts and that fits the name field, in
+// byte order; the names that do not fit are left out, for the caller to report.
+struct NewIndex {
+    std::string text;
+    std::vector<std::string> leftOut;        // names that do not fit, in byte order
+    std::vector<std::string> leftOutReason;  // why, one for each
+};
+
+// `title` is shown as the collection's first Notes line (a directory's name); control bytes
+// in it become '?'. `regularFiles` are the names of the directory's regular files.
+NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFiles);
+
+// Why a name cannot stand in the name field, or empty when it can: at most 12 bytes, no
+// space (a space ends the name), no control byte.
+std::string WhyNameDoesNotFit(std::string_view name);
+
+}  // namespace tarnwick
