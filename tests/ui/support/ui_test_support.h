@@ -122,9 +122,9 @@ inline void PressDefaultButton(QWidget* modal) {
     if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->accept();
 }
 
-// While it lives, answers every modal window that opens, from a timer, and records which one
-// it was. Answers queued with answerNextWith() are used first, one per window; after them
-// every window is answered with its default button.
+// While it lives, answers every modal window that opens, from a timer, once it is the active
+// window, and records which one it was. Answers queued with answerNextWith() are used first, one
+// per window; after them every window is answered with its default button.
 class ModalAnswerer {
 public:
     using Answer = std::function<void(QWidget* modal)>;
@@ -144,7 +144,10 @@ public:
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+        // A box is answered once it is the active window, as a user meets it: on a loaded
+        // machine its activation can arrive after it is shown, and a box answered before that
+        // would have no focus yet and be made the active window after it is hidden.
+        if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal) return;
         answered_ << WindowName(modal);
         captions_ << modal->windowTitle();
         Answer answer = PressDefaultButton;
