@@ -60,7 +60,9 @@ function(tarnwick_release_dates text)
 endfunction()
 tarnwick_release_dates("${TARNWICK_RELEASE_DATE}")
 
-install(TARGETS tarnwick-ndx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Two packages, two install components: "ndx", the command-line tool, which needs no Qt, and
+# "viewer", the desktop program with its desktop files.
+install(TARGETS tarnwick-ndx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ndx)
 
 # Debian's manual pages are compressed; gzip -n keeps the result the same from build to build.
 set(TARNWICK_MAN_PAGES tarnwick-ndx.1)
@@ -77,29 +79,36 @@ foreach(page IN LISTS TARNWICK_MAN_PAGES)
         DEPENDS "${TARNWICK_MAN_DIR}/${page}"
         COMMENT "Compressing the manual page ${page}" VERBATIM)
     list(APPEND manOutputs "${compressed}")
+    if(page STREQUAL "tarnwick-ndx.1")
+        set(component ndx)
+    else()
+        set(component viewer)
+    endif()
+    install(FILES "${compressed}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
 endforeach()
 add_custom_target(tarnwick_man_pages ALL DEPENDS ${manOutputs})
-install(FILES ${manOutputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET tarnwick)
     target_compile_definitions(tarnwick PRIVATE TARNWICK_APP_ID="${TARNWICK_APP_ID}")
-    install(TARGETS tarnwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS tarnwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT viewer)
 
     install(FILES "${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.desktop"
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT viewer)
     # Installing it activates the file triggers that rebuild the MIME database.
     install(FILES "${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.mime.xml"
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${TARNWICK_APP_ID}.xml)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${TARNWICK_APP_ID}.xml
+            COMPONENT viewer)
     set(TARNWICK_METAINFO "${PROJECT_BINARY_DIR}/data/${TARNWICK_APP_ID}.metainfo.xml")
     configure_file("${TARNWICK_DATA_DIR}/${TARNWICK_APP_ID}.metainfo.xml.in"
                    "${TARNWICK_METAINFO}" @ONLY)
-    install(FILES "${TARNWICK_METAINFO}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES "${TARNWICK_METAINFO}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            COMPONENT viewer)
 
     # The icon is drawn once, as SVG; the PNG sizes are rendered from it at build time.
     set(iconSource "${PROJECT_SOURCE_DIR}/src/ui/mainwin/icons/tarnwick.svg")
     set(iconRoot "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
     install(FILES "${iconSource}" DESTINATION ${iconRoot}/scalable/apps
-            RENAME ${TARNWICK_APP_ID}.svg)
+            RENAME ${TARNWICK_APP_ID}.svg COMPONENT viewer)
     find_program(TARNWICK_RSVG_CONVERT rsvg-convert)
     if(TARNWICK_RSVG_CONVERT)
         set(pngOutputs)
@@ -112,7 +121,8 @@ if(TARGET tarnwick)
                 DEPENDS "${iconSource}"
                 COMMENT "Rendering the ${size}x${size} icon" VERBATIM)
             list(APPEND pngOutputs "${png}")
-            install(FILES "${png}" DESTINATION ${iconRoot}/${size}x${size}/apps)
+            install(FILES "${png}" DESTINATION ${iconRoot}/${size}x${size}/apps
+                    COMPONENT viewer)
         endforeach()
         add_custom_target(tarnwick_icons ALL DEPENDS ${pngOutputs})
     else()

@@ -89,6 +89,8 @@ TEST(Install, putsEveryFileWhereADistributionLooksForIt) {
         {"share/man/man1/tarnwick-ndx.1.gz", false},
         {"share/doc/tarnwick/copyright", false},
         {"share/doc/tarnwick/changelog.Debian.gz", false},
+        {"share/doc/tarnwick-ndx/copyright", false},
+        {"share/doc/tarnwick-ndx/changelog.Debian.gz", false},
     };
     for (int size : IconSizes()) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);

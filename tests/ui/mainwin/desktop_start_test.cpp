@@ -135,7 +135,8 @@ TEST_F(DesktopStart, dropCursorRefusesAnythingButOneLocalIndexFile) {
     };
     std::vector<Case> cases;
     cases.push_back({"another file", Files({collection_.file("HEAP.C")})});
-    cases.push_back({"two indexes", Files({collection_.file("one.ndx"), collection_.file("two.ndx")})});
+    cases.push_back(
+        {"two indexes", Files({collection_.file("one.ndx"), collection_.file("two.ndx")})});
     cases.push_back({"a folder", Files({collection_.file("folder.ndx")})});
     cases.push_back({"a missing file", Files({collection_.file("gone.ndx")})});
     cases.push_back({"a remote URL", std::move(remote)});
@@ -147,7 +148,8 @@ TEST_F(DesktopStart, dropCursorRefusesAnythingButOneLocalIndexFile) {
     }
     EXPECT_TRUE(answerer.answered().isEmpty());
     EXPECT_EQ(ProgramIndex.IndexPath, collection_.file("Pellicor.ndx").toStdString());
-    EXPECT_EQ(DroppedIndex(Files({collection_.file("one.ndx")}).get()), collection_.file("one.ndx"));
+    EXPECT_EQ(DroppedIndex(Files({collection_.file("one.ndx")}).get()),
+              collection_.file("one.ndx"));
 }
 
 TEST_F(DesktopStart, ctrlOOpensLoadIndexAndCtrlQEndsTheProgram) {
