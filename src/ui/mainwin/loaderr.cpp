@@ -1,5 +1,8 @@
 #include "ui/mainwin/loaderr.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 TLoadErrorBox* LoadErrorBox = nullptr;
 
 TLoadErrorBox::TLoadErrorBox(QWidget* parent)
@@ -9,4 +12,18 @@ TLoadErrorBox::TLoadErrorBox(QWidget* parent)
                       QStringLiteral("in the same directory as the index file and try again.")},
                      QPoint(466, 182)) {
     setObjectName(QStringLiteral("LoadErrorBox"));
+    PathLabel = new QLabel(this);
+    PathLabel->setObjectName(QStringLiteral("PathLabel"));
+    PathLabel->setAlignment(Qt::AlignHCenter);
+    PathLabel->setTextFormat(Qt::PlainText);
+    // A path is for copying into a terminal or a file manager.
+    PathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertSpacing(box->indexOf(Label3) + 1, 8);
+    box->insertWidget(box->indexOf(Label3) + 2, PathLabel);
+}
+
+int TLoadErrorBox::ExecForMember(const QString& memberPath) {
+    PathLabel->setText(memberPath);
+    return exec();
 }

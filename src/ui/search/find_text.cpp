@@ -61,7 +61,7 @@ bool OpenFindView(int line) {
     ProgramIndex.ResolveMemberPath(
         FilesForm->FileList->lines()[static_cast<std::size_t>(MainForm->FindFileIndex)]);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
-        LoadErrorBox->exec();
+        LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
         return false;
     }
     const QString name = DisplayText(ProgramIndex.MemberName());

@@ -22,7 +22,7 @@ QString EntryCaption(const QString& name) {
 void OpenFilesLine(std::string_view filesLine) {
     ProgramIndex.ResolveMemberPath(filesLine);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
-        LoadErrorBox->exec();
+        LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
         return;
     }
     const QString name = DisplayText(ProgramIndex.MemberName());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
+#include "ui/mainwin/loaderr.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/notes.h"
@@ -307,6 +309,26 @@ TEST_F(ViewSlotsTest, missingMemberShowsErrorLoadingFileAndOpensNothing) {
     EXPECT_EQ(answerer.answered(), QStringList{"LoadErrorBox"});
     EXPECT_EQ(ViewFileForm, last);
     EXPECT_EQ(Slots(), before);
+}
+
+// The box keeps its texts and names the member's full path on a line of its own below them.
+TEST_F(ViewSlotsTest, missingMemberBoxNamesTheFullPathBelowItsTexts) {
+    Start();
+    tarnwick_test::ModalAnswerer answerer;
+    QStringList shown;
+    answerer.answerNextWith([&shown](QWidget* modal) {
+        for (const char* name : {"Label1", "Label2", "Label3", "PathLabel"})
+            shown << modal->findChild<QLabel*>(QLatin1String(name))->text();
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    Open(kMissing);
+    QTRY_COMPARE(answerer.answered(), QStringList{"LoadErrorBox"});
+    EXPECT_EQ(shown, (QStringList{"Error loading file",
+                                  "Please verify that the file you wish to load is located",
+                                  "in the same directory as the index file and try again.",
+                                  collection_.file("MISSING.C")}));
+    // The path's line stands below the two texts.
+    EXPECT_GT(LoadErrorBox->PathLabel->geometry().top(), LoadErrorBox->Label3->geometry().bottom());
 }
 
 // A member that passes the readability test but cannot be read as a file.
