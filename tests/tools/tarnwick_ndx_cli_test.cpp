@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -327,6 +328,40 @@ TEST_F(TarnwickNdxCollection, newOfADirectoryThatCannotBeReadFails) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("tarnwick-ndx: cannot read the directory \"no-such-dir\": ", 0), 0u)
         << run.err;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_ASAN 1
+#endif
+#endif
+
+// dump streams its output: a 62 MB index is dumped in an address space of 200 MB, where
+// building the whole text first (about four times the index) ran out of memory.
+TEST(TarnwickNdxDump, streamsALargeIndexWithinAModestAddressSpace) {
+#ifdef TARNWICK_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    tarnwick_test::TempDir dir;
+    const std::string path = dir.path() + "/big.ndx";
+    {
+        std::string index = "| +++ B\n| ~~~ b\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n";
+        char line[64];
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 1200000; ++i) {
+            std::snprintf(line, sizeof line, "  F%07d.C   a description of a file, long enough\n",
+                          i);
+            index += line;
+        }
+        out << index;
+    }
+    const ToolRun run = RunTool(
+        "/bin/sh",
+        {"-c", "ulimit -v 200000 && exec \"$0\" dump \"$1\" >/dev/null", TARNWICK_NDX, path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(TarnwickNdxWrite, aFailedWriteOfDumpOrCheckExitsWith2) {
