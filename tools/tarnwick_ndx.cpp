@@ -185,7 +185,7 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern
         return FindAhead(indexArgument, files, index, pattern, threads, printer, tally);
 
     std::int32_t FindFileIndex = -1;
-    std::int32_t FindLineIndex = 0;
+    std::int64_t FindLineIndex = 0;
     tarnwick::SearchedFile FindLines;
     QuietObserver observer;
     std::int32_t printing = -1;       // the Files line whose member the printer has begun

@@ -44,4 +44,11 @@ void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook);
 // after them throws std::bad_alloc, as under memory pressure; npos allows all again.
 void FailAllocationsAfterForTesting(std::size_t allowed);
 
+// --- viewer ---
+
+// Every member file read after this is taken as if `hook(path)` empty lines came before its
+// text (for the line counts and numbers only: the lines are not made), so that a test reaches
+// line numbers and counts past 2^31 without such a file. An empty hook ends it.
+void SetTestLinesBeforeForTesting(std::function<std::size_t(const std::string& path)> hook);
+
 }  // namespace tarnwick

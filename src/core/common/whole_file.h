@@ -43,6 +43,11 @@ public:
     std::size_t size() const { return block_.size(); }
     std::string_view view() const { return {block_.data(), block_.size()}; }
     void clear() { block_.setSize(0); }
+    std::size_t capacity() const { return block_.capacity(); }
+    // Gives the memory back; the buffer is empty.
+    void release() { block_ = ByteBlock(); }
+    // The block itself, content and all; the buffer is left empty, without memory.
+    ByteBlock& block() { return block_; }
     // Replaces the content with a copy of `bytes`. Throws bad_alloc when it cannot be held.
     void Assign(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "core/search/find_step.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/search/byte_search.h"
@@ -12,7 +13,12 @@ bool SearchedFile::empty() const {
 }
 
 void SearchedFile::clear() {
-    buffer_.clear();
+    if (buffer_.capacity() > kKeptBuffer)
+        buffer_.release();
+    else
+        buffer_.clear();
+    text_ = buffer_.data();
+    linesBefore_ = 0;
     textEnd_ = 0;
     resume_ = {};
     matched_.reset();
@@ -27,11 +33,22 @@ void SearchedFile::Assign(std::string_view bytes) {
 bool SearchedFile::Read(const std::string& path, std::string& error) {
     clear();
     if (!ReadWholeFileInto(path, buffer_, error)) return false;
+    linesBefore_ = TestLinesBefore(path);
+    resume_ = Place{linesBefore_, 0};
     EndTextAtFirstNul();
     return true;
 }
 
+TextLines SearchedFile::HandOverLines() {
+    if (text_ != buffer_.data()) return Lines();  // handed over already: a copy
+    TextLines lines = SplitMemberLinesInPlace(buffer_.block(), linesBefore_);
+    // The lines keep the text up to the first NUL where it lay; the search goes on there.
+    text_ = lines.size() == 0 ? nullptr : lines[0].data();
+    return lines;
+}
+
 void SearchedFile::EndTextAtFirstNul() {
+    text_ = buffer_.data();
     // An empty buffer may have no storage at all, and memchr must not be given a null pointer.
     const void* nul =
         buffer_.size() == 0 ? nullptr : std::memchr(buffer_.data(), '\0', buffer_.size());
@@ -46,7 +63,8 @@ TextLines SearchedFile::Lines() const {
 std::string_view SearchedFile::Line(std::size_t n) const {
     if (matched_ && matched_->line == n)
         return Text().substr(matched_->start, matchedEnd_ - matched_->start);
-    const std::size_t start = StartOfLine(n, resume_.line <= n ? resume_ : Place{});
+    if (n < linesBefore_) return {};
+    const std::size_t start = StartOfLine(n, KnownBefore(n));
     if (start >= textEnd_) return {};
     return Text().substr(start, EndOfLine(start) - start);
 }
@@ -56,7 +74,7 @@ std::size_t SearchedFile::EndOfLine(std::size_t start) const {
 }
 
 std::size_t SearchedFile::NextLineStart(std::size_t end) const {
-    const char* text = buffer_.data();
+    const char* text = text_;
     return end + ((text[end] == '\r' && end + 1 < textEnd_ && text[end + 1] == '\n') ? 2 : 1);
 }
 
@@ -72,7 +90,8 @@ std::size_t SearchedFile::StartOfLine(std::size_t n, Place known) const {
 
 std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern, std::size_t from) {
     const std::string_view text = Text();
-    Place at{from, StartOfLine(from, resume_.line <= from ? resume_ : Place{})};
+    from = std::max(from, linesBefore_);  // the lines before the text are empty
+    Place at{from, StartOfLine(from, KnownBefore(from))};
     while (at.start < textEnd_) {
         std::size_t candidate = pattern.NextCandidate(text, at.start);
         if (candidate >= textEnd_) break;
@@ -96,7 +115,7 @@ std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern, 
 }
 
 FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
-                        std::int32_t& FindFileIndex, std::int32_t& FindLineIndex,
+                        std::int32_t& FindFileIndex, std::int64_t& FindLineIndex,
                         SearchedFile& FindLines, FindStepObserver& observer) {
     const auto fileCount = static_cast<std::int32_t>(files.size());
     bool nextFile = FindFileIndex == -1;
@@ -115,7 +134,7 @@ FindStepResult FindStep(const TextLines& files, IndexLocation& index, const Sear
         }
         const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
         if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {
-            FindLineIndex = static_cast<std::int32_t>(*line + 1);
+            FindLineIndex = static_cast<std::int64_t>(*line + 1);  // always past the last one
             return {FindOutcome::Match, {}};
         }
         nextFile = true;

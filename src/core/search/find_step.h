@@ -20,13 +20,21 @@ namespace tarnwick {
 class SearchedFile {
 public:
     bool empty()
-        const;     // no lines: also after clear(), at start-up, for an empty or NUL-first file
-    void clear();  // no lines; the buffer's memory is kept for the next file
+        const;  // no lines: also after clear(), at start-up, for an empty or NUL-first file
+    // No lines. The buffer's memory is kept for the next file up to kKeptBuffer bytes; a larger
+    // buffer is given back, so that one huge member does not stay resident for the whole run.
+    void clear();
+    static constexpr std::size_t kKeptBuffer = std::size_t{64} << 20;
 
-    // All its lines (a copy, for filling a new view window).
+    // All its lines (a copy).
     TextLines Lines() const;
+    // All its lines for a view window, made of the buffer itself (the text is not copied):
+    // from then on the search goes on in the returned lines' buffer, which must live until the
+    // next Read, Assign or clear(). Throws TooManyLines past kMostMemberLines lines, or
+    // std::bad_alloc when the line table cannot be had; the content is then as it was.
+    TextLines HandOverLines();
     // The text searched: the bytes up to the first NUL.
-    std::string_view Text() const { return {buffer_.data(), textEnd_}; }
+    std::string_view Text() const { return {text_, textEnd_}; }
     // Line n; cheap for the line of the last match. Empty when there is no line n.
     std::string_view Line(std::size_t n) const;
 
@@ -48,14 +56,20 @@ private:
     // Where line n starts, walking on from `known` (which must not lie after it); textEnd_ when
     // there is no line n.
     std::size_t StartOfLine(std::size_t n, Place known) const;
+    // Where to walk from to line n: the place the last search stopped, or the first line.
+    Place KnownBefore(std::size_t n) const {
+        return resume_.line <= n ? resume_ : Place{linesBefore_, 0};
+    }
     std::size_t EndOfLine(std::size_t start) const;  // its first CR or LF, or textEnd_
     std::size_t NextLineStart(std::size_t end) const;
     // Sets textEnd_ after new content: at its first NUL, or at its end.
     void EndTextAtFirstNul();
 
     FileBuffer buffer_;
-    std::size_t textEnd_ = 0;  // the first NUL, or the size
-    Place resume_;             // where the last FindLine stopped: the line after its match
+    const char* text_ = nullptr;   // buffer_'s bytes, or those of the lines handed over
+    std::size_t linesBefore_ = 0;  // the number of the text's first line (TestLinesBefore)
+    std::size_t textEnd_ = 0;      // the first NUL, or the size
+    Place resume_;                 // where the last FindLine stopped: the line after its match
     std::optional<Place> matched_;
     std::size_t matchedEnd_ = 0;
 };
@@ -89,7 +103,7 @@ struct FindStepResult {
 //               with the file after it.
 // `index` is the loaded index's location; member names are written into it.
 FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
-                        std::int32_t& FindFileIndex, std::int32_t& FindLineIndex,
+                        std::int32_t& FindFileIndex, std::int64_t& FindLineIndex,
                         SearchedFile& FindLines, FindStepObserver& observer);
 
 }  // namespace tarnwick

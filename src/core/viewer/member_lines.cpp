@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/common/side_by_side.h"
 #include "core/common/whole_file.h"
+#include "core/test_entry_points.h"
 #include "core/viewer/line_end_bits.h"
 
 #if defined(__SSE2__)
@@ -113,7 +116,8 @@ struct SplitText {
     std::size_t end = 0;
 };
 
-SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::size_t memoryLimit) {
+SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::size_t memoryLimit,
+                std::size_t linesBefore = 0) {
     pieces = std::max<std::size_t>(pieces, 1);
 
     // Pass 1: where the text ends (its first NUL) and how many lines each piece closes.
@@ -139,9 +143,9 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     const std::size_t lineCount = lineEnds + (lastLineOpen ? 1 : 0);
     const std::size_t entrySize =
         end > LineTable::kNarrowLimit ? sizeof(LineTable::Wide) : sizeof(LineTable::Narrow);
-    if (lineCount > kMostMemberLines ||
-        lineCount > (memoryLimit - std::min(memoryLimit, end)) / entrySize)
-        throw std::bad_alloc();
+    if (lineCount > kMostMemberLines || linesBefore > kMostMemberLines - lineCount)
+        throw TooManyLines();
+    if (lineCount > (memoryLimit - std::min(memoryLimit, end)) / entrySize) throw std::bad_alloc();
     SplitText result{LineTable::Uninitialised(lineCount, end), end};
     LineTable& lines = result.lines;
 
@@ -168,7 +172,33 @@ SplitText Split(const char* text, std::size_t size, std::size_t pieces, std::siz
     return result;
 }
 
+std::function<std::size_t(const std::string&)>& LinesBeforeHook() {
+    static std::function<std::size_t(const std::string&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetTestLinesBeforeForTesting(std::function<std::size_t(const std::string& path)> hook) {
+    LinesBeforeHook() = std::move(hook);
+}
+
+std::size_t TestLinesBefore(const std::string& path) {
+    return LinesBeforeHook() ? LinesBeforeHook()(path) : 0;
+}
+
+std::string TooManyLinesError(const std::string& path) {
+    return "Cannot read file \"" + path + "\": it has too many lines";
+}
+
+TextLines SplitMemberLinesInPlace(ByteBlock& bytes, std::size_t linesBefore) {
+    SplitText split = Split(bytes.data(), bytes.size(), PiecesFor(bytes.size()),
+                            MemberMemoryLimit(), linesBefore);
+    ByteBlock taken = std::move(bytes);
+    taken.setSize(split.end);  // nothing after the first NUL is kept
+    taken.shrinkToFit();
+    return TextLines(std::move(taken), std::move(split.lines));
+}
 
 std::size_t CountMemberLineEnds(std::string_view text, std::size_t from, std::size_t to) {
     return CountPiece(text.data(), from, to).lineEnds;
@@ -200,8 +230,10 @@ MemberLines ReadMemberLines(const std::string& path) {
     ByteBlock bytes;
     if (!ReadWholeFileBlock(path, bytes, result.error, MemberMemoryLimit())) return result;
     try {
-        const std::size_t pieces = PiecesFor(bytes.size());
-        result.lines = SplitMemberLines(std::move(bytes), pieces);
+        result.lines = SplitMemberLinesInPlace(bytes, TestLinesBefore(path));
+    } catch (const TooManyLines&) {  // more than a list can number
+        result.error = TooManyLinesError(path);
+        return result;
     } catch (const std::bad_alloc&) {  // the line table did not fit, or not under the limit
         result.error = TooLargeError(path);
         return result;

@@ -84,7 +84,7 @@ public:
     std::int32_t FindTop = 0;
     std::int32_t FindLeft = 0;
     std::int32_t FindFileIndex = 0;
-    std::int32_t FindLineIndex = 0;
+    std::int64_t FindLineIndex = 0;
     std::int32_t FileCount = 0;
     std::int32_t SectionCount = 0;
     std::int32_t GroupCount = 0;

@@ -1,6 +1,10 @@
 #include "ui/search/find_text.h"
 
+#include <new>
+#include <string>
+
 #include "core/search/find_step.h"
+#include "core/viewer/member_lines.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
 #include "ui/common/line_list_view.h"
@@ -33,6 +37,7 @@ public:
         MainForm->FindView->close();
         DestroyViewWindow(MainForm->FindView);
         MainForm->FindView = nullptr;
+        MainForm->FindLines.clear();  // its text lay in the window's lines
     }
     void SearchingFile(std::string_view memberName) override { status_.SearchingFile(memberName); }
 
@@ -64,13 +69,30 @@ bool OpenFindView(int line) {
         LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
         return false;
     }
+    // The window's lines are made of FindLines' own buffer: the member is held once. One that
+    // a list cannot hold is reported as opening it in a view window reports it, and the next
+    // press goes on with the file after it.
+    tarnwick::TextLines lines;
+    std::string error;
+    try {
+        lines = MainForm->FindLines.HandOverLines();
+    } catch (const tarnwick::TooManyLines&) {
+        error = tarnwick::TooManyLinesError(ProgramIndex.IndexPath);
+    } catch (const std::bad_alloc&) {
+        error = tarnwick::TooLargeError(ProgramIndex.IndexPath);
+    }
+    if (!error.empty()) {
+        MainForm->FindLines.clear();
+        ReportHandlerError(DisplayText(error));
+        return false;
+    }
     const QString name = DisplayText(ProgramIndex.MemberName());
     std::optional<QPoint> at;
     if (MainForm->FindTop != -1 || MainForm->FindLeft != -1)
         at = QPoint(MainForm->FindLeft, MainForm->FindTop) + FrameMargin;
     TViewFileForm* view = CreateViewWindow(at);
     view->setWindowTitle(name);
-    view->FileLines->setLines(MainForm->FindLines.Lines());
+    view->FileLines->setLines(std::move(lines));
     view->FileLines->selectAndBringToTop(line);
     view->show();
     AssignViewSlot(view, name);
@@ -118,7 +140,8 @@ void FindTextStep() {
             break;
     }
 
-    const int line = MainForm->FindLineIndex - 1;
+    // Within the window's rows: a file of more lines than a list can number has no window.
+    const int line = static_cast<int>(MainForm->FindLineIndex - 1);
     if (MainForm->FindView)
         ShowMatchInFindView(MainForm->FindView, line);
     else if (!OpenFindView(line))

@@ -59,7 +59,7 @@ protected:
     tarnwick::Catalogue catalogue;
     tarnwick::IndexLocation index;
     std::int32_t FindFileIndex = -1;
-    std::int32_t FindLineIndex = 0;
+    std::int64_t FindLineIndex = 0;
     SearchedFile FindLines;
     Recorder observer;
     std::string error;

@@ -13,12 +13,16 @@
 #include <QProcess>
 
 #include "core/catalogue/index_loader.h"
+#include "core/test_entry_points.h"
+#include "core/viewer/member_lines.h"
 #include "tests/core/hostile/hostile_files.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/load_index.h"
+#include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
+#include "ui/search/find_dialog.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -180,6 +184,85 @@ TEST_P(HostileMember, showsWhatTheTableSaysAndTheNextCommandsWork) {
 
 INSTANTIATE_TEST_SUITE_P(Viewer, HostileMember, testing::ValuesIn(tarnwick_test::kMemberCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Find text over a member of more lines than a list can number, 2^31 (standing in for the
+// real file: see SetTestLinesBeforeForTesting): its match cannot be shown, so the general error
+// report says "too many lines" and no window is left; the next press goes on with the next
+// file. Opening it from the Files list says the same. Until now the 32-bit line index wrapped
+// and every press showed the same match again, with an empty window and a "std::bad_alloc" box.
+TEST_F(Hostile, findTextOverAMemberOfTooManyLinesSaysSoAndGoesOnWithTheNextFile) {
+    tarnwick_test::Write(dir() + "/BIG.C", "int needle;\n");
+    tarnwick::SetTestLinesBeforeForTesting([](const std::string& path) {
+        return path.ends_with("/BIG.C") ? tarnwick::kMostMemberLines : std::size_t{0};
+    });
+    StartListing("  BIG.C       too many lines");
+    tarnwick_test::Write(dir() + "/GOOD.C", "int needle;\r\n");
+    ModalAnswerer answerer;
+    QStringList reports;
+    const auto noteReport = [&reports](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) reports << box->text();
+        tarnwick_test::PressDefaultButton(modal);
+    };
+    answerer.answerNextWith(noteReport);
+    answerer.answerNextWith(noteReport);
+
+    OpenLine(1);
+    EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("BIG.C\": it has too many lines")) << qPrintable(reports[0]);
+
+    MainForm->Find1Click();
+    MainForm->FindDialog1->FindText->setText("needle");
+    MainForm->FindDialog1->FindNext->click();  // GOOD.C
+    ASSERT_NE(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindView->windowTitle(), "GOOD.C");
+    MainForm->FindDialog1->FindNext->click();  // BIG.C: line 2^31
+    EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport"}));
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[1].contains("BIG.C\": it has too many lines")) << qPrintable(reports[1]);
+    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(ViewFileForm, nullptr);  // GOOD.C's window went, and none was made for BIG.C
+    EXPECT_EQ(MainForm->FindLineIndex, std::int64_t{1} << 31);
+    MainForm->FindDialog1->FindNext->click();  // past the end: the end box
+    EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport", "FindErrorBox"}));
+    tarnwick::SetTestLinesBeforeForTesting({});
+    NextCommandsWork(answerer);
+}
+
+// Find text's window for a member whose lines cannot be had: "too large to hold in memory", as
+// opening the member says, and no empty window; the next press goes on with the next file.
+// Until now the failed allocation escaped through Qt's frames, leaving "std::bad_alloc" and an
+// empty window.
+TEST_F(Hostile, findTextWhoseWindowCannotBeHeldSaysTooLargeAndGoesOn) {
+    StartListing("  OTHER.C     another");
+    tarnwick_test::Write(dir() + "/GOOD.C", "int needle;\r\n");
+    tarnwick_test::Write(dir() + "/OTHER.C", "int needle;\n");
+    ModalAnswerer answerer;
+    QString report;
+    answerer.answerNextWith([&report](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    MainForm->Find1Click();
+    MainForm->FindDialog1->FindText->setText("needle");
+    TViewFileForm* before = ViewFileForm;
+    // The read of GOOD.C succeeds; its line table is the next large allocation, and fails.
+    tarnwick::FailAllocationsAfterForTesting(1);
+    MainForm->FindDialog1->FindNext->click();
+    tarnwick::FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
+    EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
+    EXPECT_TRUE(report.contains(file("GOOD.C") + "\": it is too large to hold in memory"))
+        << qPrintable(report);
+    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(ViewFileForm, before);
+
+    MainForm->FindDialog1->FindNext->click();
+    ASSERT_NE(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindView->windowTitle(), "OTHER.C");
+    EXPECT_EQ(MainForm->FindView->FileLines->model()->rowCount(), 1);
+    MainForm->FindDialog1->close();
+    NextCommandsWork(answerer);
+}
 
 // Removes a member the moment its view window is titled: after the readability test, before
 // the window reads the file.

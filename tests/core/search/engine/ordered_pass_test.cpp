@@ -144,7 +144,8 @@ private:
 std::vector<std::string> StepPass(const Collection& c, const SearchPattern& pattern) {
     std::vector<std::string> trace;
     tarnwick::IndexLocation index = c.index;
-    std::int32_t FindFileIndex = -1, FindLineIndex = 0;
+    std::int32_t FindFileIndex = -1;
+    std::int64_t FindLineIndex = 0;
     tarnwick::SearchedFile FindLines;
     Reached observer(trace, FindFileIndex);
     for (;;) {
