@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/char_class.h"
 #include "core/common/windows_1252.h"
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
@@ -68,6 +69,34 @@ std::optional<std::string_view> SearchPattern::BytesFor(std::string_view line) c
     if (!byEncoding_ || search_detail::IsValidUtf8(line)) return std::string_view(primary_);
     if (!windows1252_) return std::nullopt;
     return std::string_view(*windows1252_);
+}
+
+std::vector<SearchPattern::Occurrence> SearchPattern::OccurrencesIn(std::string_view line,
+                                                                    std::size_t from,
+                                                                    std::size_t to,
+                                                                    std::size_t most) const {
+    std::vector<Occurrence> found;
+    const std::optional<std::string_view> bytes = BytesFor(line);
+    if (!bytes || bytes->empty()) return found;
+    line = UpToNul(line);
+    const std::size_t n = line.size();
+    const std::size_t length = bytes->size();
+    to = std::min(to, n);
+    if (from >= to || length > n) return found;
+    // Only occurrences that start before `to` are wanted: the search need not look further.
+    const std::string_view searched = line.substr(0, std::min(n, to - 1 + length));
+    for (std::size_t p = search_detail::FindBytes(searched, from, *bytes, options_.matchCase);
+         p < to && found.size() < most;
+         p = search_detail::FindBytes(searched, p + 1, *bytes, options_.matchCase)) {
+        if (p + length > n) break;
+        if (options_.wholeWord) {
+            if (p > 0 && IsAlnumByte(static_cast<unsigned char>(line[p - 1]))) continue;
+            if (p + length < n && IsAlnumByte(static_cast<unsigned char>(line[p + length])))
+                continue;
+        }
+        found.push_back({p, length});
+    }
+    return found;
 }
 
 std::size_t SearchPattern::NextCandidate(std::string_view text, std::size_t from) const {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnwick {
 
@@ -40,6 +42,17 @@ public:
     // form of the text does not exist (a character that Windows-1252 lacks, in a line that is
     // not valid UTF-8). For showing where a matching line matched.
     std::optional<std::string_view> BytesFor(std::string_view line) const;
+
+    // Where the bytes of an accepted occurrence lie in a line.
+    struct Occurrence {
+        std::size_t start;
+        std::size_t length;
+    };
+    // The accepted occurrences in `line` (by FindInLine's rule, each tried on its own, so they
+    // may overlap) that start in [from, to), in order, at most `most` of them. The first one of
+    // a whole line is where FindInLine stops. The empty text has none: there is nothing to mark.
+    std::vector<Occurrence> OccurrencesIn(std::string_view line, std::size_t from, std::size_t to,
+                                          std::size_t most = SIZE_MAX) const;
 
     // For the whole-text searches: the first position at or after `from` where the bytes of any
     // line's form of the text begin (compared with case folding unless match case), ignoring

@@ -96,8 +96,12 @@ void LineListView::updateLineHeight() {
 }
 
 int LineListView::itemIndex() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    // From the ranges, not from a list of every selected index: a view window may hold a
+    // selection of millions of lines.
+    int first = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid() && (first < 0 || range.top() < first)) first = range.top();
+    return first;
 }
 
 void LineListView::setItemIndex(int n) {
@@ -288,8 +292,12 @@ void LineListView::updateGeometries() {
     bar->setSingleStep(1);
     bar->setPageStep(shown);
     bar->setRange(0, std::max(0, count() - shown));
-    horizontalScrollBar()->setRange(0, 0);
+    updateSidewaysRange();
     QAbstractItemView::updateGeometries();
+}
+
+void LineListView::updateSidewaysRange() {
+    horizontalScrollBar()->setRange(0, 0);
 }
 
 void LineListView::cutToWholeLines() {

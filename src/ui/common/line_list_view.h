@@ -12,9 +12,10 @@ class TextLinesModel;
 // It keeps nothing per row: every row is one line high, so the rows on screen follow from the
 // top line alone, and only they are painted, each from the model as it is drawn. The vertical
 // scroll bar counts lines, not pixels, so any number of lines a model can hold is reached (a
-// pixel height of 200 million lines would not fit an int). There is no horizontal scrolling:
-// a row spans the list's width and a longer line is cut at its right edge. The rows are those
-// of its own TextLinesModel, or of any list model set in its place.
+// pixel height of 200 million lines would not fit an int). There is no horizontal scrolling
+// (a row spans the list's width and a longer line is cut at its right edge) unless a subclass
+// gives the horizontal scroll bar a range. The rows are those of its own TextLinesModel, or of
+// any list model set in its place.
 class LineListView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     // The height of row n: lineHeight() for every line of the list, 0 outside it.
     int rowHeight(int n) const;
 
-    // The selected line, -1 for none.
+    // The selected line, -1 for none (the first one where a subclass lets several be selected).
     int itemIndex() const;
     // Selects line n by program. An index outside the list selects none, as a list box does.
     void setItemIndex(int n);
@@ -65,15 +66,18 @@ protected:
     bool isIndexHidden(const QModelIndex&) const override { return false; }
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    // Sets the horizontal scroll bar's range whenever the geometry is laid out: none here.
+    virtual void updateSidewaysRange();
 
-private:
-    void updateLineHeight();
-    void cutToWholeLines();
     QModelIndex rowIndex(int n) const;
     // Whole lines that fit the viewport, at least one.
     int wholeLinesShown() const;
     // The row at viewport height y (which may lie above or below the viewport), not clamped.
     long long rowAtY(long long y) const;
+
+private:
+    void updateLineHeight();
+    void cutToWholeLines();
 
     TextLinesModel* model_;
     int lineHeight_ = 1;

@@ -93,6 +93,7 @@ bool OpenFindView(int line) {
     TViewFileForm* view = CreateViewWindow(at);
     view->setWindowTitle(name);
     view->FileLines->setLines(std::move(lines));
+    view->FileLines->setMemberPath(ProgramIndex.IndexPath);
     view->FileLines->selectAndBringToTop(line);
     view->show();
     AssignViewSlot(view, name);
@@ -146,6 +147,8 @@ void FindTextStep() {
         ShowMatchInFindView(MainForm->FindView, line);
     else if (!OpenFindView(line))
         return;
+    // The match's bytes are marked, by the same pattern, and scrolled into sight.
+    MainForm->FindView->FileLines->showMatch(dialog->Pattern(), line);
     MainForm->FindView->raise();
     dialog->BringToTop();
 }

@@ -7,27 +7,18 @@
 #include "core/viewer/member_lines.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
-#include "ui/common/line_list_view.h"
-#include "ui/viewer/plain_line_delegate.h"
+#include "ui/viewer/file_lines_view.h"
 #include "ui/viewer/view_slots.h"
 
 TViewFileForm* ViewFileForm = nullptr;
 
 TViewFileForm::TViewFileForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), FileLines(new LineListView(this)) {
+    : QWidget(parent, Qt::Window), FileLines(new FileLinesView(this)) {
     setWindowTitle(QStringLiteral("File View"));
 
     FileLines->setObjectName(QStringLiteral("FileLines"));
     // The window is captioned with the member name; the list inside it is its lines.
     FileLines->setAccessibleName(QStringLiteral("File lines"));
-    FileLines->setItemDelegate(new PlainLineDelegate(FileLines));
-    QFont font = LineListView::fixedPitchFont();
-    font.setPointSize(9);
-    FileLines->setFont(font);
-    QPalette palette = FileLines->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    FileLines->setPalette(palette);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +42,7 @@ bool TViewFileForm::LoadMemberFile(const std::string& path) {
         return false;
     }
     FileLines->setLines(std::move(member.lines));
+    FileLines->setMemberPath(path);
     return true;
 }
 

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-class LineListView;
+#include "ui/viewer/file_lines_view.h"
+
 class QAction;
 class QCloseEvent;
 
@@ -18,8 +19,8 @@ class TViewFileForm : public QWidget {
 public:
     explicit TViewFileForm(QWidget* parent = nullptr);
 
-    // The file's lines, one row each, drawn as the bytes are (see PlainLineDelegate).
-    LineListView* FileLines;
+    // The file's lines, one row each, drawn as the bytes are (see FileLinesView).
+    FileLinesView* FileLines;
     // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
     QAction* SlotItem = nullptr;
 
@@ -27,8 +28,8 @@ public:
     void FormClose();
 
     // Fills the list from the member file at `path` (read whole, split by the member-line
-    // rule). When it cannot be read, the list is left empty, the general error report names
-    // the file and the reason, and the result is false.
+    // rule), which Copy path then gives. When it cannot be read, the list is left empty, the
+    // general error report names the file and the reason, and the result is false.
     bool LoadMemberFile(const std::string& path);
 
     QSize sizeHint() const override;

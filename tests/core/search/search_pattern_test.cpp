@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/common/windows_1252.h"
+#include "core/search/find_in_line.h"
 
 namespace {
 
@@ -141,6 +144,62 @@ TEST(SearchPatternEncoding, StrictUtf8DecidesTheLinesForm) {
     EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xE2\x82"));         // cut short
     EXPECT_FALSE(pattern.Matches("\xC3\xA9 \xF4\x90\x80\x80"));  // above U+10FFFF
     EXPECT_TRUE(pattern.Matches("\xE9 \xC0\xAF"));               // found by its 1252 byte
+}
+
+}  // namespace
+
+namespace {
+
+// Every accepted position, tried one by one: the rule of FindInLine applied at each position.
+std::vector<std::size_t> AcceptedPositions(std::string_view line, std::string_view bytes,
+                                           SearchOptions options) {
+    std::vector<std::size_t> found;
+    for (std::size_t p = 0; p + bytes.size() <= line.size(); ++p) {
+        // The bytes agree at p (FindInLine from p stops at once); whole word looks around.
+        const int at = tarnwick::FindInLine(line.substr(p), bytes, options.matchCase, false);
+        if (at != 0) continue;
+        if (options.wholeWord) {
+            auto alnum = [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return (b >= '0' && b <= '9') || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+            };
+            if (p > 0 && alnum(line[p - 1])) continue;
+            if (p + bytes.size() < line.size() && alnum(line[p + bytes.size()])) continue;
+        }
+        found.push_back(p);
+    }
+    return found;
+}
+
+TEST(SearchPatternOccurrences, AreEveryAcceptedPositionAndTheFirstIsFindInLines) {
+    std::mt19937 random(17);
+    const std::string alphabet = "aAbB_1 .\xe9";
+    for (int round = 0; round < 3000; ++round) {
+        std::string line, typed;
+        for (int i = static_cast<int>(random() % 24); i > 0; --i) line += alphabet[random() % 9];
+        for (int i = 1 + static_cast<int>(random() % 3); i > 0; --i)
+            typed += alphabet[random() % 6];
+        const SearchOptions options{random() % 2 == 0, random() % 2 == 0};
+        const SearchPattern pattern = SearchPattern::FromBytes(typed, options);
+        std::vector<std::size_t> starts;
+        for (const auto& found : pattern.OccurrencesIn(line, 0, line.size())) {
+            EXPECT_EQ(found.length, typed.size());
+            starts.push_back(found.start);
+        }
+        ASSERT_EQ(starts, AcceptedPositions(line, typed, options))
+            << testing::PrintToString(line) << " " << testing::PrintToString(typed);
+        const int first = tarnwick::FindInLine(line, typed, options.matchCase, options.wholeWord);
+        EXPECT_EQ(first, starts.empty() ? -1 : static_cast<int>(starts.front()));
+        // A part of the line gives the occurrences that start in it, at most as many as asked.
+        const std::size_t from = line.size() / 3, to = line.size() * 2 / 3;
+        std::vector<std::size_t> part;
+        for (std::size_t s : starts)
+            if (s >= from && s < to) part.push_back(s);
+        const auto inPart = pattern.OccurrencesIn(line, from, to);
+        ASSERT_EQ(inPart.size(), part.size());
+        for (std::size_t i = 0; i < part.size(); ++i) EXPECT_EQ(inPart[i].start, part[i]);
+        EXPECT_LE(pattern.OccurrencesIn(line, 0, line.size(), 1).size(), 1u);
+    }
 }
 
 }  // namespace

@@ -169,6 +169,28 @@ TEST_F(ViewSlotsTest, closingGivesTheSlotBackAndHidesTheWindowWithItsLines) {
     EXPECT_FALSE(MainForm->File11->isVisible());
 }
 
+TEST_F(ViewSlotsTest, ctrlWClosesAViewWindowAsItsCloseButtonDoes) {
+    Start();
+    QPointer<TViewFileForm> window = Open(kLines);
+    ASSERT_EQ(MainForm->ViewSlots[0], window.data());
+    window->FileLines->setFocus();
+    QTest::keyClick(window->FileLines, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return window->isHidden(); }));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(RowCount(window), 6);
+    EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
+    EXPECT_FALSE(MainForm->File11->isVisible());
+}
+
+TEST_F(ViewSlotsTest, aWindowOpenedFromTheFilesListKnowsItsPathAndMarksNothing) {
+    Start();
+    TViewFileForm* window = Open(kTabs);
+    EXPECT_EQ(window->FileLines->memberPath(),
+              QDir(collection_.path()).filePath("TABS.C").toStdString());
+    EXPECT_FALSE(window->FileLines->markPattern().has_value());
+    EXPECT_EQ(window->FileLines->matchLine(), -1);
+}
+
 TEST_F(ViewSlotsTest, thirteenthWindowHasNoSlotAndClosingItChangesNothing) {
     Start();
     for (int i = 0; i < 12; ++i) Open(i % 2 ? kTabs : kLines);

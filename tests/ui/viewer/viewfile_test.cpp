@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "core/viewer/member_lines.h"
@@ -61,7 +62,8 @@ TEST_F(ViewFileFormTest, showsOneRowPerLineInFileOrderWithNoneSelected) {
     EXPECT_EQ(Row(window, 2), "");
     EXPECT_EQ(Row(window, 3), QString::fromUtf8("fourth \u00e9t\u00e9"));  // Windows-1252
     EXPECT_EQ(window->FileLines->itemIndex(), -1);
-    EXPECT_EQ(window->FileLines->selectionMode(), QAbstractItemView::SingleSelection);
+    // The user may select a range of lines here (the navigation lists keep single selection).
+    EXPECT_EQ(window->FileLines->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST_F(ViewFileFormTest, linesAreInAFixedPitchNinePointFont) {
@@ -74,20 +76,38 @@ TEST_F(ViewFileFormTest, linesAreInAFixedPitchNinePointFont) {
     }
 }
 
-TEST_F(ViewFileFormTest, longLinesAreCutAtTheRightEdgeWithoutScrollingSideways) {
+TEST_F(ViewFileFormTest, longLinesScrollSidewaysToTheirLastColumn) {
     TViewFileForm* window = CreateViewWindow();
     window->resize(300, 200);
-    std::string text = "short\n" + std::string(3000, 'W') + "\nshort again\n";
+    std::string text = "short\n" + std::string(2999, 'W') + "Z\nshort again\n";
     window->FileLines->setLines(tarnwick::SplitMemberLines(text));
     window->FileLines->selectAndBringToTop(1);
     QApplication::processEvents();
 
-    const QScrollBar* sideways = window->FileLines->horizontalScrollBar();
-    EXPECT_FALSE(sideways->isVisible());
-    EXPECT_EQ(sideways->maximum(), 0);
+    FileLinesView* list = window->FileLines;
+    QScrollBar* sideways = list->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible());
     EXPECT_EQ(sideways->value(), 0);
-    const QRect row = window->FileLines->visualRect(window->FileLines->model()->index(1, 0));
-    EXPECT_LE(row.right(), window->FileLines->viewport()->width());
+    // The range reaches the longest line's last column, with a column to spare.
+    EXPECT_EQ(sideways->maximum() + list->columnsShown(), 3001);
+    const QRect row = list->visualRect(list->model()->index(1, 0));
+    EXPECT_LE(row.right(), list->viewport()->width());
+
+    // At the far end the last character is drawn: the row differs from a row of W alone.
+    const QImage before = list->viewport()->grab().toImage().copy(row);
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    const QImage after = list->viewport()->grab().toImage().copy(row);
+    EXPECT_NE(before, after);
+
+    // Right and Left move a column at a time.
+    list->setFocus();
+    sideways->setValue(10);
+    QTest::keyClick(list, Qt::Key_Right);
+    EXPECT_EQ(sideways->value(), 11);
+    QTest::keyClick(list, Qt::Key_Left);
+    QTest::keyClick(list, Qt::Key_Left);
+    EXPECT_EQ(sideways->value(), 9);
 }
 
 TEST_F(ViewFileFormTest, tabsAreNotExpandedToTabStops) {

@@ -1,0 +1,686 @@
+#include "ui/viewer/file_lines_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
+#include "ui/common/display_text.h"
+#include "ui/viewer/row_text.h"
+
+namespace {
+
+constexpr int kTextMargin = 2;     // pixels between the row's left edge and its first character
+constexpr int kGutterPadding = 4;  // pixels either side of the line numbers
+constexpr int kSmallestPointSize = 4;
+constexpr int kLargestPointSize = 72;
+
+QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
+    return QColor::fromRgbF(
+        static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
+        static_cast<float>(a.greenF() * shareOfA + b.greenF() * (1 - shareOfA)),
+        static_cast<float>(a.blueF() * shareOfA + b.blueF() * (1 - shareOfA)));
+}
+
+using RowRanges = std::vector<std::pair<int, int>>;
+
+// The selected rows as first/last pairs in file order, overlaps joined.
+RowRanges SortedRanges(const QItemSelection& selection) {
+    RowRanges ranges;
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid()) ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    RowRanges joined;
+    for (const auto& range : ranges) {
+        if (!joined.empty() && range.first <= joined.back().second + 1)
+            joined.back().second = std::max(joined.back().second, range.second);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
+QString TextOfRows(const tarnwick::TextLines& lines, const RowRanges& ranges) {
+    std::size_t bytes = 0;
+    for (const auto& [first, last] : ranges)
+        for (int row = first; row <= last; ++row)
+            bytes += lines[static_cast<std::size_t>(row)].size() + 1;
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes));
+    bool firstLine = true;
+    for (const auto& [first, last] : ranges) {
+        for (int row = first; row <= last; ++row) {
+            if (!firstLine) text += QLatin1Char('\n');
+            firstLine = false;
+            text += DisplayText(lines[static_cast<std::size_t>(row)]);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// The strip left of the rows that numbers them; the view paints it.
+class LineNumberGutter : public QWidget {
+public:
+    explicit LineNumberGutter(FileLinesView* view) : QWidget(view), view_(view) {
+        setObjectName(QStringLiteral("LineNumbers"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { view_->paintGutter(event); }
+
+private:
+    FileLinesView* view_;
+};
+
+// The selected lines as the X primary selection: their text is made only when another program
+// asks for it, so selecting a million lines costs nothing until then. Lines replaced since, or
+// a window gone, give nothing.
+class SelectedLinesMime : public QMimeData {
+public:
+    SelectedLinesMime(FileLinesView* view, RowRanges ranges)
+        : view_(view), ranges_(std::move(ranges)), generation_(view->generation_) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override {
+        return type == QLatin1String("text/plain");
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (type != QLatin1String("text/plain") || !view_ || view_->generation_ != generation_)
+            return {};
+        return TextOfRows(view_->lines(), ranges_);
+    }
+
+private:
+    QPointer<FileLinesView> view_;
+    RowRanges ranges_;
+    unsigned generation_;
+};
+
+FileLinesView::FileLinesView(QWidget* parent)
+    : LineListView(parent), gutter_(new LineNumberGutter(this)), menu_(new QMenu(this)) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont font = fixedPitchFont();
+    font.setPointSize(defaultPointSize());
+    setFont(font);
+    // Text and background are the palette's, so that a dark desktop theme applies.
+    setBackgroundRole(QPalette::Base);
+
+    copyAction_ = menu_->addAction(QStringLiteral("&Copy"), this, &FileLinesView::copySelection);
+    copyAction_->setShortcut(QKeySequence::Copy);
+    selectAllAction_ =
+        menu_->addAction(QStringLiteral("Select &all"), this, &FileLinesView::selectAllLines);
+    selectAllAction_->setShortcut(QKeySequence::SelectAll);
+    copyPathAction_ = menu_->addAction(QStringLiteral("Copy &path"), this, &FileLinesView::copyPath);
+    menu_->addSeparator();
+    goToLineAction_ =
+        menu_->addAction(QStringLiteral("&Go to line..."), this, &FileLinesView::askForLine);
+    goToLineAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    lineNumbersAction_ = menu_->addAction(QStringLiteral("Line &numbers"));
+    lineNumbersAction_->setCheckable(true);
+    lineNumbersAction_->setChecked(true);
+    connect(lineNumbersAction_, &QAction::toggled, this, &FileLinesView::setLineNumbersShown);
+    menu_->addSeparator();
+    QAction* larger = menu_->addAction(QStringLiteral("Zoom &in"), this, [this] { zoom(1); });
+    larger->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    QAction* smaller = menu_->addAction(QStringLiteral("Zoom &out"), this, [this] { zoom(-1); });
+    smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QAction* normal =
+        menu_->addAction(QStringLiteral("&Normal size"), this, &FileLinesView::resetZoom);
+    normal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // The keys are the view's own (keyPressEvent); in the menu they only show.
+    for (QAction* action : menu_->actions()) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+
+    connect(model(), &QAbstractItemModel::modelReset, this, &FileLinesView::linesReplaced);
+    placeGutter();
+    updateGeometries();
+}
+
+FileLinesView::~FileLinesView() = default;
+
+int FileLinesView::defaultPointSize() {
+    return std::max(9, QFontDatabase::systemFont(QFontDatabase::FixedFont).pointSize());
+}
+
+int FileLinesView::columnWidth() const {
+    return std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')));
+}
+
+int FileLinesView::columnsShown() const {
+    return std::max(1, (viewport()->width() - kTextMargin) / columnWidth());
+}
+
+void FileLinesView::linesReplaced() {
+    const tarnwick::TextLines& all = lines();
+    std::size_t widest = 0;
+    for (std::size_t i = 0, n = all.size(); i < n; ++i) widest = std::max(widest, all[i].size());
+    widest_ = widest;
+    ++generation_;
+    marks_.reset();
+    matchLine_ = -1;
+    revealPending_ = false;
+    anchor_ = -1;
+    horizontalScrollBar()->setValue(0);
+    placeGutter();
+}
+
+void FileLinesView::updateSidewaysRange() {
+    QScrollBar* bar = horizontalScrollBar();
+    const int shown = columnsShown();
+    const long long most = std::max<long long>(0, static_cast<long long>(widest_) + 1 - shown);
+    bar->setRange(0, static_cast<int>(std::min<long long>(most, INT_MAX)));
+    bar->setSingleStep(1);
+    bar->setPageStep(shown);
+}
+
+// ---- marks and the match in sight
+
+void FileLinesView::showMatch(const tarnwick::SearchPattern& pattern, int line) {
+    marks_ = pattern;
+    matchLine_ = line;
+    revealPending_ = true;
+    revealMatch();
+    viewport()->update();
+}
+
+long long FileLinesView::matchColumn() const {
+    if (!marks_ || matchLine_ < 0 || matchLine_ >= count()) return -1;
+    const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
+    const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
+    return first.empty() ? -1 : RowText::ColumnOfByte(line, first.front().start);
+}
+
+std::vector<FileLinesView::Mark> FileLinesView::marksOnRow(int row, std::size_t from,
+                                                           std::size_t to) const {
+    std::vector<Mark> marks;
+    if (!marks_ || row < 0 || row >= count()) return marks;
+    const std::string_view line = lines()[static_cast<std::size_t>(row)];
+    std::size_t matchStart = std::string_view::npos;
+    if (row == matchLine_) {
+        const auto match = marks_->OccurrencesIn(line, 0, line.size(), 1);
+        if (!match.empty()) matchStart = match.front().start;
+    }
+    for (const auto& found : marks_->OccurrencesIn(line, from, std::min(to, line.size())))
+        marks.push_back({found.start, found.length, found.start == matchStart});
+    return marks;
+}
+
+void FileLinesView::revealMatch() {
+    if (!marks_ || matchLine_ < 0 || matchLine_ >= count()) return;
+    const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
+    const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
+    if (first.empty()) return;
+    const long long start = RowText::ColumnOfByte(line, first.front().start);
+    const long long end = RowText::ColumnOfByte(line, first.front().start + first.front().length);
+    const int shown = columnsShown();
+    QScrollBar* bar = horizontalScrollBar();
+    const long long now = bar->value();
+    if (start >= now && end <= now + shown) return;
+    // A match that fits from the first column shows with the line's start; any other stands
+    // a quarter of the width in from the left edge.
+    const long long column = end <= shown ? 0 : std::max(0LL, start - shown / 4);
+    bar->setValue(static_cast<int>(std::min<long long>(column, INT_MAX)));
+}
+
+// ---- painting
+
+void FileLinesView::paintEvent(QPaintEvent* event) {
+    revealPending_ = false;
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid();
+    const QRect area = event->rect();
+    const int width = viewport()->width();
+    const int height = lineHeight();
+    const long long top = verticalScrollBar()->value();
+    const long long column = horizontalScrollBar()->value();
+    const int columns = columnsShown() + 2;
+    const long long first = top + std::max(0, area.top()) / height;
+    const long long last = std::min<long long>(count() - 1, top + area.bottom() / height);
+    const QFontMetrics metrics(font());
+    const tarnwick::TextLines& all = lines();
+    painter.setFont(font());
+
+    for (long long row = first; row <= last; ++row) {
+        const QModelIndex index = rowIndex(static_cast<int>(row));
+        QStyleOptionViewItem option = base;
+        option.rect = QRect(0, static_cast<int>((row - top) * height), width, height);
+        const bool selected = selectionModel()->isSelected(index);
+        if (selected) option.state |= QStyle::State_Selected;
+        if (focus && index == currentIndex()) option.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+        style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
+
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled)
+                                               ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active)
+                                               ? QPalette::Active
+                                               : QPalette::Inactive;
+        const QPalette& colours = option.palette;
+        const QColor text = colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const std::string_view line = all[static_cast<std::size_t>(row)];
+        const RowText shown = RowText::At(line, column, columns);
+
+        QList<QTextLayout::FormatRange> formats;
+        auto mark = [&](std::size_t start, std::size_t length, const QColor& back,
+                        const QColor& fore) {
+            const qsizetype from =
+                std::clamp<qsizetype>(shown.IndexOfByte(start), 0, shown.text.size());
+            const qsizetype to =
+                std::clamp<qsizetype>(shown.IndexOfByte(start + length), 0, shown.text.size());
+            if (from >= to) return;
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(from);
+            range.length = static_cast<int>(to - from);
+            range.format.setBackground(back);
+            range.format.setForeground(fore);
+            formats.append(range);
+        };
+        if (marks_ && !shown.text.isEmpty()) {
+            const QColor highlight = colours.color(group, QPalette::Highlight);
+            const QColor highlighted = colours.color(group, QPalette::HighlightedText);
+            const std::size_t reach = marks_->bytes().size() * 2 + 4;
+            const std::size_t from = shown.firstByte - std::min(shown.firstByte, reach);
+            for (const Mark& found : marksOnRow(static_cast<int>(row), from, shown.endByte)) {
+                // The match stands out as the selection does, inverted on a selected row; the
+                // other occurrences get a lighter shade of the same colour.
+                if (found.isMatch)
+                    mark(found.start, found.length, selected ? highlighted : highlight,
+                         selected ? highlight : highlighted);
+                else if (selected)
+                    mark(found.start, found.length, Mix(highlighted, highlight, 0.55), highlight);
+                else
+                    mark(found.start, found.length,
+                         Mix(highlight, colours.color(group, QPalette::Base), 0.3),
+                         colours.color(group, QPalette::Text));
+            }
+        }
+
+        const QRect textRect = option.rect.adjusted(kTextMargin, 0, 0, 0);
+        if (formats.isEmpty()) {
+            painter.setPen(text);
+            // Without Qt::TextExpandTabs a tab is drawn as one blank; drawText clips at the
+            // rectangle.
+            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             shown.text);
+        } else {
+            QTextLayout layout(shown.text, font(), viewport());
+            QTextOption noWrap;
+            noWrap.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(noWrap);
+            layout.setFormats(formats);
+            layout.beginLayout();
+            QTextLine textLine = layout.createLine();
+            if (textLine.isValid()) textLine.setLineWidth(width * 4.0 + 1000);
+            layout.endLayout();
+            painter.setPen(text);
+            painter.save();
+            painter.setClipRect(textRect);
+            layout.draw(&painter, QPointF(textRect.left(),
+                                          textRect.top() + (height - metrics.height()) / 2.0));
+            painter.restore();
+        }
+
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focusRect;
+            focusRect.QStyleOption::operator=(option);
+            focusRect.backgroundColor =
+                colours.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusRect, &painter, this);
+        }
+    }
+}
+
+// ---- the gutter
+
+int FileLinesView::gutterWidth() const {
+    if (!lineNumbersShown_) return 0;
+    int digits = 1;
+    for (int n = std::max(1, count()); n >= 10; n /= 10) ++digits;
+    return digits * columnWidth() + 2 * kGutterPadding;
+}
+
+void FileLinesView::setLineNumbersShown(bool on) {
+    lineNumbersShown_ = on;
+    if (lineNumbersAction_->isChecked() != on) lineNumbersAction_->setChecked(on);
+    placeGutter();
+}
+
+void FileLinesView::placeGutter() {
+    const int width = gutterWidth();
+    const QMargins margins = viewportMargins();
+    if (margins.left() != width)
+        setViewportMargins(width, margins.top(), margins.right(), margins.bottom());
+    const QRect rows = viewport()->geometry();
+    gutter_->setGeometry(rows.left() - width, rows.top(), width, rows.height());
+    gutter_->setVisible(width > 0);
+    gutter_->update();
+}
+
+void FileLinesView::paintGutter(QPaintEvent* event) {
+    QPainter painter(gutter_);
+    const QPalette& colours = palette();
+    painter.fillRect(event->rect(), Mix(colours.color(QPalette::Base),
+                                        colours.color(QPalette::Text), 0.93));
+    painter.setFont(font());
+    painter.setPen(Mix(colours.color(QPalette::Text), colours.color(QPalette::Base), 0.5));
+    const int height = lineHeight();
+    const long long top = verticalScrollBar()->value();
+    const long long first = top + std::max(0, event->rect().top()) / height;
+    const long long last = std::min<long long>(count() - 1, top + event->rect().bottom() / height);
+    for (long long row = first; row <= last; ++row) {
+        const QRect rect(0, static_cast<int>((row - top) * height),
+                         gutter_->width() - kGutterPadding, height);
+        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::number(row + 1));
+    }
+}
+
+// ---- selection and copy
+
+void FileLinesView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    LineListView::currentChanged(current, previous);
+    if (!extending_) anchor_ = current.isValid() ? current.row() : -1;
+}
+
+void FileLinesView::extendSelectionTo(int row) {
+    if (row < 0 || row >= count()) return;
+    if (anchor_ < 0 || anchor_ >= count()) anchor_ = row;
+    extending_ = true;
+    selectionModel()->select(
+        QItemSelection(rowIndex(std::min(anchor_, row)), rowIndex(std::max(anchor_, row))),
+        QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(rowIndex(row), QItemSelectionModel::NoUpdate);
+    extending_ = false;
+}
+
+void FileLinesView::selectAllLines() {
+    if (count() == 0) return;
+    extending_ = true;
+    selectionModel()->select(QItemSelection(rowIndex(0), rowIndex(count() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+    if (!currentIndex().isValid())
+        selectionModel()->setCurrentIndex(rowIndex(0), QItemSelectionModel::NoUpdate);
+    extending_ = false;
+    offerPrimarySelection();
+}
+
+QString FileLinesView::textOfRanges(const QItemSelection& selection) const {
+    return TextOfRows(lines(), SortedRanges(selection));
+}
+
+QString FileLinesView::selectedText() const {
+    return textOfRanges(selectionModel()->selection());
+}
+
+void FileLinesView::copySelection() {
+    if (selectionModel()->selection().isEmpty()) return;
+    QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Clipboard);
+}
+
+void FileLinesView::copyPath() {
+    if (memberPath_.empty()) return;
+    QGuiApplication::clipboard()->setText(DisplayText(memberPath_), QClipboard::Clipboard);
+}
+
+void FileLinesView::offerPrimarySelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return;
+    RowRanges ranges = SortedRanges(selectionModel()->selection());
+    if (ranges.empty()) return;
+    clipboard->setMimeData(new SelectedLinesMime(this, std::move(ranges)), QClipboard::Selection);
+}
+
+// ---- go to line and zoom
+
+void FileLinesView::goToLine(long long number) {
+    if (count() == 0) return;
+    selectAndBringToTop(static_cast<int>(std::clamp<long long>(number, 1, count()) - 1));
+}
+
+void FileLinesView::askForLine() {
+    if (count() == 0) return;
+    if (!lineDialog_) {
+        lineDialog_ = new QInputDialog(this, Qt::Dialog);
+        lineDialog_->setObjectName(QStringLiteral("GoToLine"));
+        lineDialog_->setWindowTitle(QStringLiteral("Go to line"));
+        lineDialog_->setInputMode(QInputDialog::IntInput);
+        lineDialog_->setWindowModality(Qt::WindowModal);
+        connect(lineDialog_, &QInputDialog::intValueSelected, this,
+                [this](int number) { goToLine(number); });
+    }
+    lineDialog_->setIntRange(1, INT_MAX);
+    lineDialog_->setLabelText(QStringLiteral("Line number (1 to %1):").arg(count()));
+    lineDialog_->setIntValue(std::max(0, itemIndex()) + 1);
+    lineDialog_->open();
+}
+
+void FileLinesView::zoom(int steps) {
+    const int normal = defaultPointSize();
+    zoomSteps_ =
+        std::clamp(zoomSteps_ + steps, kSmallestPointSize - normal, kLargestPointSize - normal);
+    QFont larger = font();
+    larger.setPointSize(normal + zoomSteps_);
+    setFont(larger);
+}
+
+void FileLinesView::resetZoom() {
+    zoomSteps_ = 0;
+    zoom(0);
+}
+
+// ---- events
+
+void FileLinesView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllLines();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & Qt::ControlModifier) {
+        switch (event->key()) {
+            case Qt::Key_G:
+                askForLine();
+                return;
+            case Qt::Key_W:
+                window()->close();
+                return;
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:
+                zoom(1);
+                return;
+            case Qt::Key_Minus:
+                zoom(-1);
+                return;
+            case Qt::Key_0:
+                resetZoom();
+                return;
+            default:
+                break;
+        }
+    }
+    switch (event->key()) {
+        case Qt::Key_Left:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return;
+        case Qt::Key_Right:
+            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return;
+        default:
+            break;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        CursorAction action{};
+        bool moves = true;
+        switch (event->key()) {
+            case Qt::Key_Up:
+                action = MoveUp;
+                break;
+            case Qt::Key_Down:
+                action = MoveDown;
+                break;
+            case Qt::Key_PageUp:
+                action = MovePageUp;
+                break;
+            case Qt::Key_PageDown:
+                action = MovePageDown;
+                break;
+            case Qt::Key_Home:
+                action = MoveHome;
+                break;
+            case Qt::Key_End:
+                action = MoveEnd;
+                break;
+            default:
+                moves = false;
+                break;
+        }
+        if (moves) {
+            const QModelIndex next = moveCursor(action, modifiers);
+            if (next.isValid()) {
+                extendSelectionTo(next.row());
+                scrollTo(next);
+                offerPrimarySelection();
+            }
+            return;
+        }
+    }
+    LineListView::keyPressEvent(event);
+    // A move without Shift starts the next range at the line it reached (Shift itself, going
+    // down before the arrow, changes nothing).
+    const int key = event->key();
+    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control ||
+                             key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!modifierKey && !(modifiers & Qt::ShiftModifier) && currentIndex().isValid())
+        anchor_ = currentIndex().row();
+}
+
+void FileLinesView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        // The right button opens the menu over the selection as it is.
+        event->accept();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) return;
+    if ((event->modifiers() & Qt::ShiftModifier) && anchor_ >= 0)
+        extendSelectionTo(index.row());
+    else {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        anchor_ = index.row();  // also when the line was current already
+    }
+    dragging_ = true;
+}
+
+void FileLinesView::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+        LineListView::mouseMoveEvent(event);
+        return;
+    }
+    const int y = event->position().toPoint().y();
+    QScrollBar* bar = verticalScrollBar();
+    long long row;
+    if (y < 0) {
+        // Past an edge the lines scroll by one a move, so a drag reaches any line.
+        bar->setValue(bar->value() - 1);
+        row = bar->value();
+    } else if (y >= viewport()->height()) {
+        bar->setValue(bar->value() + 1);
+        row = static_cast<long long>(bar->value()) + wholeLinesShown() - 1;
+    } else {
+        row = rowAtY(y);
+    }
+    extendSelectionTo(static_cast<int>(std::clamp<long long>(row, 0, count() - 1)));
+}
+
+void FileLinesView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        offerPrimarySelection();
+        return;
+    }
+    LineListView::mouseReleaseEvent(event);
+}
+
+void FileLinesView::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int notches = delta.y() != 0 ? delta.y() : delta.x();
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta.y() != 0) zoom(delta.y() > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    if (event->modifiers() & Qt::ShiftModifier) {
+        QScrollBar* bar = horizontalScrollBar();
+        const int columns = QApplication::wheelScrollLines() * 2;
+        bar->setValue(bar->value() - notches * columns / 120);
+        event->accept();
+        return;
+    }
+    LineListView::wheelEvent(event);
+}
+
+void FileLinesView::contextMenuEvent(QContextMenuEvent* event) {
+    copyAction_->setEnabled(!selectionModel()->selection().isEmpty());
+    selectAllAction_->setEnabled(count() > 0);
+    goToLineAction_->setEnabled(count() > 0);
+    copyPathAction_->setEnabled(!memberPath_.empty());
+    menu_->popup(event->globalPos());
+    event->accept();
+}
+
+void FileLinesView::changeEvent(QEvent* event) {
+    LineListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        placeGutter();
+        updateGeometries();
+        viewport()->update();
+    }
+}
+
+void FileLinesView::resizeEvent(QResizeEvent* event) {
+    LineListView::resizeEvent(event);
+    placeGutter();
+    if (revealPending_) revealMatch();
+}
+
+bool FileLinesView::viewportEvent(QEvent* event) {
+    // The viewport changes height when the horizontal scroll bar comes or goes.
+    if (event->type() == QEvent::Resize) placeGutter();
+    return LineListView::viewportEvent(event);
+}
+
+void FileLinesView::scrollContentsBy(int dx, int dy) {
+    if (dx != 0)
+        viewport()->update();
+    else
+        LineListView::scrollContentsBy(dx, dy);
+    if (dy != 0) gutter_->update();
+}

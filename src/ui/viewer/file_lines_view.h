@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/search/search_pattern.h"
+#include "ui/common/line_list_view.h"
+
+class QInputDialog;
+class QMenu;
+class QAction;
+class LineNumberGutter;
+
+// The lines of a view window: the line list, with what a reader of source files needs on top.
+//
+// It scrolls sideways to every column of its longest line (scroll bar, Shift+wheel, Left and
+// Right); a row decodes only what it shows. The user selects a range of lines (Shift+click,
+// drag, Shift+arrows, Ctrl+A) and copies it (Ctrl+C, context menu), and the selection is offered
+// as the X primary selection; what the program selects is still one line. A gutter numbers the
+// lines, Ctrl+G goes to a line by number, Ctrl+plus/minus/0 and Ctrl+wheel zoom, Ctrl+W closes
+// the window. Text and background are the palette's Text and Base.
+class FileLinesView : public LineListView {
+    Q_OBJECT
+public:
+    explicit FileLinesView(QWidget* parent = nullptr);
+    ~FileLinesView() override;
+
+    // The member's full path, for Copy path (empty: the entry is off).
+    void setMemberPath(const std::string& path) { memberPath_ = path; }
+    const std::string& memberPath() const { return memberPath_; }
+
+    // Marks the occurrences of `pattern`: on line `line` its first one in the highlight colour,
+    // every other one on screen lighter; then scrolls sideways so that the first is in sight.
+    void showMatch(const tarnwick::SearchPattern& pattern, int line);
+    // The column of the first marked byte on the match line, -1 with no match shown.
+    long long matchColumn() const;
+    const std::optional<tarnwick::SearchPattern>& markPattern() const { return marks_; }
+    int matchLine() const { return matchLine_; }
+    // The marked bytes of line `row` that start in [from, to): the match itself, or another
+    // occurrence. Nothing without a match shown.
+    struct Mark {
+        std::size_t start;
+        std::size_t length;
+        bool isMatch;
+        bool operator==(const Mark&) const = default;
+    };
+    std::vector<Mark> marksOnRow(int row, std::size_t from = 0,
+                                 std::size_t to = SIZE_MAX) const;
+
+    // The selected lines, decoded as they are shown, in file order, one "\n" between lines.
+    QString selectedText() const;
+    // Puts selectedText() on the clipboard.
+    void copySelection();
+    // Selects every line (the user's Ctrl+A).
+    void selectAllLines();
+    // Copies the member's full path.
+    void copyPath();
+
+    // Selects line `number` (counted from 1; past the last, the last) and brings it to top.
+    void goToLine(long long number);
+    // Asks for a line number (Ctrl+G); the dialog is window-modal and returns at once.
+    void askForLine();
+    QInputDialog* lineDialog() const { return lineDialog_; }
+
+    void setLineNumbersShown(bool on);
+    bool lineNumbersShown() const { return lineNumbersShown_; }
+    int gutterWidth() const;
+
+    // The font's size: `steps` points above (or below) the default, within 4 to 72 points.
+    void zoom(int steps);
+    void resetZoom();
+    static int defaultPointSize();
+
+    QMenu* contextMenu() const { return menu_; }
+    QAction* copyAction() const { return copyAction_; }
+    QAction* selectAllAction() const { return selectAllAction_; }
+    QAction* copyPathAction() const { return copyPathAction_; }
+    QAction* lineNumbersAction() const { return lineNumbersAction_; }
+    QAction* goToLineAction() const { return goToLineAction_; }
+
+    // Whole columns of text the viewport shows.
+    int columnsShown() const;
+    int columnWidth() const;
+
+    // Called by the gutter.
+    void paintGutter(QPaintEvent* event);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateSidewaysRange() override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void linesReplaced();
+    void revealMatch();
+    void extendSelectionTo(int row);
+    void offerPrimarySelection();
+    void placeGutter();
+    QString textOfRanges(const QItemSelection& selection) const;
+
+    std::string memberPath_;
+    std::optional<tarnwick::SearchPattern> marks_;
+    int matchLine_ = -1;
+    bool revealPending_ = false;
+    std::size_t widest_ = 0;
+    int anchor_ = -1;
+    bool extending_ = false;
+    bool dragging_ = false;
+    bool lineNumbersShown_ = true;
+    int zoomSteps_ = 0;
+    unsigned generation_ = 0;  // counts line replacements, for the primary selection's offer
+    LineNumberGutter* gutter_;
+    QMenu* menu_;
+    QAction* copyAction_;
+    QAction* selectAllAction_;
+    QAction* copyPathAction_;
+    QAction* lineNumbersAction_;
+    QAction* goToLineAction_;
+    QInputDialog* lineDialog_ = nullptr;
+
+    friend class SelectedLinesMime;
+};

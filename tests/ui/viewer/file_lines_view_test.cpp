@@ -1,0 +1,371 @@
+// Reading and taking code in a view window, on its real widgets: the match marked and in sight,
+// selecting and copying lines, the line numbers, going to a line, zoom and the palette.
+#include "ui/viewer/file_lines_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputDialog>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "core/search/find_in_line.h"
+#include "core/viewer/member_lines.h"
+#include "tests/ui/support/ui_test_support.h"
+#include "ui/viewer/row_text.h"
+#include "ui/viewer/viewfile.h"
+
+namespace {
+
+using Mark = FileLinesView::Mark;
+
+}  // namespace
+
+// Readable marks in failure messages.
+void PrintTo(const FileLinesView::Mark& mark, std::ostream* out) {
+    *out << '[' << mark.start << ", +" << mark.length << (mark.isMatch ? " match]" : "]");
+}
+
+namespace {
+using tarnwick_test::WaitFor;
+
+class FileLinesViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tarnwick_test::EnsureApplication();
+        window = CreateViewWindow();
+        window->resize(480, 320);
+        list = window->FileLines;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        list->setFocus();
+    }
+
+    void Fill(const std::string& bytes) {
+        list->setLines(tarnwick::SplitMemberLines(bytes));
+        QApplication::processEvents();
+    }
+    // The centre of line `row`'s cell at column `column` of the text, in viewport pixels.
+    QPoint Cell(int row, long long column) const {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const long long x =
+            2 + (column - list->horizontalScrollBar()->value()) * list->columnWidth();
+        return {static_cast<int>(x) + list->columnWidth() / 2, rect.center().y()};
+    }
+    // The colour at the top edge of a character cell, where no glyph reaches.
+    QColor CellBackground(int row, long long column) const {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QImage image = list->viewport()->grab().toImage();
+        return image.pixelColor(Cell(row, column).x(), rect.top());
+    }
+    int SelectedRowCount() const {
+        int rows = 0;
+        for (const QItemSelectionRange& range : list->selectionModel()->selection())
+            rows += range.height();
+        return rows;
+    }
+
+    TViewFileForm* window = nullptr;
+    FileLinesView* list = nullptr;
+};
+
+// ---- the match marked, by the search's own matcher
+
+struct MarkCase {
+    const char* name;
+    std::string line;
+    const char* typed;  // UTF-8, as the dialog gives it
+    bool matchCase;
+    bool wholeWord;
+    std::vector<Mark> marks;
+};
+
+TEST_F(FileLinesViewTest, theMarkedBytesAreTheSearchsOccurrencesWithTheMatchFirst) {
+    const std::vector<MarkCase> cases = {
+        {"case folded", "Max max MAX", "max", false, false,
+         {{0, 3, true}, {4, 3, false}, {8, 3, false}}},
+        {"match case", "Max max MAX", "max", true, false, {{4, 3, true}}},
+        // "_" is not a letter or digit: max_len holds a whole word "max".
+        {"whole word", "imax max max_len maxim max", "max", false, true,
+         {{5, 3, true}, {9, 3, false}, {23, 3, false}}},
+        // Windows-1252 line: the typed é is looked for as byte E9; only ASCII letters fold.
+        {"Windows-1252", "caf\xe9 CAF\xc9 caf\xe9", "caf\xc3\xa9", false, false,
+         {{0, 4, true}, {10, 4, false}}},
+        {"UTF-8", "caf\xc3\xa9 CAF\xc3\x89 caf\xc3\xa9", "caf\xc3\xa9", false, false,
+         {{0, 5, true}, {12, 5, false}}},
+        {"three on a line", "aXbXcX", "x", false, false,
+         {{1, 1, true}, {3, 1, false}, {5, 1, false}}},
+        {"overlapping", "aaaa", "aa", false, false, {{0, 2, true}, {1, 2, false}, {2, 2, false}}},
+    };
+    std::string text;
+    for (const MarkCase& c : cases) text += c.line + "\n";
+    Fill(text);
+    for (int row = 0; row < static_cast<int>(cases.size()); ++row) {
+        const MarkCase& c = cases[static_cast<std::size_t>(row)];
+        const auto pattern = tarnwick::SearchPattern::FromTypedText(c.typed, {c.matchCase, c.wholeWord});
+        list->showMatch(pattern, row);
+        EXPECT_EQ(list->marksOnRow(row), c.marks) << c.name;
+        // The match is where FindInLine stops on that line, in the line's own form of the text.
+        const auto bytes = pattern.BytesFor(c.line);
+        ASSERT_TRUE(bytes) << c.name;
+        EXPECT_EQ(tarnwick::FindInLine(c.line, *bytes, c.matchCase, c.wholeWord),
+                  static_cast<int>(c.marks.front().start))
+            << c.name;
+        // The other lines on screen are marked lighter, none as the match.
+        const int other = (row + 1) % static_cast<int>(cases.size());
+        for (const Mark& mark : list->marksOnRow(other)) EXPECT_FALSE(mark.isMatch) << c.name;
+    }
+}
+
+TEST_F(FileLinesViewTest, theMatchIsPaintedInTheHighlightColourAndOthersLighter) {
+    Fill("one needle two needle\nneedle here\n");
+    const QPalette colours = list->palette();
+    const QColor base = CellBackground(1, 0);
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 0);
+    QApplication::processEvents();
+
+    // Unselected: the match in the highlight colour, the others a lighter shade of it.
+    EXPECT_EQ(CellBackground(0, 4), colours.color(QPalette::Active, QPalette::Highlight));
+    const QColor lighter = CellBackground(0, 15);
+    EXPECT_NE(lighter, base);
+    EXPECT_NE(lighter, colours.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(CellBackground(1, 0), lighter);
+    EXPECT_EQ(CellBackground(0, 0), base);  // "one" is not marked
+
+    // On the selected line the match stays apart from the selection colour around it.
+    list->selectAndBringToTop(0);
+    QApplication::processEvents();
+    EXPECT_NE(CellBackground(0, 4), CellBackground(0, 0));
+}
+
+TEST_F(FileLinesViewTest, aMatchPastColumnTwoHundredIsScrolledIntoSight) {
+    const std::string longLine = std::string(250, 'a') + " needle " + std::string(300, 'b');
+    Fill("short needle\n" + longLine + "\n");
+    QScrollBar* sideways = list->horizontalScrollBar();
+    list->selectAndBringToTop(1);
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 1);
+    QApplication::processEvents();
+
+    ASSERT_EQ(list->matchColumn(), 251);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_LE(sideways->value(), 251);
+    EXPECT_LE(251 + 6, sideways->value() + list->columnsShown());
+    EXPECT_EQ(CellBackground(1, 251), CellBackground(1, 254));  // both inside the mark
+    EXPECT_NE(CellBackground(1, 251), CellBackground(1, 249));
+
+    // A match near the start of its line shows from the first column again.
+    list->selectAndBringToTop(0);
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 0);
+    EXPECT_EQ(sideways->value(), 0);
+}
+
+TEST_F(FileLinesViewTest, shiftWheelScrollsSideways) {
+    Fill(std::string(400, 'x') + "\n");
+    QScrollBar* sideways = list->horizontalScrollBar();
+    QWheelEvent wheel(QPointF(10, 5), list->viewport()->mapToGlobal(QPointF(10, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+}
+
+// ---- select and copy
+
+TEST_F(FileLinesViewTest, shiftClickDragAndShiftArrowsSelectARangeAndCtrlCCopiesItAsShown) {
+    // CR LF line ends, an empty line, a Windows-1252 line and a UTF-8 line.
+    Fill("first\r\n\r\ncaf\xe9\r\n\xc3\xa9t\xc3\xa9\r\nlast\r\n");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Cell(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, Cell(3, 1));
+    EXPECT_EQ(SelectedRowCount(), 4);
+    const QString expected = QString::fromUtf8("first\n\ncaf\u00e9\n\u00e9t\u00e9");
+    EXPECT_EQ(list->selectedText(), expected);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+
+    // Shift+Up from the range's end takes one line off; Shift+Down past it adds the last one.
+    QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedRowCount(), 3);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedText(), expected + "\nlast");
+
+    // A drag from line 4 up to line 2 selects 2..4, the anchor where the button went down.
+    // (Sent as events of their own: QTest would take a press this soon after a click for a
+    // double-click.)
+    auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                       Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, Cell(4, 0), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, Cell(2, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Cell(2, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(list->selectedText(), QString::fromUtf8("caf\u00e9\n\u00e9t\u00e9\nlast"));
+}
+
+TEST_F(FileLinesViewTest, ctrlASelectsEveryLineAndTheProgramStillSelectsOne) {
+    Fill("a\n\nc\nd\n");
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRowCount(), 4);
+    EXPECT_EQ(list->selectedText(), "a\n\nc\nd");
+    EXPECT_EQ(list->itemIndex(), 0);
+
+    list->selectAndBringToTop(2);
+    EXPECT_EQ(SelectedRowCount(), 1);
+    EXPECT_EQ(list->itemIndex(), 2);
+    EXPECT_EQ(list->selectedText(), "c");
+    // A plain click or arrow selects one line too.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(SelectedRowCount(), 1);
+    EXPECT_EQ(list->itemIndex(), 3);
+}
+
+TEST_F(FileLinesViewTest, theContextMenuCopiesSelectsAllCopiesThePathAndHidesTheNumbers) {
+    Fill("alpha\nbeta\n");
+    list->setMemberPath("/collection/SRC/MERGE.C");
+    auto openMenu = [this] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, Cell(0, 0),
+                                list->viewport()->mapToGlobal(Cell(0, 0)));
+        QApplication::sendEvent(list->viewport(), &event);
+        return WaitFor([this] { return list->contextMenu()->isVisible(); });
+    };
+    ASSERT_TRUE(openMenu());
+    EXPECT_FALSE(list->copyAction()->isEnabled());  // nothing selected yet
+    list->selectAllAction()->trigger();
+    list->contextMenu()->close();
+    EXPECT_EQ(SelectedRowCount(), 2);
+
+    ASSERT_TRUE(openMenu());
+    EXPECT_TRUE(list->copyAction()->isEnabled());
+    list->copyAction()->trigger();
+    list->contextMenu()->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "alpha\nbeta");
+
+    list->copyPathAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/collection/SRC/MERGE.C");
+
+    // Line numbers are on by default; the entry turns them off for this window.
+    const int textLeft = list->viewport()->geometry().left();
+    EXPECT_GT(list->gutterWidth(), 0);
+    list->lineNumbersAction()->trigger();
+    EXPECT_FALSE(list->lineNumbersShown());
+    EXPECT_EQ(list->gutterWidth(), 0);
+    EXPECT_LT(list->viewport()->geometry().left(), textLeft);
+}
+
+// ---- line numbers and go to line
+
+TEST_F(FileLinesViewTest, theGutterNumbersTheLinesOnScreen) {
+    std::string text;
+    for (int i = 0; i < 12000; ++i) text += "x\n";
+    Fill(text);
+    QWidget* gutter = list->findChild<QWidget*>(QStringLiteral("LineNumbers"));
+    ASSERT_NE(gutter, nullptr);
+    EXPECT_TRUE(gutter->isVisible());
+    // Five digits wide, left of the rows.
+    EXPECT_GE(list->gutterWidth(), 5 * list->columnWidth());
+    EXPECT_EQ(gutter->geometry().right() + 1, list->viewport()->geometry().left());
+    // What it shows moves with the top line.
+    const QImage atTop = gutter->grab().toImage();
+    list->setTopIndex(11000);
+    QApplication::processEvents();
+    EXPECT_NE(gutter->grab().toImage(), atTop);
+}
+
+TEST_F(FileLinesViewTest, goToLineSelectsAndBringsToTopWithinTheBounds) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
+    Fill(text);
+    struct Case {
+        long long number;
+        int row;
+    };
+    for (const Case& c : {Case{42, 41}, Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{100, 99},
+                          Case{101, 99}, Case{2'000'000'000, 99}}) {
+        list->goToLine(c.number);
+        EXPECT_EQ(list->itemIndex(), c.row) << c.number;
+        EXPECT_EQ(SelectedRowCount(), 1) << c.number;
+        if (c.row < 80) {
+            EXPECT_EQ(list->topIndex(), c.row) << c.number;
+        }
+    }
+    // At the end the top stops where the last line is still whole at the bottom.
+    EXPECT_EQ(list->topIndex(), list->verticalScrollBar()->maximum());
+
+    // Ctrl+G asks, and the answer goes there.
+    QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([this] { return list->lineDialog() && list->lineDialog()->isVisible(); }));
+    EXPECT_EQ(list->lineDialog()->intValue(), 100);  // the selected line's number
+    list->lineDialog()->setIntValue(7);
+    list->lineDialog()->accept();
+    EXPECT_EQ(list->itemIndex(), 6);
+    EXPECT_EQ(list->topIndex(), 6);
+}
+
+// ---- zoom and palette
+
+TEST_F(FileLinesViewTest, ctrlPlusMinusZeroAndCtrlWheelZoomThisWindowOnly) {
+    Fill("zoom\n");
+    TViewFileForm* other = CreateViewWindow();
+    const int normal = FileLinesView::defaultPointSize();
+    const int normalHeight = list->lineHeight();
+    EXPECT_EQ(list->font().pointSize(), normal);
+
+    QTest::keyClick(list, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(list->font().pointSize(), normal + 2);
+    EXPECT_GT(list->lineHeight(), normalHeight);
+    EXPECT_EQ(other->FileLines->font().pointSize(), normal);
+
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(list->font().pointSize(), normal - 1);
+
+    QTest::keyClick(list, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(list->font().pointSize(), normal);
+    EXPECT_EQ(list->lineHeight(), normalHeight);
+
+    QWheelEvent wheel(QPointF(10, 5), list->viewport()->mapToGlobal(QPointF(10, 5)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    EXPECT_EQ(list->font().pointSize(), normal + 1);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+
+    // Never below 4 points.
+    for (int i = 0; i < 40; ++i) list->zoom(-1);
+    EXPECT_EQ(list->font().pointSize(), 4);
+}
+
+TEST_F(FileLinesViewTest, textAndBackgroundComeFromThePalette) {
+    // The default theme: the application's Base and Text, black on white.
+    EXPECT_EQ(list->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(list->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    QApplication::setPalette(dark);
+    TViewFileForm* night = CreateViewWindow();
+    night->resize(300, 200);
+    night->FileLines->setLines(tarnwick::SplitMemberLines("MMMM\n"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(night));
+    const QImage image = night->FileLines->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() - 5), QColor(30, 30, 30));
+    // Somewhere in the row the text colour is drawn.
+    bool textSeen = false;
+    const int rowHeight = night->FileLines->lineHeight();
+    for (int y = 0; y < rowHeight && !textSeen; ++y)
+        for (int x = 0; x < 60 && !textSeen; ++x)
+            textSeen = image.pixelColor(x, y) == QColor(220, 220, 220);
+    EXPECT_TRUE(textSeen);
+}
+
+}  // namespace

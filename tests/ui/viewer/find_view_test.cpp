@@ -1,0 +1,57 @@
+// Find text's own view window in the running program: the match is marked by the search's
+// matcher and scrolled into sight.
+#include <QDir>
+#include <QScrollBar>
+
+#include <string>
+
+#include "tests/ui/search/search_test_support.h"
+#include "ui/viewer/viewfile.h"
+
+namespace {
+
+class FindView : public tarnwick_test::SearchTest {
+protected:
+    void Find(const QString& text, bool matchCase = false, bool wholeWord = false) {
+        MainForm->Find1Click();
+        Enter(MainForm->FindDialog1, text, matchCase, wholeWord);
+    }
+    static FileLinesView* Shown() {
+        return MainForm->FindView ? MainForm->FindView->FileLines : nullptr;
+    }
+};
+
+TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
+    const std::string longLine = std::string(250, ' ') + "x = Needle(needle);";
+    std::string text = "first line\n" + longLine + "\n";
+    for (int i = 0; i < 60; ++i) text += "filler\n";
+    collection_.write("QSORT.C", QByteArray::fromStdString(text));
+    StartOnCollection();
+    Find("needle", false, true);
+    Press(MainForm->FindDialog1);
+
+    FileLinesView* view = Shown();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->itemIndex(), 1);
+    EXPECT_EQ(view->topIndex(), 1);
+    // Both whole words are marked, the first as the match.
+    const std::vector<FileLinesView::Mark> expected = {{254, 6, true}, {261, 6, false}};
+    EXPECT_EQ(view->marksOnRow(1), expected);
+    const QScrollBar* sideways = view->horizontalScrollBar();
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] {
+        return sideways->value() <= 254 && 260 <= sideways->value() + view->columnsShown();
+    })) << sideways->value() << " + " << view->columnsShown();
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(view->memberPath(), QDir(collection_.path()).filePath("QSORT.C").toStdString());
+
+    // Match case: the next press stops at the same line's second word, and marks it alone.
+    Find("needle", true, true);
+    Press(MainForm->FindDialog1);
+    view = Shown();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->itemIndex(), 1);
+    const std::vector<FileLinesView::Mark> exact = {{261, 6, true}};
+    EXPECT_EQ(view->marksOnRow(1), exact);
+}
+
+}  // namespace
