@@ -28,7 +28,7 @@ struct OrderedPass::Slot {
     std::string error;
     std::vector<LineMatch> matches;
     std::size_t bytes = 0;  // counted in heldBytes_ while ready
-    bool ready = false;
+    std::atomic<bool> ready{false};
 };
 
 OrderedPass::OrderedPass(const TextLines& files, const IndexLocation& index,
@@ -46,12 +46,23 @@ OrderedPass::OrderedPass(const TextLines& files, const IndexLocation& index,
 OrderedPass::~OrderedPass() = default;
 
 void OrderedPass::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-    }
+    stopped_ = true;
+    std::lock_guard lock(mutex_);
     readerWake_.notify_all();
     consumerWake_.notify_all();
+}
+
+bool OrderedPass::ReaderMayRead(std::size_t file) const {
+    if (stopped_) return true;
+    const std::size_t consumed = consumed_;
+    if (file >= consumed + options_.windowFiles) return false;
+    return heldBytes_ < options_.windowBytes || file == consumed;
+}
+
+void OrderedPass::WakeReaders() {
+    if (readersAsleep_ == 0) return;
+    std::lock_guard lock(mutex_);
+    readerWake_.notify_all();
 }
 
 void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot) const {
@@ -101,10 +112,7 @@ bool OrderedPass::RunHere(const Consumer& consume) {
     Slot slot;
     IndexLocation where = index_;
     for (std::size_t file = consumed_; file < end_; ++file) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stopped_) return false;
-        }
+        if (stopped_) return false;
         ReadMember(file, where, slot);
         if (!consume(
                 ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches, slot.content)))
@@ -114,27 +122,46 @@ bool OrderedPass::RunHere(const Consumer& consume) {
 }
 
 void OrderedPass::Reader(IndexLocation where) {
+    for (;;) {
+        const std::size_t file = nextClaim_.fetch_add(1);
+        if (file >= end_ || stopped_) return;
+        if (!ReaderMayRead(file)) {
+            std::unique_lock lock(mutex_);
+            ++readersAsleep_;
+            readerWake_.wait(lock, [&] { return ReaderMayRead(file); });
+            --readersAsleep_;
+        }
+        if (stopped_) return;
+        ReadClaimed(file, where);
+    }
+}
+
+void OrderedPass::ReadClaimed(std::size_t file, IndexLocation& where) {
     // A slot whose buffer grew past its share of the budget is given back once handed over, so
     // that one large member does not keep its memory for the rest of the pass.
-    const std::size_t keepAtMost = options_.windowBytes / options_.windowFiles;
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        readerWake_.wait(lock, [&] {
-            if (stopped_ || nextClaim_ >= end_) return true;
-            if (nextClaim_ >= consumed_ + options_.windowFiles) return false;
-            return heldBytes_ < options_.windowBytes || nextClaim_ == consumed_;
-        });
-        if (stopped_ || nextClaim_ >= end_) return;
-        const std::size_t file = nextClaim_++;
-        Slot& slot = *slots_[file % slots_.size()];
-        lock.unlock();
-        if (slot.bytes > keepAtMost) slot.content = SearchedFile();
-        ReadMember(file, where, slot);
-        lock.lock();
-        slot.ready = true;
-        heldBytes_ += slot.bytes;
-        if (file == consumed_) consumerWake_.notify_one();
+    Slot& slot = *slots_[file % slots_.size()];
+    if (slot.bytes > options_.windowBytes / options_.windowFiles) slot.content = SearchedFile();
+    ReadMember(file, where, slot);
+    heldBytes_ += slot.bytes;
+    slot.ready = true;
+    if (consumerAsleep_) {
+        std::lock_guard lock(mutex_);
+        consumerWake_.notify_one();
     }
+}
+
+bool OrderedPass::ClaimForConsumer(std::size_t& file) {
+    std::size_t next = nextClaim_;
+    while (next < end_ && !stopped_) {
+        const std::size_t consumed = consumed_;
+        if (next >= consumed + options_.windowFiles) return false;
+        if (heldBytes_ >= options_.windowBytes && next != consumed) return false;
+        if (nextClaim_.compare_exchange_weak(next, next + 1)) {
+            file = next;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool OrderedPass::Run(const Consumer& consume) {
@@ -152,31 +179,44 @@ bool OrderedPass::Run(const Consumer& consume) {
     }
     if (readers.empty()) return RunHere(consume);
 
+    // Readers waiting for room are woken this often while the consumer keeps up, and always
+    // before it sleeps itself.
+    const std::size_t wakeEvery = std::max<std::size_t>(1, window / 8);
+    IndexLocation where = index_;
     bool complete = true;
-    std::unique_lock lock(mutex_);
-    while (consumed_ < end_) {
-        Slot& slot = *slots_[consumed_ % slots_.size()];
-        consumerWake_.wait(lock, [&] { return stopped_ || slot.ready; });
+    for (std::size_t file = consumed_; file < end_; ++file) {
+        Slot& slot = *slots_[file % slots_.size()];
+        // Rather than sleep until its member is in, the consumer reads the next one itself: a
+        // sleep and a wake for every member would cost more than the member's read.
+        std::size_t own = 0;
+        while (!slot.ready && !stopped_ && ClaimForConsumer(own)) ReadClaimed(own, where);
+        if (!slot.ready && !stopped_) {
+            WakeReaders();
+            std::unique_lock lock(mutex_);
+            consumerAsleep_ = true;
+            consumerWake_.wait(lock, [&] { return stopped_ || slot.ready; });
+            consumerAsleep_ = false;
+        }
         if (stopped_) {
             complete = false;
             break;
         }
-        lock.unlock();
         const bool more = consume(
-            ReportOf(consumed_, slot.name, slot.outcome, slot.error, slot.matches, slot.content));
-        lock.lock();
+            ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches, slot.content));
         slot.ready = false;
         heldBytes_ -= slot.bytes;
-        ++consumed_;
-        readerWake_.notify_all();
+        consumed_ = file + 1;
         if (!more) {
-            complete = consumed_ >= end_;
+            complete = file + 1 >= end_;
             break;
         }
+        if ((file + 1) % wakeEvery == 0) WakeReaders();
     }
     stopped_ = true;
-    lock.unlock();
-    readerWake_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        readerWake_.notify_all();
+    }
     for (std::thread& reader : readers) reader.join();
     return complete;
 }

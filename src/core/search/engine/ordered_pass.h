@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,7 @@ struct PassOptions {
     bool firstMatchOnly = false;
     // How far the readers may run ahead of the consumer: members, and bytes held. The member
     // the consumer waits for is always read, whatever its size.
-    std::size_t windowFiles = 64;
+    std::size_t windowFiles = 256;
     std::size_t windowBytes = std::size_t{128} << 20;
 };
 
@@ -100,14 +101,24 @@ private:
     PassOptions options_;
     std::size_t end_;
 
+    bool ReaderMayRead(std::size_t file) const;
+    void ReadClaimed(std::size_t file, IndexLocation& where);
+    bool ClaimForConsumer(std::size_t& file);
+    void WakeReaders();
+
+    // A member is handed from reader to consumer through its slot's ready flag alone; the
+    // mutex and the two wakes are taken only by a side that has to sleep, and by the other
+    // when it sees that one sleeps (both sides store, then look: neither misses the other).
     std::mutex mutex_;
     std::condition_variable readerWake_;
     std::condition_variable consumerWake_;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::size_t nextClaim_ = 0;  // the next Files line a reader takes
-    std::size_t consumed_ = 0;   // the next Files line handed to the consumer
-    std::size_t heldBytes_ = 0;  // bytes of members read and not yet handed over
-    bool stopped_ = false;
+    std::atomic<std::size_t> nextClaim_{0};  // the next Files line a reader takes
+    std::atomic<std::size_t> consumed_{0};   // the next Files line handed to the consumer
+    std::atomic<std::size_t> heldBytes_{0};  // bytes of members read and not yet handed over
+    std::atomic<std::size_t> readersAsleep_{0};
+    std::atomic<bool> consumerAsleep_{false};
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace tarnwick

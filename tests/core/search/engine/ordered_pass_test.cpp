@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/search/find_step.h"
-#include "tests/core/support/temp_dir.h"
+#include "tests/core/search/engine/random_collection.h"
 
 namespace {
 
@@ -24,83 +24,6 @@ using tarnwick::MemberReport;
 using tarnwick::OrderedPass;
 using tarnwick::PassOptions;
 using tarnwick::SearchPattern;
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string FilesLine(const std::string& name) {
-    char line[64];
-    std::snprintf(line, sizeof line, "  %-12s a member", name.c_str());
-    return line;
-}
-
-// A collection of every kind of member a pass meets, drawn at random: ordinary text with
-// matches, empty, NUL-first, NUL inside, large (past a small byte window), missing, a dangling
-// link, a directory and a FIFO (both pass the readability test and cannot be read), and names
-// that leave the directory.
-struct Collection {
-    tarnwick_test::TempDir dir;
-    tarnwick::TextLines files;
-    tarnwick::IndexLocation index;
-
-    explicit Collection(std::uint32_t seed, std::size_t members) {
-        std::mt19937 random(seed);
-        auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-        const char* const words[] = {"needle", "Needle", "needles", "xneedle", "hay",
-                                     "stack",  "NEEDLE", "need",    "le",      "int x;"};
-        const char* const ends[] = {"\n", "\r\n", "\r", "\n\r"};
-        auto text = [&](std::size_t lines) {
-            std::string bytes;
-            for (std::size_t l = 0; l < lines; ++l) {
-                for (std::size_t w = below(4); w > 0; --w) {
-                    bytes += words[below(std::size(words))];
-                    bytes += below(3) == 0 ? "_" : " ";
-                }
-                if (l + 1 < lines || below(2) == 0) bytes += ends[below(std::size(ends))];
-            }
-            return bytes;
-        };
-        for (std::size_t m = 0; m < members; ++m) {
-            const std::string name = "M" + std::to_string(m) + ".C";
-            const std::string path = dir.path() + "/" + name;
-            std::string listed = name;
-            switch (below(14)) {
-                case 0:
-                    Write(path, "");
-                    break;
-                case 1:
-                    Write(path, std::string("\0", 1) + text(5));
-                    break;
-                case 2:
-                    Write(path, text(6) + std::string("\0", 1) + text(6));
-                    break;
-                case 3:
-                    Write(path, text(8000));
-                    break;  // past the small byte window
-                case 4:
-                    break;  // missing
-                case 5:
-                    ::symlink((dir.path() + "/nowhere").c_str(), path.c_str());
-                    break;
-                case 6:
-                    std::filesystem::create_directory(path);
-                    break;
-                case 7:
-                    ::mkfifo(path.c_str(), 0600);
-                    break;
-                case 8:
-                    listed = "../" + name;
-                    break;
-                default:
-                    Write(path, text(1 + below(40)));
-                    break;
-            }
-            files.append(FilesLine(listed));
-        }
-        index.SetIndexPath(dir.path() + "/Pellicor.ndx");
-    }
-};
 
 // What a pass hands over, written down in order: each member reached, each match and each
 // read failure.
@@ -115,8 +38,8 @@ std::vector<std::string> Trace(const MemberReport& report) {
     return out;
 }
 
-std::vector<std::string> EnginePass(const Collection& c, const SearchPattern& pattern,
-                                    PassOptions options) {
+std::vector<std::string> EnginePass(const tarnwick_test::RandomCollection& c,
+                                    const SearchPattern& pattern, PassOptions options) {
     std::vector<std::string> trace;
     OrderedPass pass(c.files, c.index, pattern, options);
     EXPECT_TRUE(pass.Run([&](const MemberReport& report) {
@@ -141,7 +64,8 @@ private:
     const std::int32_t& file_;
 };
 
-std::vector<std::string> StepPass(const Collection& c, const SearchPattern& pattern) {
+std::vector<std::string> StepPass(const tarnwick_test::RandomCollection& c,
+                                  const SearchPattern& pattern) {
     std::vector<std::string> trace;
     tarnwick::IndexLocation index = c.index;
     std::int32_t FindFileIndex = -1;
@@ -170,7 +94,7 @@ TEST(OrderedPassTest, GivesWhatFindStepGivesInTheSameOrderAtEveryThreadCount) {
         SearchPattern::FromBytes("", {false, false}),
     };
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        const Collection c(seed, 90);
+        const tarnwick_test::RandomCollection c(seed, 90);
         for (const SearchPattern& pattern : patterns) {
             const std::vector<std::string> reference = StepPass(c, pattern);
             ASSERT_GT(reference.size(), 90u);
@@ -188,7 +112,7 @@ TEST(OrderedPassTest, GivesWhatFindStepGivesInTheSameOrderAtEveryThreadCount) {
 }
 
 TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile) {
-    const Collection c(7, 60);
+    const tarnwick_test::RandomCollection c(7, 60);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 4u}) {
         PassOptions all, first;
@@ -217,7 +141,7 @@ TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile)
 }
 
 TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMembers) {
-    const Collection c(11, 80);
+    const tarnwick_test::RandomCollection c(11, 80);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 3u, 8u}) {
         PassOptions options;
@@ -246,7 +170,7 @@ TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMember
 }
 
 TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
-    const Collection c(5, 200);
+    const tarnwick_test::RandomCollection c(5, 200);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 6u}) {
         PassOptions options;

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Times tarnwick-ndx find on the ordered parallel engine against ripgrep with the same cores,
+# over generated collections of 20,000 and 100,000 members: whole processes, pair by pair, in
+# rounds that swap their order, warm cache unless said otherwise.
+#   bench/search/engine.sh   (Release build in $TARNWICK_BENCH_BUILD_DIR or build-bench-search/;
+#                             collections in $TARNWICK_BENCH_WORK or a fresh temporary dir)
+#   TARNWICK_BENCH_CORES=0-4 the cores both sides are pinned to (taskset), default all
+#   TARNWICK_BENCH_SIZES="20000:400 100000:1000"  members:megabytes of each collection
+# Needs hyperfine and rg (ripgrep); prints medians and subject / reference for each pair.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export TARNWICK_BENCH_BUILD_DIR=${TARNWICK_BENCH_BUILD_DIR:-$root/build-bench-search}
+. "$root/bench/common.sh"
+for tool in hyperfine rg python3; do
+    command -v $tool >/dev/null || { echo "$tool is needed" >&2; exit 1; }
+done
+bench_build tarnwick-ndx make_search_collection
+ndx=$build/tools/tarnwick-ndx
+rounds=${TARNWICK_BENCH_ROUNDS:-6}
+export LC_ALL=C
+pin=()
+if [ -n "${TARNWICK_BENCH_CORES:-}" ]; then pin=(taskset -c "$TARNWICK_BENCH_CORES"); fi
+cores=$("${pin[@]}" nproc)
+
+if [ -n "${TARNWICK_BENCH_WORK:-}" ]; then
+    work=$TARNWICK_BENCH_WORK
+    mkdir -p "$work"
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
+
+# Evicts a collection's member files from the page cache (no root needed).
+evict=$work/evict.py
+cat >"$evict" <<'PY'
+import os, sys
+for name in os.listdir(sys.argv[1]):
+    path = os.path.join(sys.argv[1], name)
+    try:
+        fd = os.open(path, os.O_RDONLY)
+    except OSError:
+        continue
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    os.close(fd)
+PY
+
+# pair LABEL REFERENCE SUBJECT [PREPARE]: both commands in ROUNDS rounds that swap their order,
+# output through a pipe; PREPARE runs before every run (cold pairs).
+pair() {
+    local label=$1 reference=$2 subject=$3 prepare=${4:-} round out
+    out=$(mktemp -d)
+    for ((round = 0; round < rounds; ++round)); do
+        local order=("$reference" "$subject")
+        ((round % 2)) && order=("$subject" "$reference")
+        local extra=(--warmup 1)
+        [ -n "$prepare" ] && extra=(--prepare "$prepare")
+        hyperfine -N -i --style none --output=pipe "${extra[@]}" --runs 5 \
+            --export-json "$out/$round.json" "${order[@]}" >/dev/null 2>&1 ||
+            { echo "hyperfine failed: $subject" >&2; return 1; }
+    done
+    python3 - "$out" "$reference" "$label" <<'PY'
+import glob, json, statistics, sys
+out, reference, label = sys.argv[1:]
+ref, sub, ratios = [], [], []
+for path in sorted(glob.glob(out + "/*.json")):
+    results = json.load(open(path))["results"]
+    r = next(x for x in results if x["command"] == reference)
+    s = next(x for x in results if x["command"] != reference)
+    ref += r["times"]; sub += s["times"]; ratios.append(s["median"] / r["median"])
+rm, sm = statistics.median(ref) * 1000, statistics.median(sub) * 1000
+print(f"{label}: reference {rm:.1f} ms, tarnwick-ndx {sm:.1f} ms, "
+      f"ratio {sm / rm:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})", flush=True)
+PY
+    rm -rf "$out"
+}
+
+# Peak resident memory of one pass, in MB (GNU time's maximum resident set size).
+peak() {
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f", $1 / 1024}'
+}
+
+echo "cores: $cores (${TARNWICK_BENCH_CORES:-all}); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
+    members=${size%%:*} megabytes=${size##*:}
+    dir=$work/collection-$members
+    if [ ! -f "$dir/collection.ndx" ]; then
+        mkdir -p "$dir"
+        "$build/bench/search/make_search_collection" "$dir" "$members" "$megabytes"
+    fi
+    index=$dir/collection.ndx
+    bench_warm "$dir"/*
+    p="${pin[*]}"
+    p=${p:+$p }
+    echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
+    pair "$members no match, case     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
+        "${p}$ndx find -c -j$cores zqxv $index"
+    pair "$members no match, folded   vs rg -i -F" "${p}rg -i -F -j$cores ZqXv $dir" \
+        "${p}$ndx find -j$cores ZqXv $index"
+    pair "$members no match, word     vs rg -w -F" "${p}rg -w -F -j$cores zqxv $dir" \
+        "${p}$ndx find -c -w -j$cores zqxv $index"
+    pair "$members many matches       vs rg -n -F" "${p}rg -n -F -j$cores return $dir" \
+        "${p}$ndx find -c -j$cores return $index"
+    pair "$members one thread         vs grep -rF" "${p}grep -rF zqxv $dir" \
+        "${p}$ndx find -c -j1 zqxv $index"
+    pair "$members cold, no match     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
+        "${p}$ndx find -c -j$cores zqxv $index" "python3 $evict $dir"
+    echo "$members peak memory: find -j$cores $(peak "${pin[@]}" "$ndx" find -c -j"$cores" zqxv "$index") MB," \
+        "find -j1 $(peak "${pin[@]}" "$ndx" find -c -j1 zqxv "$index") MB"
+done

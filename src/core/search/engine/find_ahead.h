@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/catalogue/member_path.h"
+#include "core/common/text_lines.h"
+#include "core/search/find_step.h"
+#include "core/search/search_pattern.h"
+
+namespace tarnwick {
+
+// One Find Next of Find text, as FindStep does it, with the files after FindLines read and
+// searched ahead on `threads` threads (0: the processors this process may use) by an
+// OrderedPass that stops at the first file with a match or a read failure. Everything the
+// caller sees is FindStep's: the outcome, FindFileIndex, FindLineIndex, FindLines, the member
+// name in `index`, and the observer's calls in the same order, one pair per file the step
+// reaches (a file read ahead past the stop is not reached). A read failure is reported only
+// when the step reaches that file with no match before it.
+FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
+                             const SearchPattern& pattern, std::int32_t& FindFileIndex,
+                             std::int32_t& FindLineIndex, SearchedFile& FindLines,
+                             FindStepObserver& observer, std::size_t threads = 0);
+
+}  // namespace tarnwick
