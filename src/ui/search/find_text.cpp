@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "core/search/engine/find_ahead.h"
 #include "core/search/find_step.h"
 #include "core/viewer/member_lines.h"
 #include "ui/common/display_text.h"
@@ -120,7 +121,9 @@ void FindTextStep() {
     }
 
     FindTextProgress progress(findText);
-    const tarnwick::FindStepResult result = tarnwick::FindStep(
+    // The files after FindLines are read and searched ahead on every core; what the press
+    // leaves is FindStep's.
+    const tarnwick::FindStepResult result = tarnwick::FindStepAhead(
         FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(), MainForm->FindFileIndex,
         MainForm->FindLineIndex, MainForm->FindLines, progress);
     progress.Finish();
