@@ -94,11 +94,11 @@ TEST(FindStepAheadTest, APressPastTheLastFileEndsAsFindStepDoes) {
     step.index = ahead.index = c.index;
     step.FindFileIndex = ahead.FindFileIndex = 5;  // the file count: Exhausted not yet reset
     step.FindLineIndex = ahead.FindLineIndex = 3;
-    EXPECT_EQ(ahead.Press(tarnwick::FindStepAhead(c.files, ahead.index, pattern,
-                                                  ahead.FindFileIndex, ahead.FindLineIndex,
-                                                  ahead.FindLines, ahead.observer)),
-              step.Press(tarnwick::FindStep(c.files, step.index, pattern, step.FindFileIndex,
-                                            step.FindLineIndex, step.FindLines, step.observer)));
+    EXPECT_EQ(
+        ahead.Press(tarnwick::FindStepAhead(c.files, ahead.index, pattern, ahead.FindFileIndex,
+                                            ahead.FindLineIndex, ahead.FindLines, ahead.observer)),
+        step.Press(tarnwick::FindStep(c.files, step.index, pattern, step.FindFileIndex,
+                                      step.FindLineIndex, step.FindLines, step.observer)));
 }
 
 }  // namespace
