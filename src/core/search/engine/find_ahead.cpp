@@ -9,12 +9,12 @@ namespace tarnwick {
 
 FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
                              const SearchPattern& pattern, std::int32_t& FindFileIndex,
-                             std::int32_t& FindLineIndex, SearchedFile& FindLines,
+                             std::int64_t& FindLineIndex, SearchedFile& FindLines,
                              FindStepObserver& observer, std::size_t threads) {
     if (FindFileIndex != -1) {
         const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
         if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {
-            FindLineIndex = static_cast<std::int32_t>(*line + 1);
+            FindLineIndex = static_cast<std::int64_t>(*line + 1);
             return {FindOutcome::Match, {}};
         }
     }
@@ -47,7 +47,7 @@ FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
             // searched to the same point.
             std::swap(FindLines, *member.content);
             if (member.matches->empty()) return true;
-            FindLineIndex = static_cast<std::int32_t>(member.matches->front().line + 1);
+            FindLineIndex = member.matches->front().line + 1;
             result = {FindOutcome::Match, {}};
             stopped = true;
             return false;

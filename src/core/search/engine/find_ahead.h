@@ -19,7 +19,7 @@ namespace tarnwick {
 // when the step reaches that file with no match before it.
 FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
                              const SearchPattern& pattern, std::int32_t& FindFileIndex,
-                             std::int32_t& FindLineIndex, SearchedFile& FindLines,
+                             std::int64_t& FindLineIndex, SearchedFile& FindLines,
                              FindStepObserver& observer, std::size_t threads = 0);
 
 }  // namespace tarnwick

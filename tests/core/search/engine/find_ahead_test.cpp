@@ -27,7 +27,7 @@ public:
 struct Presses {
     tarnwick::IndexLocation index;
     std::int32_t FindFileIndex = -1;
-    std::int32_t FindLineIndex = 0;
+    std::int64_t FindLineIndex = 0;
     tarnwick::SearchedFile FindLines;
     Recorder observer;
     std::int32_t lastFile = -2;
