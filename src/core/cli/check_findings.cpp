@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -182,10 +183,17 @@ void FindOneLineHeaders(const std::string& text, std::vector<CheckFinding>& find
     if (at == At::SectionBlock && openedOnOneLine) report(openedOnOneLine, openedTitle);
 }
 
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 struct DirectoryListing {
     bool read = false;
     std::vector<std::string> regularFiles;
-    std::vector<std::string> names;  // every entry
+    // Every entry by its name with the letters folded: the first in byte order of each.
+    std::map<std::string, std::string> byFoldedName;
 };
 
 DirectoryListing ListDirectory(const std::string& directory) {
@@ -198,10 +206,10 @@ DirectoryListing ListDirectory(const std::string& directory) {
         std::string name = entry.path().filename().string();
         std::error_code statError;
         if (entry.is_regular_file(statError)) listing.regularFiles.push_back(name);
-        listing.names.push_back(std::move(name));
+        auto [at, added] = listing.byFoldedName.try_emplace(Folded(name), name);
+        if (!added && name < at->second) at->second = name;
     }
     std::sort(listing.regularFiles.begin(), listing.regularFiles.end());
-    std::sort(listing.names.begin(), listing.names.end());
     return listing;
 }
 
@@ -261,12 +269,10 @@ void CheckFilesLine(std::string_view line, std::int64_t number, IndexLocation& l
                                         Quoted(name)});
         return;
     }
-    const auto other =
-        std::find_if(listing.names.begin(), listing.names.end(),
-                     [&name](const std::string& n) { return SameIgnoringCase(n, name); });
-    if (other != listing.names.end()) {
-        findings.push_back({number, "no file " + Quoted(name) + ", but there is " + Quoted(*other) +
-                                        ": names are case-sensitive"});
+    const auto other = listing.byFoldedName.find(Folded(name));
+    if (other != listing.byFoldedName.end()) {
+        findings.push_back({number, "no file " + Quoted(name) + ", but there is " +
+                                        Quoted(other->second) + ": names are case-sensitive"});
         return;
     }
     findings.push_back({number, "no file " + Quoted(name) + " in the index's directory"});

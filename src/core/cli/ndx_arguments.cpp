@@ -152,43 +152,38 @@ public:
             arguments.action = *early_;
             return arguments;
         }
-        if (!error_.empty()) return Fail(std::move(arguments), error_);
+        if (!error_.empty()) return Fail(arguments, error_);
         if (!subcommand) {
-            return Fail(std::move(arguments),
-                        operands_.empty() ? "no subcommand given"
-                                          : "unknown subcommand '" + operands_.front() + "'");
+            return Fail(arguments, operands_.empty()
+                                       ? "no subcommand given"
+                                       : "unknown subcommand '" + operands_.front() + "'");
         }
         for (const Given& given : given_) {
             if ((given.spec->goes & subcommand->goes) == 0)
-                return Fail(std::move(arguments), "option '" + given.spelled +
-                                                      "' does not go with " +
-                                                      std::string(subcommand->word));
+                return Fail(arguments, "option '" + given.spelled + "' does not go with " +
+                                           std::string(subcommand->word));
             Apply(given, arguments);
         }
         arguments.files.assign(operands_.begin() + 1, operands_.end());
         const std::size_t operandCount = arguments.files.size();
         switch (subcommand->action) {
             case Action::Dump:
-                if (operandCount != 1)
-                    return Fail(std::move(arguments), "dump takes exactly one INDEX");
+                if (operandCount != 1) return Fail(arguments, "dump takes exactly one INDEX");
                 break;
             case Action::Check:
-                if (operandCount == 0)
-                    return Fail(std::move(arguments), "check takes at least one INDEX");
+                if (operandCount == 0) return Fail(arguments, "check takes at least one INDEX");
                 break;
             case Action::Find:
             case Action::Locate:
                 if (operandCount < 2)
-                    return Fail(
-                        std::move(arguments),
-                        arguments.subcommand + (operandCount == 0 ? " takes TEXT and an INDEX"
+                    return Fail(arguments, arguments.subcommand +
+                                               (operandCount == 0 ? " takes TEXT and an INDEX"
                                                                   : " takes an INDEX after TEXT"));
                 arguments.text = arguments.files.front();
                 arguments.files.erase(arguments.files.begin());
                 break;
             case Action::New:
-                if (operandCount > 1)
-                    return Fail(std::move(arguments), "new takes at most one DIR");
+                if (operandCount > 1) return Fail(arguments, "new takes at most one DIR");
                 break;
             default:
                 break;
@@ -198,12 +193,13 @@ public:
     }
 
 private:
-    static NdxArguments Fail(NdxArguments arguments, std::string error) {
+    // Takes `arguments` by reference: a message built from them is evaluated before the move.
+    static NdxArguments Fail(NdxArguments& arguments, std::string error) {
         arguments.action = Action::UsageError;
         arguments.files.clear();
         arguments.text.clear();
         arguments.error = std::move(error);
-        return arguments;
+        return std::move(arguments);
     }
 
     void Error(std::string error) {
