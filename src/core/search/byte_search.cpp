@@ -1,6 +1,8 @@
 #include "core/search/byte_search.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +44,122 @@ struct ByteTest {
     }
 };
 
+// The Two-Way matcher (Crochemore and Perrin) over bytes compared as `Same` says: at most 2n
+// byte comparisons for a text of n bytes, whatever the needle, in constant space. FindBytes
+// turns to it when checking the candidates of its fast filter costs more than scanning would:
+// a run of one letter searched for a long needle of that letter has a candidate at every
+// position, and checking each one byte by byte would read the text once per needle byte.
+template <class Same>
+class TwoWay {
+public:
+    TwoWay(std::string_view needle, Same same) : x_(needle), same_(same) {
+        std::size_t p = 0, q = 0;
+        const std::ptrdiff_t i = MaximalSuffix(false, p);
+        const std::ptrdiff_t j = MaximalSuffix(true, q);
+        ell_ = i > j ? i : j;
+        period_ = i > j ? p : q;
+        const std::size_t m = x_.size();
+        periodic_ = period_ < m && PrefixRepeats(static_cast<std::size_t>(ell_ + 1));
+        if (!periodic_)
+            period_ = std::max(static_cast<std::size_t>(ell_ + 1),
+                               m - static_cast<std::size_t>(ell_ + 1)) +
+                      1;
+    }
+
+    // The first position p >= from with the needle at text[p, p + m); text.size() when none.
+    std::size_t Find(std::string_view y, std::size_t from) const {
+        const auto m = static_cast<std::ptrdiff_t>(x_.size());
+        const auto n = static_cast<std::ptrdiff_t>(y.size());
+        auto j = static_cast<std::ptrdiff_t>(from);
+        std::ptrdiff_t memory = -1;
+        while (j <= n - m) {
+            std::ptrdiff_t i = std::max(ell_, memory) + 1;
+            while (i < m && Equal(i, y[static_cast<std::size_t>(i + j)])) ++i;
+            if (i < m) {  // a mismatch right of the critical position: a long shift
+                j += i - ell_;
+                memory = -1;
+                continue;
+            }
+            const std::ptrdiff_t low = periodic_ ? memory : -1;
+            i = ell_;
+            while (i > low && Equal(i, y[static_cast<std::size_t>(i + j)])) --i;
+            if (i <= low) return static_cast<std::size_t>(j);
+            j += static_cast<std::ptrdiff_t>(period_);
+            memory = periodic_ ? m - static_cast<std::ptrdiff_t>(period_) - 1 : -1;
+        }
+        return y.size();
+    }
+
+private:
+    bool Equal(std::ptrdiff_t k, char c) const { return same_(x_[static_cast<std::size_t>(k)], c); }
+    // The needle's bytes in the order the factorisation needs: their folded values.
+    int Order(std::size_t k) const { return same_.Key(x_[k]); }
+
+    // The start - 1 of the maximal suffix for the byte order (or its reverse), and its period.
+    std::ptrdiff_t MaximalSuffix(bool reverse, std::size_t& period) const {
+        const std::size_t m = x_.size();
+        std::ptrdiff_t ms = -1;
+        std::size_t j = 0, k = 1;
+        period = 1;
+        while (j + k < m) {
+            const int a = Order(j + k);
+            const int b = Order(static_cast<std::size_t>(ms + static_cast<std::ptrdiff_t>(k)));
+            if (reverse ? a > b : a < b) {
+                j += k;
+                k = 1;
+                period = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) - ms);
+            } else if (a == b) {
+                if (k != period) {
+                    ++k;
+                } else {
+                    j += period;
+                    k = 1;
+                }
+            } else {
+                ms = static_cast<std::ptrdiff_t>(j);
+                j = static_cast<std::size_t>(ms + 1);
+                k = period = 1;
+            }
+        }
+        return ms;
+    }
+    // Whether needle[0, length) equals needle[period_, period_ + length).
+    bool PrefixRepeats(std::size_t length) const {
+        if (period_ + length > x_.size()) return false;
+        for (std::size_t k = 0; k < length; ++k)
+            if (Order(k) != Order(period_ + k)) return false;
+        return true;
+    }
+
+    std::string_view x_;
+    Same same_;
+    std::ptrdiff_t ell_ = -1;
+    std::size_t period_ = 1;
+    bool periodic_ = false;
+};
+
+struct ExactBytes {
+    bool operator()(char a, char b) const { return a == b; }
+    int Key(char c) const { return static_cast<unsigned char>(c); }
+};
+struct FoldedBytes {
+    bool operator()(char a, char b) const {
+        return FoldCase(static_cast<unsigned char>(a)) == FoldCase(static_cast<unsigned char>(b));
+    }
+    int Key(char c) const { return FoldCase(static_cast<unsigned char>(c)); }
+};
+
+std::size_t FindByTwoWay(std::string_view text, std::size_t from, std::string_view needle,
+                         bool matchCase) {
+    if (matchCase) return TwoWay<ExactBytes>(needle, {}).Find(text, from);
+    return TwoWay<FoldedBytes>(needle, {}).Find(text, from);
+}
+
+// Checking candidates may cost this many inner bytes, plus as many as the filter has passed
+// over, before the rest of the text goes to the Two-Way matcher: the common case never gets
+// there, and the worst case reads each byte a bounded number of times.
+constexpr std::size_t kCheckAllowance = 4096;
+
 #if defined(__SSE2__)
 // Bit k set when the 16 bytes at `at` pass the test at byte k.
 inline unsigned Passing(const char* at, __m128i caseBit, __m128i target) {
@@ -69,6 +187,13 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
     const ByteTest first(static_cast<unsigned char>(needle.front()), matchCase);
     const ByteTest last(static_cast<unsigned char>(needle.back()), matchCase);
     std::size_t p = from;
+    // Inner bytes compared so far; past the allowance the Two-Way matcher takes the rest.
+    std::size_t checked = 0;
+    const std::size_t inner = length > 2 ? length - 2 : 0;
+    const auto overBudget = [&](std::size_t at) {
+        checked += inner;
+        return checked > kCheckAllowance + 2 * (at - from);
+    };
 #if defined(__SSE2__)
     // 32 starting positions a step: the needle's first byte at p + k and its last at
     // p + k + length - 1 must both pass before the rest is compared.
@@ -84,13 +209,16 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
                               Passing(tail + p + 16, lastBit, lastTarget);
         for (std::uint32_t both = low | (high << 16); both != 0; both &= both - 1) {
             const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(both));
+            if (overBudget(at)) return FindByTwoWay(text, at, needle, matchCase);
             if (InnerBytesAgree(s + at, needle, matchCase)) return at;
         }
     }
 #endif
-    for (; p <= lastStart; ++p)
-        if (first(s[p]) && last(s[p + length - 1]) && InnerBytesAgree(s + p, needle, matchCase))
-            return p;
+    for (; p <= lastStart; ++p) {
+        if (!first(s[p]) || !last(s[p + length - 1])) continue;
+        if (overBudget(p)) return FindByTwoWay(text, p, needle, matchCase);
+        if (InnerBytesAgree(s + p, needle, matchCase)) return p;
+    }
     return n;
 }
 
@@ -99,13 +227,32 @@ bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase
         line =
             line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
     const std::size_t n = line.size();
-    for (std::size_t p = FindBytes(line, 0, needle, matchCase); p < n;
-         p = FindBytes(line, p + 1, needle, matchCase)) {
+    const std::size_t m = needle.size();
+    const auto alnum = [&](std::size_t i) {
+        return IsAlnumByte(static_cast<unsigned char>(line[i]));
+    };
+    // The first byte at or after i that is no letter or digit, or n.
+    const auto wordEnd = [&](std::size_t i) {
+        while (i < n && alnum(i)) ++i;
+        return i;
+    };
+    std::size_t p = FindBytes(line, 0, needle, matchCase);
+    while (p < n) {
         if (!wholeWord) return true;
-        if (p > 0 && IsAlnumByte(static_cast<unsigned char>(line[p - 1]))) continue;
-        const std::size_t after = p + needle.size();
-        if (after < n && IsAlnumByte(static_cast<unsigned char>(line[after]))) continue;
-        return true;
+        std::size_t next;
+        if (p > 0 && alnum(p - 1)) {
+            // A later occurrence must follow a byte that is no letter or digit: one at or after p.
+            next = wordEnd(p) + 1;
+        } else if (p + m < n && alnum(p + m)) {
+            // A later one must end where the word running on from p + m ends, or later.
+            next = std::max(p + 1, wordEnd(p + m) - m);
+        } else {
+            return true;
+        }
+        // Jumping whole words keeps a run of occurrences inside one word from costing the
+        // needle's length each.
+        if (next > n) return false;
+        p = FindBytes(line, next, needle, matchCase);
     }
     return false;
 }

@@ -1,0 +1,116 @@
+// FindBytes against the plainest search there is, on texts where its fast filter passes many
+// candidates: runs of one or two letters in both cases, needles that almost occur. Long runs
+// carry the search past what checking candidates one by one may cost, onto the Two-Way
+// matcher, so both ways are held to the same answers at every starting position.
+
+#include "core/search/byte_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "core/common/char_class.h"
+#include "core/search/find_in_line.h"
+
+namespace {
+
+using tarnwick::search_detail::FindBytes;
+
+std::size_t PlainFind(std::string_view text, std::size_t from, std::string_view needle,
+                      bool matchCase) {
+    const auto same = [matchCase](char a, char b) {
+        const auto x = static_cast<unsigned char>(a), y = static_cast<unsigned char>(b);
+        return matchCase ? x == y : tarnwick::FoldCase(x) == tarnwick::FoldCase(y);
+    };
+    for (std::size_t p = from; p + needle.size() <= text.size(); ++p) {
+        std::size_t k = 0;
+        while (k < needle.size() && same(text[p + k], needle[k])) ++k;
+        if (k == needle.size()) return p;
+    }
+    return text.size();
+}
+
+struct Shape {
+    const char* name;
+    std::string text;
+    std::string needle;
+};
+
+// Every match, from every position that follows one, as both searches find them.
+void ExpectSameMatches(const std::string& text, const std::string& needle, bool matchCase) {
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t plain = PlainFind(text, from, needle, matchCase);
+        ASSERT_EQ(FindBytes(text, from, needle, matchCase), plain)
+            << "from " << from << ", needle of " << needle.size() << " bytes";
+        if (plain == text.size()) break;
+        from = plain + 1;
+    }
+}
+
+TEST(FindBytes, agreesWithThePlainSearchWhereCandidatesAbound) {
+    const std::string run(20000, 'a');
+    const Shape shapes[] = {
+        {"almostAtTheEnd", run, std::string(253, 'a') + "ba"},
+        {"foundAtTheEnd", run + "b" + std::string(300, 'a'), std::string(253, 'a') + "ba"},
+        {"caseOnlyDiffers", std::string(10000, 'A') + "aB" + std::string(5000, 'a'),
+         std::string(200, 'a') + "b" + std::string(50, 'a')},
+        {"periodicNeedle", std::string(9000, 'a') + "ab" + std::string(9000, 'a'),
+         "abaabaab" + std::string(120, 'a')},
+        {"oneLetterNeedle", run, std::string(400, 'a')},
+        {"twoByteNeedle", run + "ba", "ba"},
+    };
+    for (const Shape& shape : shapes) {
+        for (const bool matchCase : {false, true}) {
+            SCOPED_TRACE(std::string(shape.name) + (matchCase ? ", match case" : ", folded"));
+            ExpectSameMatches(shape.text, shape.needle, matchCase);
+        }
+    }
+}
+
+TEST(FindBytes, agreesWithThePlainSearchOnRandomTextsOfFewLetters) {
+    std::mt19937 random(20261225);
+    const std::string letters = "abAB";
+    for (int round = 0; round < 60; ++round) {
+        std::string text(8000 + random() % 8000, 'a');
+        // Mostly one letter, so that the filter passes candidates everywhere.
+        for (char& c : text)
+            if (random() % 16 == 0) c = letters[random() % letters.size()];
+        const std::size_t length = 1 + random() % 300;
+        std::string needle;
+        if (round % 2 == 0) {  // a piece of the text: it occurs
+            const std::size_t at = random() % (text.size() - length);
+            needle = text.substr(at, length);
+        } else {
+            needle.assign(length, 'a');
+            needle[random() % length] = letters[random() % letters.size()];
+        }
+        for (const bool matchCase : {false, true}) {
+            SCOPED_TRACE("round " + std::to_string(round) + (matchCase ? ", match case" : ""));
+            ExpectSameMatches(text, needle, matchCase);
+        }
+    }
+}
+
+// Whole words: a run of occurrences inside one word is passed over a word at a time, with the
+// same answer as the reference tried position by position.
+TEST(OccursInLine, wholeWordAgreesWithTheReferenceOnWordsOfFewLetters) {
+    std::mt19937 random(20261226);
+    const std::string bytes = "aaaaaaaaAb -_";
+    for (int round = 0; round < 400; ++round) {
+        std::string line(random() % 600, 'a');
+        for (char& c : line)
+            if (random() % 8 == 0) c = bytes[random() % bytes.size()];
+        std::string needle(1 + random() % 40, 'a');
+        for (char& c : needle)
+            if (random() % 6 == 0) c = bytes[random() % bytes.size()];
+        for (const bool matchCase : {false, true}) {
+            SCOPED_TRACE("line \"" + line + "\", needle \"" + needle + "\"");
+            EXPECT_EQ(tarnwick::search_detail::OccursInLine(line, needle, matchCase, true),
+                      tarnwick::FindInLine(line, needle, matchCase, true) != -1);
+        }
+    }
+}
+
+}  // namespace
