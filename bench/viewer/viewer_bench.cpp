@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QWindow>
 
 #include <cstdio>
@@ -60,11 +61,28 @@ void BM_SelectAndBringToTop(benchmark::State& state) {
     delete window;
 }
 
+// Ctrl+A, then Ctrl+C: every line of the member decoded and put on the clipboard, which is
+// what the window is busy with before it answers again.
+void BM_CopyAllLines(benchmark::State& state) {
+    TViewFileForm* window = CreateViewWindow();
+    if (!window->LoadMemberFile(MemberFile())) state.SkipWithError("cannot read the member file");
+    ShowAndDraw(window);
+    for (auto _ : state) {
+        window->FileLines->selectAllLines();
+        window->FileLines->copySelection();
+        state.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
+    }
+    delete window;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadMemberLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInViewWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAndBringToTop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyAllLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -31,10 +33,56 @@ constexpr int kSmallestPointSize = 4;
 constexpr int kLargestPointSize = 72;
 
 QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
-    return QColor::fromRgbF(
-        static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
-        static_cast<float>(a.greenF() * shareOfA + b.greenF() * (1 - shareOfA)),
-        static_cast<float>(a.blueF() * shareOfA + b.blueF() * (1 - shareOfA)));
+    return QColor::fromRgbF(static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
+                            static_cast<float>(a.greenF() * shareOfA + b.greenF() * (1 - shareOfA)),
+                            static_cast<float>(a.blueF() * shareOfA + b.blueF() * (1 - shareOfA)));
+}
+
+// Kinds of drawn characters past the token kinds.
+constexpr int kMatchKind = 100;
+constexpr int kOtherMarkKind = 101;
+
+// The look of a token kind or a mark, from the palette: the colouring reads on light and dark
+// themes alike. The match stands out as the selection does, inverted on a selected row; the
+// other occurrences get a lighter shade of the same colour.
+QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup group,
+                         bool selected) {
+    const QColor text = colours.color(group, QPalette::Text);
+    const QColor base = colours.color(group, QPalette::Base);
+    const QColor link = colours.color(group, QPalette::Link);
+    const QColor visited = colours.color(group, QPalette::LinkVisited);
+    const QColor highlight = colours.color(group, QPalette::Highlight);
+    const QColor highlighted = colours.color(group, QPalette::HighlightedText);
+    QTextCharFormat format;
+    switch (kind) {
+        case kMatchKind:
+            format.setBackground(selected ? highlighted : highlight);
+            format.setForeground(selected ? highlight : highlighted);
+            break;
+        case kOtherMarkKind:
+            format.setBackground(selected ? Mix(highlighted, highlight, 0.55)
+                                          : Mix(highlight, base, 0.3));
+            format.setForeground(selected ? highlight : text);
+            break;
+        case static_cast<int>(tarnwick::TokenKind::Keyword):
+            format.setForeground(link);
+            break;
+        case static_cast<int>(tarnwick::TokenKind::Comment):
+            format.setForeground(Mix(text, base, 0.55));
+            break;
+        case static_cast<int>(tarnwick::TokenKind::String):
+            format.setForeground(visited);
+            break;
+        case static_cast<int>(tarnwick::TokenKind::Number):
+            format.setForeground(Mix(visited, text, 0.6));
+            break;
+        case static_cast<int>(tarnwick::TokenKind::Preprocessor):
+            format.setForeground(Mix(link, text, 0.6));
+            break;
+        default:
+            break;
+    }
+    return format;
 }
 
 using RowRanges = std::vector<std::pair<int, int>>;
@@ -130,7 +178,8 @@ FileLinesView::FileLinesView(QWidget* parent)
     selectAllAction_ =
         menu_->addAction(QStringLiteral("Select &all"), this, &FileLinesView::selectAllLines);
     selectAllAction_->setShortcut(QKeySequence::SelectAll);
-    copyPathAction_ = menu_->addAction(QStringLiteral("Copy &path"), this, &FileLinesView::copyPath);
+    copyPathAction_ =
+        menu_->addAction(QStringLiteral("Copy &path"), this, &FileLinesView::copyPath);
     menu_->addSeparator();
     goToLineAction_ =
         menu_->addAction(QStringLiteral("&Go to line..."), this, &FileLinesView::askForLine);
@@ -172,18 +221,57 @@ int FileLinesView::columnsShown() const {
     return std::max(1, (viewport()->width() - kTextMargin) / columnWidth());
 }
 
+void FileLinesView::setMemberPath(const std::string& path) {
+    memberPath_ = path;
+    language_ = tarnwick::LanguageOfName(std::string_view(path).substr(path.rfind('/') + 1));
+    restartColouring();
+    viewport()->update();
+}
+
+tarnwick::SyntaxLanguage FileLinesView::colouring() const {
+    return checkpoints_ ? language_ : tarnwick::SyntaxLanguage::Plain;
+}
+
+void FileLinesView::restartColouring() {
+    // Above the limit the first paint far down could lex many megabytes to find its state.
+    if (language_ == tarnwick::SyntaxLanguage::Plain || lines().bufferSize() > kMostColouredBytes)
+        checkpoints_.reset();
+    else
+        checkpoints_ = std::make_unique<tarnwick::SyntaxCheckpoints>(language_);
+}
+
 void FileLinesView::linesReplaced() {
-    const tarnwick::TextLines& all = lines();
-    std::size_t widest = 0;
-    for (std::size_t i = 0, n = all.size(); i < n; ++i) widest = std::max(widest, all[i].size());
-    widest_ = widest;
+    restartColouring();
+    widest_ = 0;
+    measured_ = 0;
     ++generation_;
+    measureWidest();
     marks_.reset();
     matchLine_ = -1;
     revealPending_ = false;
     anchor_ = -1;
     horizontalScrollBar()->setValue(0);
     placeGutter();
+}
+
+void FileLinesView::measureWidest() {
+    // The scroll range needs the longest line. Up to kMeasuredAtOnce lines are measured at
+    // once; a longer list goes on in later turns of the event loop, widening the range as it
+    // goes, so that opening 200 million lines does not wait for it.
+    constexpr std::size_t kMeasuredAtOnce = 8'000'000;
+    const tarnwick::TextLines& all = lines();
+    const std::size_t end = std::min(all.size(), measured_ + kMeasuredAtOnce);
+    std::size_t widest = widest_;
+    for (std::size_t i = measured_; i < end; ++i) widest = std::max(widest, all[i].size());
+    widest_ = widest;
+    measured_ = end;
+    if (end == all.size()) return;
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+        if (generation != generation_) return;
+        measureWidest();
+        updateGeometries();
+        revealMatch();
+    });
 }
 
 void FileLinesView::updateSidewaysRange() {
@@ -263,6 +351,12 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics(font());
     const tarnwick::TextLines& all = lines();
     painter.setFont(font());
+    // The lexer's state at the first row comes from the checkpoints; each row hands its end
+    // state to the next.
+    tarnwick::LineState state = checkpoints_ && first <= last
+                                    ? checkpoints_->StateAt(all, static_cast<std::size_t>(first))
+                                    : tarnwick::LineState{0};
+    std::vector<tarnwick::SyntaxToken> tokens;
 
     for (long long row = first; row <= last; ++row) {
         const QModelIndex index = rowIndex(static_cast<int>(row));
@@ -274,49 +368,55 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
         style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
         style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
 
-        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled)
-                                               ? QPalette::Disabled
-                                           : (option.state & QStyle::State_Active)
-                                               ? QPalette::Active
-                                               : QPalette::Inactive;
+        const QPalette::ColorGroup group =
+            !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                    : QPalette::Inactive;
         const QPalette& colours = option.palette;
-        const QColor text = colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor text =
+            colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
         const std::string_view line = all[static_cast<std::size_t>(row)];
         const RowText shown = RowText::At(line, column, columns);
 
-        QList<QTextLayout::FormatRange> formats;
-        auto mark = [&](std::size_t start, std::size_t length, const QColor& back,
-                        const QColor& fore) {
+        // What each drawn character gets: a token kind, a mark, or nothing (-1).
+        std::vector<int> kinds;
+        auto paintOver = [&](std::size_t start, std::size_t length, int kind) {
             const qsizetype from =
                 std::clamp<qsizetype>(shown.IndexOfByte(start), 0, shown.text.size());
             const qsizetype to =
                 std::clamp<qsizetype>(shown.IndexOfByte(start + length), 0, shown.text.size());
             if (from >= to) return;
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(from);
-            range.length = static_cast<int>(to - from);
-            range.format.setBackground(back);
-            range.format.setForeground(fore);
-            formats.append(range);
+            if (kinds.empty()) kinds.assign(static_cast<std::size_t>(shown.text.size()), -1);
+            std::fill(kinds.begin() + from, kinds.begin() + to, kind);
         };
+        if (checkpoints_) {
+            tokens.clear();
+            state = tarnwick::ColourLine(language_, line, state, tokens);
+            // Only a row decoded whole is coloured: a window into a longer one could start
+            // inside a comment or string that the lexer would have to find from the start.
+            if (!selected && line.size() <= RowText::kWholeLineBytes)
+                for (const tarnwick::SyntaxToken& token : tokens)
+                    paintOver(token.start, token.length, static_cast<int>(token.kind));
+        }
         if (marks_ && !shown.text.isEmpty()) {
-            const QColor highlight = colours.color(group, QPalette::Highlight);
-            const QColor highlighted = colours.color(group, QPalette::HighlightedText);
             const std::size_t reach = marks_->bytes().size() * 2 + 4;
             const std::size_t from = shown.firstByte - std::min(shown.firstByte, reach);
-            for (const Mark& found : marksOnRow(static_cast<int>(row), from, shown.endByte)) {
-                // The match stands out as the selection does, inverted on a selected row; the
-                // other occurrences get a lighter shade of the same colour.
-                if (found.isMatch)
-                    mark(found.start, found.length, selected ? highlighted : highlight,
-                         selected ? highlight : highlighted);
-                else if (selected)
-                    mark(found.start, found.length, Mix(highlighted, highlight, 0.55), highlight);
-                else
-                    mark(found.start, found.length,
-                         Mix(highlight, colours.color(group, QPalette::Base), 0.3),
-                         colours.color(group, QPalette::Text));
+            // The marks paint over the colouring.
+            for (const Mark& found : marksOnRow(static_cast<int>(row), from, shown.endByte))
+                paintOver(found.start, found.length, found.isMatch ? kMatchKind : kOtherMarkKind);
+        }
+        QList<QTextLayout::FormatRange> formats;
+        for (std::size_t i = 0; i < kinds.size();) {
+            std::size_t end = i + 1;
+            while (end < kinds.size() && kinds[end] == kinds[i]) ++end;
+            if (kinds[i] >= 0) {
+                QTextLayout::FormatRange range;
+                range.start = static_cast<int>(i);
+                range.length = static_cast<int>(end - i);
+                range.format = FormatOf(kinds[i], colours, group, selected);
+                formats.append(range);
             }
+            i = end;
         }
 
         const QRect textRect = option.rect.adjusted(kTextMargin, 0, 0, 0);
@@ -383,8 +483,8 @@ void FileLinesView::placeGutter() {
 void FileLinesView::paintGutter(QPaintEvent* event) {
     QPainter painter(gutter_);
     const QPalette& colours = palette();
-    painter.fillRect(event->rect(), Mix(colours.color(QPalette::Base),
-                                        colours.color(QPalette::Text), 0.93));
+    painter.fillRect(event->rect(),
+                     Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.93));
     painter.setFont(font());
     painter.setPen(Mix(colours.color(QPalette::Text), colours.color(QPalette::Base), 0.5));
     const int height = lineHeight();
@@ -575,8 +675,8 @@ void FileLinesView::keyPressEvent(QKeyEvent* event) {
     // A move without Shift starts the next range at the line it reached (Shift itself, going
     // down before the arrow, changes nothing).
     const int key = event->key();
-    const bool modifierKey = key == Qt::Key_Shift || key == Qt::Key_Control ||
-                             key == Qt::Key_Alt || key == Qt::Key_Meta;
+    const bool modifierKey =
+        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
     if (!modifierKey && !(modifiers & Qt::ShiftModifier) && currentIndex().isValid())
         anchor_ = currentIndex().row();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/search/search_pattern.h"
+#include "core/viewer/syntax.h"
 #include "ui/common/line_list_view.h"
 
 class QInputDialog;
@@ -29,8 +30,9 @@ public:
     explicit FileLinesView(QWidget* parent = nullptr);
     ~FileLinesView() override;
 
-    // The member's full path, for Copy path (empty: the entry is off).
-    void setMemberPath(const std::string& path) { memberPath_ = path; }
+    // The member's full path, for Copy path (empty: the entry is off); its extension chooses
+    // the syntax colouring.
+    void setMemberPath(const std::string& path);
     const std::string& memberPath() const { return memberPath_; }
 
     // Marks the occurrences of `pattern`: on line `line` its first one in the highlight colour,
@@ -48,8 +50,7 @@ public:
         bool isMatch;
         bool operator==(const Mark&) const = default;
     };
-    std::vector<Mark> marksOnRow(int row, std::size_t from = 0,
-                                 std::size_t to = SIZE_MAX) const;
+    std::vector<Mark> marksOnRow(int row, std::size_t from = 0, std::size_t to = SIZE_MAX) const;
 
     // The selected lines, decoded as they are shown, in file order, one "\n" between lines.
     QString selectedText() const;
@@ -86,6 +87,13 @@ public:
     int columnsShown() const;
     int columnWidth() const;
 
+    // The language the rows are coloured in; Plain for none (also for a member above
+    // kMostColouredBytes, and on rows longer than RowText::kWholeLineBytes).
+    tarnwick::SyntaxLanguage colouring() const;
+    static constexpr std::size_t kMostColouredBytes = 16 * 1024 * 1024;
+    // The lexer's states at line starts, kept for the lines shown (none without colouring).
+    const tarnwick::SyntaxCheckpoints* checkpoints() const { return checkpoints_.get(); }
+
     // Called by the gutter.
     void paintGutter(QPaintEvent* event);
 
@@ -106,6 +114,8 @@ protected:
 
 private:
     void linesReplaced();
+    void measureWidest();
+    void restartColouring();
     void revealMatch();
     void extendSelectionTo(int row);
     void offerPrimarySelection();
@@ -116,7 +126,8 @@ private:
     std::optional<tarnwick::SearchPattern> marks_;
     int matchLine_ = -1;
     bool revealPending_ = false;
-    std::size_t widest_ = 0;
+    std::size_t widest_ = 0;    // bytes of the longest line measured so far
+    std::size_t measured_ = 0;  // lines measured so far
     int anchor_ = -1;
     bool extending_ = false;
     bool dragging_ = false;
@@ -131,6 +142,8 @@ private:
     QAction* lineNumbersAction_;
     QAction* goToLineAction_;
     QInputDialog* lineDialog_ = nullptr;
+    tarnwick::SyntaxLanguage language_ = tarnwick::SyntaxLanguage::Plain;
+    std::unique_ptr<tarnwick::SyntaxCheckpoints> checkpoints_;
 
     friend class SelectedLinesMime;
 };

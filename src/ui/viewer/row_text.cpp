@@ -27,7 +27,8 @@ qsizetype Utf16Units(std::string_view bytes) {
 qsizetype RowText::IndexOfByte(std::size_t b) const {
     b = std::clamp(b, firstByte, endByte);
     const std::string_view before = line.substr(firstByte, b - firstByte);
-    const qsizetype decoded = multiByte ? Utf16Units(before) : static_cast<qsizetype>(before.size());
+    const qsizetype decoded =
+        multiByte ? Utf16Units(before) : static_cast<qsizetype>(before.size());
     return decoded - skipped;
 }
 
@@ -45,9 +46,8 @@ RowText RowText::At(std::string_view line, long long column, int columns) {
         // Start at the column's byte, or a little before it at the start of the UTF-8
         // character that holds it; end past the row's width, at the end of a character.
         std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(column), line.size());
-        for (int back = 0; back < 3 && start > 0 && start < line.size() &&
-                           IsContinuation(line[start]);
-             ++back)
+        for (int back = 0;
+             back < 3 && start > 0 && start < line.size() && IsContinuation(line[start]); ++back)
             --start;
         std::size_t end = std::min(line.size(), start + 4 * static_cast<std::size_t>(columns) + 4);
         for (int ahead = 0; ahead < 3 && end < line.size() && IsContinuation(line[end]); ++ahead)
@@ -60,9 +60,8 @@ RowText RowText::At(std::string_view line, long long column, int columns) {
     // Bytes a line decodes one to one are skipped up to the column; in UTF-8 the window starts
     // at the character that holds it.
     if (line.size() > kWholeLineBytes && !row.multiByte)
-        row.skipped = std::min<qsizetype>(static_cast<qsizetype>(column) -
-                                              static_cast<qsizetype>(row.firstByte),
-                                          decoded.size());
+        row.skipped = std::min<qsizetype>(
+            static_cast<qsizetype>(column) - static_cast<qsizetype>(row.firstByte), decoded.size());
     row.text = decoded.mid(row.skipped, columns);
     row.text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return row;

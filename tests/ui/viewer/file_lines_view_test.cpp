@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,40 @@ protected:
         const QImage image = list->viewport()->grab().toImage();
         return image.pixelColor(Cell(row, column).x(), rect.top());
     }
+    // Whether a glyph in the cell is drawn in `colour` rather than in `other`: glyph edges
+    // blend with the background, so a pixel is taken as the blend of the background with the
+    // colour that fits it best.
+    bool CellDrawnIn(int row, long long column, const QColor& colour, const QColor& other) const {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QColor background = image.pixelColor(Cell(row, column).x(), rect.top());
+        // How far the pixel lies from the blends of the background with c, and how much of c.
+        auto fit = [&](const QColor& pixel, const QColor& c, double* share) {
+            const double b[3] = {background.redF(), background.greenF(), background.blueF()};
+            const double d[3] = {c.redF() - b[0], c.greenF() - b[1], c.blueF() - b[2]};
+            const double p[3] = {pixel.redF() - b[0], pixel.greenF() - b[1], pixel.blueF() - b[2]};
+            const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+            const double t =
+                length > 0
+                    ? std::clamp((p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / length, 0.0, 1.0)
+                    : 0.0;
+            *share = t;
+            double off = 0;
+            for (int k = 0; k < 3; ++k) off += (p[k] - t * d[k]) * (p[k] - t * d[k]);
+            return off;
+        };
+        const int left = Cell(row, column).x() - list->columnWidth() / 2;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = left; x < left + list->columnWidth(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                double share = 0, otherShare = 0;
+                const double off = fit(pixel, colour, &share);
+                const double otherOff = fit(pixel, other, &otherShare);
+                if (share > 0.6 && off < 0.01 && off < otherOff) return true;
+            }
+        }
+        return false;
+    }
     int SelectedRowCount() const {
         int rows = 0;
         for (const QItemSelectionRange& range : list->selectionModel()->selection())
@@ -87,18 +123,38 @@ struct MarkCase {
 
 TEST_F(FileLinesViewTest, theMarkedBytesAreTheSearchsOccurrencesWithTheMatchFirst) {
     const std::vector<MarkCase> cases = {
-        {"case folded", "Max max MAX", "max", false, false,
+        {"case folded",
+         "Max max MAX",
+         "max",
+         false,
+         false,
          {{0, 3, true}, {4, 3, false}, {8, 3, false}}},
         {"match case", "Max max MAX", "max", true, false, {{4, 3, true}}},
         // "_" is not a letter or digit: max_len holds a whole word "max".
-        {"whole word", "imax max max_len maxim max", "max", false, true,
+        {"whole word",
+         "imax max max_len maxim max",
+         "max",
+         false,
+         true,
          {{5, 3, true}, {9, 3, false}, {23, 3, false}}},
         // Windows-1252 line: the typed é is looked for as byte E9; only ASCII letters fold.
-        {"Windows-1252", "caf\xe9 CAF\xc9 caf\xe9", "caf\xc3\xa9", false, false,
+        {"Windows-1252",
+         "caf\xe9 CAF\xc9 caf\xe9",
+         "caf\xc3\xa9",
+         false,
+         false,
          {{0, 4, true}, {10, 4, false}}},
-        {"UTF-8", "caf\xc3\xa9 CAF\xc3\x89 caf\xc3\xa9", "caf\xc3\xa9", false, false,
+        {"UTF-8",
+         "caf\xc3\xa9 CAF\xc3\x89 caf\xc3\xa9",
+         "caf\xc3\xa9",
+         false,
+         false,
          {{0, 5, true}, {12, 5, false}}},
-        {"three on a line", "aXbXcX", "x", false, false,
+        {"three on a line",
+         "aXbXcX",
+         "x",
+         false,
+         false,
          {{1, 1, true}, {3, 1, false}, {5, 1, false}}},
         {"overlapping", "aaaa", "aa", false, false, {{0, 2, true}, {1, 2, false}, {2, 2, false}}},
     };
@@ -107,7 +163,8 @@ TEST_F(FileLinesViewTest, theMarkedBytesAreTheSearchsOccurrencesWithTheMatchFirs
     Fill(text);
     for (int row = 0; row < static_cast<int>(cases.size()); ++row) {
         const MarkCase& c = cases[static_cast<std::size_t>(row)];
-        const auto pattern = tarnwick::SearchPattern::FromTypedText(c.typed, {c.matchCase, c.wholeWord});
+        const auto pattern =
+            tarnwick::SearchPattern::FromTypedText(c.typed, {c.matchCase, c.wholeWord});
         list->showMatch(pattern, row);
         EXPECT_EQ(list->marksOnRow(row), c.marks) << c.name;
         // The match is where FindInLine stops on that line, in the line's own form of the text.
@@ -333,8 +390,7 @@ TEST_F(FileLinesViewTest, ctrlPlusMinusZeroAndCtrlWheelZoomThisWindowOnly) {
     EXPECT_EQ(list->lineHeight(), normalHeight);
 
     QWheelEvent wheel(QPointF(10, 5), list->viewport()->mapToGlobal(QPointF(10, 5)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
-                      false);
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &wheel);
     EXPECT_EQ(list->font().pointSize(), normal + 1);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
@@ -366,6 +422,74 @@ TEST_F(FileLinesViewTest, textAndBackgroundComeFromThePalette) {
         for (int x = 0; x < 60 && !textSeen; ++x)
             textSeen = image.pixelColor(x, y) == QColor(220, 220, 220);
     EXPECT_TRUE(textSeen);
+}
+
+// ---- syntax colouring
+
+TEST_F(FileLinesViewTest, theMembersExtensionChoosesTheColouringAndAHugeMemberHasNone) {
+    Fill("int x;\n");
+    list->setMemberPath("/collection/SRC/QSORT.C");
+    EXPECT_EQ(list->colouring(), tarnwick::SyntaxLanguage::C);
+    list->setMemberPath("/collection/v1.c/README");
+    EXPECT_EQ(list->colouring(), tarnwick::SyntaxLanguage::Plain);
+    list->setMemberPath("/collection/GAME.BAS");
+    EXPECT_EQ(list->colouring(), tarnwick::SyntaxLanguage::Basic);
+
+    // Lines replaced by more than the limit: no colouring, whatever the name.
+    Fill(std::string(FileLinesView::kMostColouredBytes + 1, 'x') + "\n");
+    ASSERT_GT(list->lines().bufferSize(), FileLinesView::kMostColouredBytes);
+    list->setMemberPath("/collection/BIG.C");
+    EXPECT_EQ(list->colouring(), tarnwick::SyntaxLanguage::Plain);
+    EXPECT_EQ(list->checkpoints(), nullptr);
+}
+
+TEST_F(FileLinesViewTest, keywordsAreInTheLinkColourAndTheMatchPaintsOverThem) {
+    Fill("int x;\nint y;\n");
+    list->setMemberPath("/c/A.C");
+    QApplication::processEvents();
+    const QColor link = list->palette().color(QPalette::Active, QPalette::Link);
+    const QColor text = list->palette().color(QPalette::Active, QPalette::Text);
+    auto rowHas = [&](int row, int column, const QColor& colour) {
+        return CellDrawnIn(row, column, colour, text);
+    };
+    EXPECT_TRUE(rowHas(0, 1, link));   // "int"
+    EXPECT_FALSE(rowHas(0, 4, link));  // "x"
+
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("int", {}), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(CellBackground(0, 1), list->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_FALSE(rowHas(0, 1, link));
+}
+
+TEST_F(FileLinesViewTest, aPaintFarDownFindsItsStateFromCheckpoints) {
+    // About 15 MB of C, a block comment opened on the last line but one.
+    std::string text;
+    const int count = 1'000'000;
+    text.reserve(static_cast<std::size_t>(count) * 15);
+    for (int i = 0; i < count - 2; ++i) text += "int x; /* c */\n";
+    text += "/* open\nint inside;\n";
+    Fill(text);
+    list->setMemberPath("/c/BIG.C");
+    ASSERT_EQ(list->colouring(), tarnwick::SyntaxLanguage::C);
+    list->goToLine(count - 1);
+    list->viewport()->repaint();
+    const std::size_t first = list->checkpoints()->linesScanned();
+    EXPECT_LE(first, static_cast<std::size_t>(count) + 1024);
+    // The last line is inside the comment: no keyword colour on "int".
+    const QColor link = list->palette().color(QPalette::Active, QPalette::Link);
+    const QColor plain = list->palette().color(QPalette::Active, QPalette::Text);
+    bool linked = false;
+    for (int column = 0; column < 3; ++column)
+        linked |= CellDrawnIn(count - 1, column, link, plain);
+    EXPECT_FALSE(linked);
+
+    // Painting again, a line up or a page further, scans no more than a checkpoint's lines.
+    for (int top : {count - 30, count - 400, count / 2}) {
+        const std::size_t before = list->checkpoints()->linesScanned();
+        list->setTopIndex(top);
+        list->viewport()->repaint();
+        EXPECT_LE(list->checkpoints()->linesScanned() - before, 2 * 1024u) << top;
+    }
 }
 
 }  // namespace

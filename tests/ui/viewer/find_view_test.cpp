@@ -40,7 +40,8 @@ TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
     const QScrollBar* sideways = view->horizontalScrollBar();
     ASSERT_TRUE(tarnwick_test::WaitFor([&] {
         return sideways->value() <= 254 && 260 <= sideways->value() + view->columnsShown();
-    })) << sideways->value() << " + " << view->columnsShown();
+    })) << sideways->value()
+        << " + " << view->columnsShown();
     EXPECT_GT(sideways->value(), 0);
     EXPECT_EQ(view->memberPath(), QDir(collection_.path()).filePath("QSORT.C").toStdString());
 
