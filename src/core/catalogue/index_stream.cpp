@@ -1,14 +1,11 @@
 #include "core/catalogue/index_stream.h"
 
-#include "core/test_entry_points.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/common/byte_mask.h"
+#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {
@@ -125,33 +122,16 @@ SpecialBytes FindSpecialBytes(const char* data, std::size_t size) {
         return false;
     };
     std::size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i ctrlZ = _mm_set1_epi8(0x1A);
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i nul = _mm_setzero_si128();
-    // 64 bytes a step: most steps find nothing, so one test covers four loads.
-    const auto hits = [&](std::size_t from) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        return _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, ctrlZ), _mm_cmpeq_epi8(v, carriageReturn)),
-            _mm_cmpeq_epi8(v, nul));
-    };
+    // 64 bytes a step: most steps find nothing.
+    using byte_mask::Equal;
     for (; at + 64 <= size; at += 64) {
-        const __m128i h0 = hits(at), h1 = hits(at + 16), h2 = hits(at + 32), h3 = hits(at + 48);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) == 0) {
-            continue;
-        }
-        std::uint64_t bits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(h0)) |
-            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h1))} << 16 |
-            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h2))} << 32 |
-            std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(h3))} << 48;
-        while (bits != 0) {
+        if (!byte_mask::Any64(data + at, Equal('\x1A'), Equal('\r'), Equal('\0'))) continue;
+        for (std::uint64_t bits =
+                 byte_mask::Mask64(data + at, Equal('\x1A'), Equal('\r'), Equal('\0'));
+             bits != 0; bits &= bits - 1) {
             if (inspect(at + static_cast<std::size_t>(std::countr_zero(bits)))) return found;
-            bits &= bits - 1;
         }
     }
-#endif
     for (; at < size; ++at) {
         const char c = data[at];
         if ((c == 0x1A || c == '\r' || c == '\0') && inspect(at)) return found;

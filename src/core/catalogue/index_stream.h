@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/catalogue/index_line_bits.h"
+#include "core/common/byte_mask.h"
 
 namespace tarnwick {
 
@@ -72,12 +72,18 @@ std::size_t ApplyTextMode(char* data, std::size_t size, bool& mayHoldNul);
 
 // Forced inline: these run once per 64 bytes and once per line of every index read, and a
 // call each costs as much as the work.
+// Bit k set when byte base + k is a LF (or a NUL, where the bytes may hold one); unchecked
+// bytes are also looked at for a CR, Ctrl-Z or NUL, which stops the in-place read.
 [[gnu::always_inline]] inline std::uint64_t IndexStream::BlockMask(std::size_t base) {
+    using byte_mask::Equal;
     const char* block = bytes_.data() + base;
-    const std::size_t left = bytes_.size() - base;
-    return left < 64
-               ? index_line_bits::Scalar(block, left, mayHoldNul_, checksBytes_, metSpecialByte_)
-               : index_line_bits::Of64(block, mayHoldNul_, checksBytes_, metSpecialByte_);
+    const std::size_t n = bytes_.size() - base < 64 ? bytes_.size() - base : 64;
+    if (checksBytes_ &&
+        (n == 64 ? byte_mask::Any64(block, Equal('\r'), Equal('\x1A'), Equal('\0'))
+                 : byte_mask::MaskUpTo(block, n, Equal('\r'), Equal('\x1A'), Equal('\0')) != 0))
+        metSpecialByte_ = true;
+    return mayHoldNul_ ? byte_mask::MaskUpTo(block, n, Equal('\n'), Equal('\0'))
+                       : byte_mask::MaskUpTo(block, n, Equal('\n'));
 }
 
 [[gnu::always_inline]] inline std::string_view IndexStream::TakeUpTo(std::size_t size,

@@ -1,14 +1,12 @@
 #pragma once
 
-// Internal to the member-line split: which of 64 bytes end a line. Both forms are compiled
-// everywhere; the byte-by-byte one is the reference the SSE2 one is tested against.
+// Internal to the member-line split: which of 64 bytes end a line, built on the core's byte
+// mask. The byte-by-byte form is the reference the mask form is tested against.
 
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/common/byte_mask.h"
 
 namespace tarnwick::line_end_bits {
 
@@ -29,30 +27,13 @@ inline std::uint64_t Scalar(const char* block) {
     return ends;
 }
 
-#if defined(__SSE2__)
-inline std::uint64_t Sse2(const char* block) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t ends = 0;
-    for (std::size_t part = 0; part < kBlock; part += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + part - 1));
-        const __m128i partEnds =
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr),
-                         _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-        ends |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(partEnds))} << part;
-    }
-    return ends;
-}
-#endif
-
-// The fastest form compiled.
-inline std::uint64_t Of(const char* block) {
-#if defined(__SSE2__)
-    return Sse2(block);
-#else
-    return Scalar(block);
-#endif
+// The same from the masks of CRs and LFs: an LF ends a line unless the byte before is a CR.
+[[gnu::always_inline]] inline std::uint64_t Of(const char* block) {
+    const std::uint64_t carriageReturns = byte_mask::Mask64(block, byte_mask::Equal('\r'));
+    const std::uint64_t lineFeeds = byte_mask::Mask64(block, byte_mask::Equal('\n'));
+    const std::uint64_t afterCarriageReturn =
+        carriageReturns << 1 | std::uint64_t{block[-1] == '\r'};
+    return carriageReturns | (lineFeeds & ~afterCarriageReturn);
 }
 
 }  // namespace tarnwick::line_end_bits

@@ -11,14 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/byte_mask.h"
 #include "core/common/side_by_side.h"
 #include "core/common/whole_file.h"
 #include "core/test_entry_points.h"
 #include "core/viewer/line_end_bits.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // A line end is every CR, and every LF that does not directly follow a CR (that LF belongs to
 // the CR's line end). A member file may be a hundred megabytes, so both passes below find line
@@ -37,40 +34,20 @@ struct PieceCount {
     std::size_t lineEnds;  // line ends before it
 };
 
-// Finds the first NUL in text[from, to) and counts the line ends before it, 16 bytes a step.
+// Finds the first NUL in text[from, to) and counts the line ends before it, 64 bytes a step.
 PieceCount CountPiece(const char* text, std::size_t from, std::size_t to) {
     std::size_t count = 0;
     std::size_t i = from;
     if (i == 0 && i < to) {
         if (text[0] == '\0') return {0, 0};
         count = (text[0] == '\r' || text[0] == '\n') ? 1 : 0;
-        i = 1;
+        i = 1;  // from here on the byte before every position is part of the text
     }
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    bool nulAhead = false;
-    while (!nulAhead && i + 16 <= to) {
-        // Byte counters: each lane gains at most 1 per step, so 255 steps cannot overflow.
-        __m128i counters = zero;
-        for (int step = 0; step < 255 && i + 16 <= to; ++step, i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0) {
-                nulAhead = true;  // the bytes up to the NUL are counted one by one below
-                break;
-            }
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i - 1));
-            const __m128i ends = _mm_or_si128(
-                _mm_cmpeq_epi8(bytes, cr),
-                _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(bytes, lf)));
-            counters = _mm_sub_epi8(counters, ends);  // a match is -1
-        }
-        const __m128i sums = _mm_sad_epu8(counters, zero);
-        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
-                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    for (; i + kBlock <= to; i += kBlock) {
+        // A block with a NUL is counted one by one below, up to the NUL.
+        if (byte_mask::Any64(text + i, byte_mask::Equal('\0'))) break;
+        count += static_cast<std::size_t>(byte_mask::CountBits(line_end_bits::Of(text + i)));
     }
-#endif
     for (; i < to && text[i] != '\0'; ++i) count += IsLineEndAfterFirstByte(text, i) ? 1 : 0;
     return {i, count};
 }
