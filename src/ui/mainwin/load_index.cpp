@@ -1,6 +1,8 @@
 #include "ui/mainwin/load_index.h"
 
 #include "core/catalogue/index_loader.h"
+#include "core/cli/check_summary.h"
+#include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/ndxerror.h"
@@ -24,6 +26,9 @@ int LoadIndex(const std::string& path) {
     tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
     if (!result.loaded()) {
         BadIndexBox->exec();
+        // The box's texts say nothing of why; the status line says it as tarnwick-ndx check
+        // does ("too large to hold in memory", "not a regular file", the line it ends at).
+        MainForm->SetStatusText(DisplayText(tarnwick::FormatCheckLine(path, result)));
         return 0;
     }
     tarnwick::Catalogue& catalogue = *result.catalogue;

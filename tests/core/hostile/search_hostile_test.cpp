@@ -31,12 +31,21 @@ const std::string kAlmost = std::string(65534, 'a') + "ba";
 const SearchCase kSearchCases[] = {
     {"foldedAlmostInARun", kRun + "\n", kAlmost, {false, false}, std::nullopt},
     {"matchCaseAlmostInARun", kRun + "\n", kAlmost, {true, false}, std::nullopt},
-    {"foldedFoundAfterARun", kRun + "\n" + "A" + kRun.substr(0, 70000) + "B" + kAlmost + "\n",
-     kAlmost, {false, false}, 1},
-    {"wholeWordInsideOneLongWord", kRun + "\n", std::string(65536, 'a'), {false, true},
+    {"foldedFoundAfterARun",
+     kRun + "\n" + "A" + kRun.substr(0, 70000) + "B" + kAlmost + "\n",
+     kAlmost,
+     {false, false},
+     1},
+    {"wholeWordInsideOneLongWord",
+     kRun + "\n",
+     std::string(65536, 'a'),
+     {false, true},
      std::nullopt},
-    {"wholeWordAfterALongWord", kRun + " " + std::string(65536, 'A') + "\n",
-     std::string(65536, 'a'), {false, true}, 0},
+    {"wholeWordAfterALongWord",
+     kRun + " " + std::string(65536, 'A') + "\n",
+     std::string(65536, 'a'),
+     {false, true},
+     0},
 };
 
 class HostileSearch : public testing::TestWithParam<SearchCase> {};

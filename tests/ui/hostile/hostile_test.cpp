@@ -11,8 +11,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 
 #include "core/catalogue/index_loader.h"
+#include "core/cli/check_summary.h"
 #include "core/test_entry_points.h"
 #include "core/viewer/member_lines.h"
 #include "tests/core/hostile/hostile_files.h"
@@ -132,6 +134,11 @@ TEST_P(HostileIndex, isRefusedWithTheBoxOrLoadedAndTheNextCommandsWork) {
         EXPECT_EQ(answerer.answered(), QStringList{"BadIndexBox"});
         EXPECT_EQ(MainForm->FileCount, 2);
         EXPECT_EQ(ProgramIndex.IndexPath, indexBefore);
+        // Why, once the box is closed, as tarnwick-ndx check says it.
+        EXPECT_EQ(MainForm->StatusBar->currentMessage(),
+                  DisplayText(tarnwick::FormatCheckLine(path, expected)));
+        EXPECT_TRUE(
+            MainForm->StatusBar->currentMessage().contains(DisplayText(expected.refusalText)));
     }
     NextCommandsWork(answerer);
 }
