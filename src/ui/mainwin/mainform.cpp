@@ -24,6 +24,7 @@
 
 #include "core/catalogue/member_path.h"
 #include "ui/mainwin/about.h"
+#include "ui/mainwin/dialog_places.h"
 #include "ui/mainwin/horizontal_bands.h"
 #include "ui/mainwin/index_drop.h"
 #include "ui/mainwin/load_index.h"
@@ -266,8 +267,29 @@ void TMainForm::createDialogs() {
     FindDialog1->setObjectName(QStringLiteral("FindDialog1"));
     FindDialog2 = new FindDialog(this);
     FindDialog2->setObjectName(QStringLiteral("FindDialog2"));
+    // The first places follow the main window and its lists as they are when a dialog first
+    // opens; a dialog stands where the user left it after that.
+    FindDialog1->setFirstPlace(
+        [this](const QSize& size) { return FindTextDialogPlace(clientArea(), size, frame()); });
+    FindDialog2->setFirstPlace([this](const QSize& size) {
+        return LocateFileDialogPlace(clientArea(), FilesForm->mapToGlobal(QPoint(0, 0)).y(), size,
+                                     frame());
+    });
     connect(FindDialog1, &FindDialog::Find, this, &TMainForm::FindDialog1Find);
     connect(FindDialog2, &FindDialog::Find, this, &TMainForm::FindDialog2Find);
+}
+
+QRect TMainForm::clientArea() const {
+    return QRect(MdiArea->mapToGlobal(QPoint(0, 0)), MdiArea->size());
+}
+
+QMargins TMainForm::frame() const {
+    // A dialog gets the frame the main window has; before the window system has framed the
+    // main window, none.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 QAction* TMainForm::ViewSlotEntry(int slot) const {

@@ -152,6 +152,9 @@ private:
     void createStatusBar();
     void createDialogs();
     void resetViewer();
+    // The MDI area on the screen, and the window frame around the main window.
+    QRect clientArea() const;
+    QMargins frame() const;
     // The frame's own horizontal tile: the frontmost child takes the top band.
     void tileChildren();
 

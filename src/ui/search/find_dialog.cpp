@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,8 +64,18 @@ tarnwick::SearchPattern FindDialog::Pattern() const {
         {matchCase(), wholeWord()});
 }
 
+void FindDialog::setFirstPlace(std::function<QPoint(const QSize&)> place) {
+    firstPlace_ = std::move(place);
+}
+
 void FindDialog::Open(const QString& caption) {
     setWindowTitle(caption);
+    if (!isVisible()) {
+        if (lastPlace_)
+            setGeometry(QRect(*lastPlace_, size()));
+        else if (firstPlace_)
+            move(firstPlace_(sizeHint()));
+    }
     show();
     BringToTop();
     FindText->setFocus(Qt::OtherFocusReason);
@@ -74,4 +85,13 @@ void FindDialog::Open(const QString& caption) {
 void FindDialog::BringToTop() {
     raise();
     activateWindow();
+}
+
+void FindDialog::hideEvent(QHideEvent* event) {
+    // The place of the client area, not of the frame: a hidden window may have lost its frame,
+    // and a frame place taken or restored without it would put the dialog one title bar
+    // lower at every opening. Kept also when the window system hides the dialog with a
+    // minimised main window.
+    lastPlace_ = geometry().topLeft();
+    QDialog::hideEvent(event);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <functional>
+#include <optional>
 
 #include "core/search/search_pattern.h"
 
@@ -35,6 +38,12 @@ public:
     // Brings the open dialog back on top of the window a search step has just raised.
     void BringToTop();
 
+    // Where the dialog opens the first time, given its size: the place of its frame's top-left
+    // corner on the screen. Afterwards it opens exactly where it was when it last closed, for
+    // the rest of the run (Qt's own dialogs centre themselves over their parent at every
+    // showing).
+    void setFirstPlace(std::function<QPoint(const QSize&)> place);
+
     QLineEdit* FindText;
     QCheckBox* WholeWord;
     QCheckBox* MatchCase;
@@ -43,4 +52,11 @@ public:
 
 signals:
     void Find();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    std::function<QPoint(const QSize&)> firstPlace_;
+    std::optional<QPoint> lastPlace_;
 };
