@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures from the sample collection, rendered offscreen:
 # docs/screenshot.png (the main window after start-up), docs/screenshot-view.png (QSORT3.C
-# opened from the Files list) and docs/screenshot-find.png (the Find text dialog over the first
-# match of "pivot"). Extra arguments are further shots, SHOT=FILE.png with SHOT one of about,
-# badindex (see tools/screenshot/screenshot.cpp).
+# opened from the Files list), docs/screenshot-find.png (the Find text dialog over the first
+# match of "pivot") and docs/screenshot-marked.png and docs/screenshot-marked-dark.png (that
+# match's window, marked and coloured, on a light and on a dark palette). Extra arguments are
+# further shots, SHOT=FILE.png with SHOT one of about, badindex (see
+# tools/screenshot/screenshot.cpp).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -14,6 +16,10 @@ mkdir -p "$build"
 QT_QPA_PLATFORM=offscreen "$build/tools/screenshot/tarnwick-screenshot" "$root/sample" \
     main="$root/docs/screenshot.png" \
     --member QSORT3.C view="$root/docs/screenshot-view.png" \
-    --find pivot find="$root/docs/screenshot-find.png" \
+    --find pivot find="$root/docs/screenshot-find.png" marked="$root/docs/screenshot-marked.png" \
     "$@" 2> >(grep -v -e propagateSizeHints -e 'does not support raise' -e XDG_RUNTIME_DIR >&2)
-echo "wrote docs/screenshot.png, docs/screenshot-view.png and docs/screenshot-find.png"
+QT_QPA_PLATFORM=offscreen "$build/tools/screenshot/tarnwick-screenshot" "$root/sample" --dark \
+    --find pivot marked="$root/docs/screenshot-marked-dark.png" \
+    2> >(grep -v -e propagateSizeHints -e 'does not support raise' -e XDG_RUNTIME_DIR >&2)
+echo "wrote docs/screenshot.png, docs/screenshot-view.png, docs/screenshot-find.png," \
+    "docs/screenshot-marked.png and docs/screenshot-marked-dark.png"

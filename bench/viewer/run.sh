@@ -3,7 +3,8 @@
 # on the same file: 100 MB / 2,000,000 lines and 400 MB / 8,000,000 lines (opening time,
 # memory growth, select and bring to top line 1,500,000, End), then 200 MB of line feeds
 # (200,000,000 lines) under a 4.5 GB address-space limit. Also the in-process timings of
-# viewer_bench for the 100 MB file (open, select and bring to top, select all and copy).
+# viewer_bench for the 100 MB file (open, select and bring to top, select all and copy, a
+# screen of 200-column C painted coloured against plain).
 #   bench/viewer/run.sh      (Release build in $TARNWICK_BENCH_BUILD_DIR or build-release/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -63,4 +64,7 @@ print(f"  read and split alone:                    {ms('BM_ReadMemberLines'):8.1
 print(f"  open in a view window:                   {ms('BM_OpenInViewWindow'):8.1f} ms")
 print(f"  select and bring to top line 1,500,000:  {ms('BM_SelectAndBringToTop'):8.3f} ms")
 print(f"  select all and copy (Ctrl+A, Ctrl+C):    {ms('BM_CopyAllLines'):8.1f} ms")
+coloured, plain = ms('BM_PaintColouredScreen'), ms('BM_PaintPlainScreen')
+print(f"  paint a screen of 200-column C, coloured: {coloured:8.3f} ms, plain: {plain:.3f} ms "
+      f"(ratio {coloured / plain:.2f})")
 PY

@@ -77,12 +77,43 @@ void BM_CopyAllLines(benchmark::State& state) {
     delete window;
 }
 
+// One screen of C with 200-column lines drawn, coloured (a .C member) or plain (.TXT): the
+// same lines either way, so the pair gives what the colouring costs a paint.
+void PaintScreen(benchmark::State& state, const char* path) {
+    std::string text;
+    const std::string code =
+        "    if (a[i] < pivot) { swap_ints(&a[i], &a[lt]); lt++; i++; } /* less: to the left */ "
+        "else if (a[i] > pivot) { swap_ints(&a[i], &a[gt]); gt--; } else { i++; } "
+        "count += 0x1F; name = \"pivot\";";
+    for (int i = 0; i < 20000; ++i) text += code.substr(0, 200) + "\n";
+    TViewFileForm* window = CreateViewWindow();
+    window->resize(1200, 900);
+    window->FileLines->setLines(tarnwick::SplitMemberLines(text));
+    window->FileLines->setMemberPath(path);
+    ShowAndDraw(window);
+    int top = 10000;
+    for (auto _ : state) {
+        window->FileLines->setTopIndex(top);
+        window->FileLines->viewport()->repaint();
+        top = top == 10000 ? 10100 : 10000;
+    }
+    delete window;
+}
+void BM_PaintColouredScreen(benchmark::State& state) {
+    PaintScreen(state, "/bench/WIDE.C");
+}
+void BM_PaintPlainScreen(benchmark::State& state) {
+    PaintScreen(state, "/bench/WIDE.TXT");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadMemberLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenInViewWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAndBringToTop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyAllLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintColouredScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintPlainScreen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -6,6 +6,8 @@
 //             double-click opens it
 //   find      the Find text dialog over the view window of the first match of --find TEXT
 //             ("pivot" unless given)
+//   marked    that match's view window alone, the match marked and the source coloured
+// With --dark the windows take a dark palette, as on a desktop with a dark theme.
 //   about     the About box
 //   badindex  the "Invalid index file" box
 // Shots are taken in the order given; a view window opened for one stays open for the next.
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -135,10 +138,45 @@ QPixmap FindShot(const QString& text) {
     return Composed({view, dialog});
 }
 
+// The Find text window of the first match of `text`, on its own.
+QPixmap MarkedShot(const QString& text) {
+    if (!MainForm->FindView) FindShot(text);
+    QWidget* view = MainForm->FindView;
+    return view ? Framed(view) : QPixmap();
+}
+
+// A dark desktop theme's colours: light text on a dark base, links and selection to match.
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(49, 54, 59));
+    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::AlternateBase, QColor(49, 54, 59));
+    dark.setColor(QPalette::Text, QColor(239, 240, 241));
+    dark.setColor(QPalette::Button, QColor(49, 54, 59));
+    dark.setColor(QPalette::ButtonText, QColor(239, 240, 241));
+    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    dark.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+    dark.setColor(QPalette::Link, QColor(41, 128, 185).lighter(150));
+    dark.setColor(QPalette::LinkVisited, QColor(200, 130, 230));
+    dark.setColor(QPalette::ToolTipBase, QColor(49, 54, 59));
+    dark.setColor(QPalette::ToolTipText, QColor(239, 240, 241));
+    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    dark.setColor(QPalette::Light, QColor(70, 76, 82));
+    dark.setColor(QPalette::Midlight, QColor(60, 65, 70));
+    dark.setColor(QPalette::Dark, QColor(25, 27, 29));
+    dark.setColor(QPalette::Mid, QColor(40, 44, 48));
+    dark.setColor(QPalette::Shadow, QColor(10, 10, 10));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
+    return dark;
+}
+
 int Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] SHOT=FILE.png...\n"
-                 "shots: main, view, find, about, badindex\n",
+                 "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] [--dark] "
+                 "SHOT=FILE.png...\n"
+                 "shots: main, view, find, marked, about, badindex\n",
                  program);
     return 2;
 }
@@ -159,6 +197,10 @@ int main(int argc, char** argv) {
         const QString word = QString::fromLocal8Bit(argv[i]);
         if (word == QLatin1String("--member") && i + 1 < argc) {
             member = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (word == QLatin1String("--dark")) {
+            QApplication::setPalette(DarkPalette());
             continue;
         }
         if (word == QLatin1String("--find") && i + 1 < argc) {
@@ -188,6 +230,7 @@ int main(int argc, char** argv) {
              return view ? Framed(view) : QPixmap();
          }},
         {QStringLiteral("find"), [&] { return FindShot(findText); }},
+        {QStringLiteral("marked"), [&] { return MarkedShot(findText); }},
     };
     bool ok = true;
     for (const auto& [shot, path] : shots) {

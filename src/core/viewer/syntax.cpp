@@ -12,45 +12,111 @@ namespace {
 // The states a line may leave open.
 enum : LineState {
     kNothingOpen = 0,
-    kInCComment = 1,       // /* ... */
-    kInBraceComment = 2,   // Pascal { ... }
-    kInParenComment = 3,   // Pascal (* ... *)
-    kInTripleSingle = 4,   // Python ''' ... '''
-    kInTripleDouble = 5,   // Python """ ... """
+    kInCComment = 1,      // /* ... */
+    kInBraceComment = 2,  // Pascal { ... }
+    kInParenComment = 3,  // Pascal (* ... *)
+    kInTripleSingle = 4,  // Python ''' ... '''
+    kInTripleDouble = 5,  // Python """ ... """
 };
 
-constexpr std::string_view kCKeywords[] = {
-    "alignas", "alignof", "asm", "auto", "bool", "break", "case", "catch", "char", "class",
-    "const", "constexpr", "const_cast", "continue", "decltype", "default", "delete", "do",
-    "double", "dynamic_cast", "else", "enum", "explicit", "extern", "false", "far", "float",
-    "for", "friend", "goto", "huge", "if", "inline", "int", "long", "mutable", "namespace", "near",
-    "new", "noexcept", "nullptr", "operator", "private", "protected", "public", "register",
-    "reinterpret_cast", "return", "short", "signed", "sizeof", "static", "static_assert",
-    "static_cast", "struct", "switch", "template", "this", "throw", "true", "try", "typedef",
-    "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while"};
+constexpr std::string_view kCKeywords[] = {"alignas",
+                                           "alignof",
+                                           "asm",
+                                           "auto",
+                                           "bool",
+                                           "break",
+                                           "case",
+                                           "catch",
+                                           "char",
+                                           "class",
+                                           "const",
+                                           "constexpr",
+                                           "const_cast",
+                                           "continue",
+                                           "decltype",
+                                           "default",
+                                           "delete",
+                                           "do",
+                                           "double",
+                                           "dynamic_cast",
+                                           "else",
+                                           "enum",
+                                           "explicit",
+                                           "extern",
+                                           "false",
+                                           "far",
+                                           "float",
+                                           "for",
+                                           "friend",
+                                           "goto",
+                                           "huge",
+                                           "if",
+                                           "inline",
+                                           "int",
+                                           "long",
+                                           "mutable",
+                                           "namespace",
+                                           "near",
+                                           "new",
+                                           "noexcept",
+                                           "nullptr",
+                                           "operator",
+                                           "private",
+                                           "protected",
+                                           "public",
+                                           "register",
+                                           "reinterpret_cast",
+                                           "return",
+                                           "short",
+                                           "signed",
+                                           "sizeof",
+                                           "static",
+                                           "static_assert",
+                                           "static_cast",
+                                           "struct",
+                                           "switch",
+                                           "template",
+                                           "this",
+                                           "throw",
+                                           "true",
+                                           "try",
+                                           "typedef",
+                                           "typename",
+                                           "union",
+                                           "unsigned",
+                                           "using",
+                                           "virtual",
+                                           "void",
+                                           "volatile",
+                                           "while"};
 constexpr std::string_view kPascalKeywords[] = {
-    "and", "array", "asm", "begin", "boolean", "byte", "case", "char", "const", "constructor",
-    "destructor", "div", "do", "downto", "else", "end", "false", "file", "for", "forward",
-    "function", "goto", "if", "implementation", "in", "inline", "integer", "interface", "label",
-    "longint", "mod", "nil", "not", "object", "of", "or", "packed", "procedure", "program",
-    "real", "record", "repeat", "set", "shl", "shr", "string", "then", "to", "true", "type",
-    "unit", "until", "uses", "var", "while", "with", "word", "xor"};
+    "and",    "array",     "asm",      "begin",       "boolean",    "byte",
+    "case",   "char",      "const",    "constructor", "destructor", "div",
+    "do",     "downto",    "else",     "end",         "false",      "file",
+    "for",    "forward",   "function", "goto",        "if",         "implementation",
+    "in",     "inline",    "integer",  "interface",   "label",      "longint",
+    "mod",    "nil",       "not",      "object",      "of",         "or",
+    "packed", "procedure", "program",  "real",        "record",     "repeat",
+    "set",    "shl",       "shr",      "string",      "then",       "to",
+    "true",   "type",      "unit",     "until",       "uses",       "var",
+    "while",  "with",      "word",     "xor"};
 constexpr std::string_view kBasicKeywords[] = {
-    "and",    "as",     "call",   "case",   "close",  "common", "const",  "data",  "declare",
-    "def",    "defint", "dim",    "do",     "else",   "elseif", "end",    "exit",  "for",
-    "function", "get",  "gosub",  "goto",   "if",     "input",  "integer", "let",  "line",
-    "long",   "loop",   "mod",    "next",   "not",    "on",     "open",   "or",    "print",
-    "put",    "read",   "redim",  "restore", "resume", "return", "select", "shared", "single",
-    "static", "step",   "string", "sub",    "then",   "to",     "type",   "until", "wend",
-    "while",  "xor"};
+    "and",     "as",     "call",     "case",   "close",  "common", "const",  "data",
+    "declare", "def",    "defint",   "dim",    "do",     "else",   "elseif", "end",
+    "exit",    "for",    "function", "get",    "gosub",  "goto",   "if",     "input",
+    "integer", "let",    "line",     "long",   "loop",   "mod",    "next",   "not",
+    "on",      "open",   "or",       "print",  "put",    "read",   "redim",  "restore",
+    "resume",  "return", "select",   "shared", "single", "static", "step",   "string",
+    "sub",     "then",   "to",       "type",   "until",  "wend",   "while",  "xor"};
 constexpr std::string_view kShellKeywords[] = {
-    "case", "do", "done", "elif", "else", "esac", "exit", "export", "fi", "for", "function",
-    "if", "in", "local", "readonly", "return", "set", "shift", "then", "until", "while"};
+    "case",     "do",     "done", "elif",     "else", "esac",  "exit",
+    "export",   "fi",     "for",  "function", "if",   "in",    "local",
+    "readonly", "return", "set",  "shift",    "then", "until", "while"};
 constexpr std::string_view kPythonKeywords[] = {
-    "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class",
-    "continue", "def", "del", "elif", "else", "except", "finally", "for", "from", "global",
-    "if", "import", "in", "is", "lambda", "nonlocal", "not", "or", "pass", "raise", "return",
-    "try", "while", "with", "yield"};
+    "False", "None",     "True",  "and",    "as",   "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",    "elif", "else",   "except", "finally",  "for",
+    "from",  "global",   "if",    "import", "in",   "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",     "raise", "return", "try",  "while",  "with",   "yield"};
 
 template <std::size_t N>
 bool InList(const std::string_view (&list)[N], std::string_view word) {
@@ -143,8 +209,8 @@ private:
     LineState Until(std::size_t start, std::size_t from, std::string_view close, LineState open) {
         const std::size_t end = line_.find(close, from);
         if (end == std::string_view::npos) {
-            Emit(start, line_.size(), open >= kInTripleSingle ? TokenKind::String
-                                                              : TokenKind::Comment);
+            Emit(start, line_.size(),
+                 open >= kInTripleSingle ? TokenKind::String : TokenKind::Comment);
             i_ = line_.size();
             return open;
         }
@@ -260,8 +326,8 @@ private:
     void Number() {
         // A number's letters, digits and points: 0x1F, 1.5e3, 0FFh, $FF.
         std::size_t end = i_ + 1;
-        while (end < line_.size() && (IsWordByte(static_cast<unsigned char>(line_[end])) ||
-                                      line_[end] == '.'))
+        while (end < line_.size() &&
+               (IsWordByte(static_cast<unsigned char>(line_[end])) || line_[end] == '.'))
             ++end;
         Emit(i_, end, TokenKind::Number);
         i_ = end;

@@ -35,18 +35,18 @@ std::vector<std::string> Kinds(SyntaxLanguage language, const std::string& text)
 using KindList = std::vector<std::string>;
 
 TEST(Syntax, aCBlockCommentSpansLinesAndAStringHoldsACommentMarker) {
-    EXPECT_EQ(Kinds(SyntaxLanguage::C,
-                    "int x; /* one\n"
-                    "two \"not a string\"\n"
-                    "three */ return 0x1F;\n"
-                    "char* s = \"/* not a comment */\"; // but this is\n"
-                    "#include <stdio.h>\n"
-                    "c = '\\''; if (c) y = 1.5e3;\n"),
-              (KindList{"int:keyword", "/* one:comment", "two \"not a string\":comment",
-                      "three */:comment", "return:keyword", "0x1F:number", "char:keyword",
-                      "\"/* not a comment */\":string", "// but this is:comment",
-                      "#include:preproc", "<stdio.h>:string", "'\\'':string",
-                      "if:keyword", "1.5e3:number"}));
+    EXPECT_EQ(
+        Kinds(SyntaxLanguage::C,
+              "int x; /* one\n"
+              "two \"not a string\"\n"
+              "three */ return 0x1F;\n"
+              "char* s = \"/* not a comment */\"; // but this is\n"
+              "#include <stdio.h>\n"
+              "c = '\\''; if (c) y = 1.5e3;\n"),
+        (KindList{"int:keyword", "/* one:comment", "two \"not a string\":comment",
+                  "three */:comment", "return:keyword", "0x1F:number", "char:keyword",
+                  "\"/* not a comment */\":string", "// but this is:comment", "#include:preproc",
+                  "<stdio.h>:string", "'\\'':string", "if:keyword", "1.5e3:number"}));
 }
 
 TEST(Syntax, otherLanguagesKnowTheirCommentsStringsAndKeywords) {
@@ -56,17 +56,22 @@ TEST(Syntax, otherLanguagesKnowTheirCommentsStringsAndKeywords) {
         KindList kinds;
     };
     const Case cases[] = {
-        {SyntaxLanguage::Pascal, "BEGIN { one\ntwo } x := 'it''s'; (* a *) End.\n",
+        {SyntaxLanguage::Pascal,
+         "BEGIN { one\ntwo } x := 'it''s'; (* a *) End.\n",
          {"BEGIN:keyword", "{ one:comment", "two }:comment", "'it':string", "'s':string",
           "(* a *):comment", "End:keyword"}},
-        {SyntaxLanguage::Basic, "10 PRINT \"HI\" ' note\n20 REM all of it\nremark = 1\n",
+        {SyntaxLanguage::Basic,
+         "10 PRINT \"HI\" ' note\n20 REM all of it\nremark = 1\n",
          {"10:number", "PRINT:keyword", "\"HI\":string", "' note:comment", "20:number",
           "REM all of it:comment", "1:number"}},
-        {SyntaxLanguage::Shell, "if [ \"$a#b\" ]; then echo x#y # note\nfi\n",
+        {SyntaxLanguage::Shell,
+         "if [ \"$a#b\" ]; then echo x#y # note\nfi\n",
          {"if:keyword", "\"$a#b\":string", "then:keyword", "# note:comment", "fi:keyword"}},
-        {SyntaxLanguage::Python, "def f():\n    \"\"\"doc\n    # not\"\"\" # yes\n",
+        {SyntaxLanguage::Python,
+         "def f():\n    \"\"\"doc\n    # not\"\"\" # yes\n",
          {"def:keyword", "\"\"\"doc:string", "    # not\"\"\":string", "# yes:comment"}},
-        {SyntaxLanguage::Assembler, "start: mov ax, 0FFh ; load\n  db 'a;b'\n",
+        {SyntaxLanguage::Assembler,
+         "start: mov ax, 0FFh ; load\n  db 'a;b'\n",
          {"0FFh:number", "; load:comment", "'a;b':string"}},
         {SyntaxLanguage::Plain, "int x; /* no colour */\n", {}},
     };
@@ -78,14 +83,13 @@ TEST(Syntax, theLanguageComesFromTheExtension) {
         const char* name;
         SyntaxLanguage language;
     };
-    for (const Case& c : {Case{"QSORT.C", SyntaxLanguage::C}, Case{"list.h", SyntaxLanguage::C},
-                          Case{"TREE.CPP", SyntaxLanguage::C}, Case{"BOOT.ASM", SyntaxLanguage::Assembler},
-                          Case{"UNIT1.PAS", SyntaxLanguage::Pascal},
-                          Case{"GAME.BAS", SyntaxLanguage::Basic},
-                          Case{"build.sh", SyntaxLanguage::Shell},
-                          Case{"tool.py", SyntaxLanguage::Python},
-                          Case{"README.TXT", SyntaxLanguage::Plain},
-                          Case{"MAKEFILE", SyntaxLanguage::Plain}, Case{"", SyntaxLanguage::Plain}})
+    for (const Case& c :
+         {Case{"QSORT.C", SyntaxLanguage::C}, Case{"list.h", SyntaxLanguage::C},
+          Case{"TREE.CPP", SyntaxLanguage::C}, Case{"BOOT.ASM", SyntaxLanguage::Assembler},
+          Case{"UNIT1.PAS", SyntaxLanguage::Pascal}, Case{"GAME.BAS", SyntaxLanguage::Basic},
+          Case{"build.sh", SyntaxLanguage::Shell}, Case{"tool.py", SyntaxLanguage::Python},
+          Case{"README.TXT", SyntaxLanguage::Plain}, Case{"MAKEFILE", SyntaxLanguage::Plain},
+          Case{"", SyntaxLanguage::Plain}})
         EXPECT_EQ(tarnwick::LanguageOfName(c.name), c.language) << c.name;
 }
 
@@ -99,7 +103,8 @@ TEST(SyntaxCheckpoints, giveEveryLinesStateAndScanFromTheNearestCheckpointOnly) 
     std::vector<LineState> sequential(lines.size() + 1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<tarnwick::SyntaxToken> tokens;
-        sequential[i + 1] = tarnwick::ColourLine(SyntaxLanguage::C, lines[i], sequential[i], tokens);
+        sequential[i + 1] =
+            tarnwick::ColourLine(SyntaxLanguage::C, lines[i], sequential[i], tokens);
     }
 
     tarnwick::SyntaxCheckpoints far(SyntaxLanguage::C, 64);
