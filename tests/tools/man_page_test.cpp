@@ -1,6 +1,8 @@
 // The manual page of tarnwick-ndx shows real output: its dump example is what the bundled
 // sample gives, line for line.
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,30 @@ TEST(NdxManPage, dumpExampleIsTheSamplesOwnOutput) {
     }
     EXPECT_GE(compared, 6u);
     EXPECT_EQ(Unescaped(shown.back()), dump.back());  // the page shows the dump's end
+}
+
+// The README's section on the tool names every option that a help text offers.
+TEST(NdxReadme, namesEveryOptionOfTheHelp) {
+    const std::string readme = ReadBytes(SourceDir + "/README.md");
+    const std::size_t start = readme.find("\n## The command-line tool\n");
+    ASSERT_NE(start, std::string::npos) << "the README's section on the tool is gone";
+    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    std::string helps;
+    for (const char* topic : {"--help", "dump", "check", "find", "locate", "new"}) {
+        std::vector<std::string> arguments{topic};
+        if (arguments.front() != "--help") arguments.push_back("--help");
+        const ToolRun run = RunTool(TARNWICK_NDX, arguments);
+        ASSERT_EQ(run.exitCode, 0) << topic;
+        helps += run.out;
+    }
+    const std::regex option(R"((?:^|[\s,\[|])(--?[a-z][a-z-]*))");
+    std::set<std::string> options;
+    for (std::sregex_iterator it(helps.begin(), helps.end(), option), end; it != end; ++it)
+        options.insert((*it)[1]);
+    ASSERT_TRUE(options.count("--context")) << helps;
+    for (const std::string& name : options)
+        EXPECT_TRUE(std::regex_search(section, std::regex("(^|[^a-z-])" + name + "([^a-z-]|$)")))
+            << "the README omits " << name;
 }
 
 }  // namespace
