@@ -732,15 +732,21 @@ void FileLinesView::mouseReleaseEvent(QMouseEvent* event) {
 void FileLinesView::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const int notches = delta.y() != 0 ? delta.y() : delta.x();
+    // A fine-grained wheel or touchpad sends parts of a notch (120); they add up.
     if (event->modifiers() & Qt::ControlModifier) {
-        if (delta.y() != 0) zoom(delta.y() > 0 ? 1 : -1);
+        zoomWheel_ += delta.y();
+        const int steps = zoomWheel_ / 120;
+        zoomWheel_ -= steps * 120;
+        if (steps != 0) zoom(steps);
         event->accept();
         return;
     }
     if (event->modifiers() & Qt::ShiftModifier) {
         QScrollBar* bar = horizontalScrollBar();
-        const int columns = QApplication::wheelScrollLines() * 2;
-        bar->setValue(bar->value() - notches * columns / 120);
+        sidewaysWheel_ += notches * QApplication::wheelScrollLines() * 2;
+        const int columns = sidewaysWheel_ / 120;
+        sidewaysWheel_ -= columns * 120;
+        bar->setValue(bar->value() - columns);
         event->accept();
         return;
     }

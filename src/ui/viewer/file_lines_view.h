@@ -133,6 +133,8 @@ private:
     bool dragging_ = false;
     bool lineNumbersShown_ = true;
     int zoomSteps_ = 0;
+    int zoomWheel_ = 0;        // wheel turn toward the next zoom step, in eighths of a degree
+    int sidewaysWheel_ = 0;    // the same toward the next column
     unsigned generation_ = 0;  // counts line replacements, for the primary selection's offer
     LineNumberGutter* gutter_;
     QMenu* menu_;

@@ -62,7 +62,8 @@ TEST_F(FindDialogPlaces, openApartOverTheMainWindowAndFindTextClearOfTheFilesLis
     MainForm->Locate1Click();
     FindDialog* findText = MainForm->FindDialog1;
     FindDialog* locateFile = MainForm->FindDialog2;
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return findText->isVisible() && locateFile->isVisible(); }));
+    ASSERT_TRUE(
+        tarnwick_test::WaitFor([&] { return findText->isVisible() && locateFile->isVisible(); }));
 
     const QRect frame = MainForm->frameGeometry();
     const QRect files = OnScreen(FilesForm);

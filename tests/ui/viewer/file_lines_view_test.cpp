@@ -394,6 +394,14 @@ TEST_F(FileLinesViewTest, ctrlPlusMinusZeroAndCtrlWheelZoomThisWindowOnly) {
     QApplication::sendEvent(list->viewport(), &wheel);
     EXPECT_EQ(list->font().pointSize(), normal + 1);
     EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    // A touchpad's half notches: two make one step.
+    QWheelEvent half(QPointF(10, 5), list->viewport()->mapToGlobal(QPointF(10, 5)), QPoint(),
+                     QPoint(0, -60), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &half);
+    EXPECT_EQ(list->font().pointSize(), normal + 1);
+    QApplication::sendEvent(list->viewport(), &half);
+    EXPECT_EQ(list->font().pointSize(), normal);
+    list->zoom(1);
 
     // Never below 4 points.
     for (int i = 0; i < 40; ++i) list->zoom(-1);
