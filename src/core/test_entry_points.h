@@ -19,8 +19,11 @@ namespace tarnwick {
 LoadResult LoadIndexBuffer(std::string bytes);
 
 // LoadIndexBuffer with the index cut into `pieces` pieces (at least one) for both passes, as
-// a large index is: any count gives the same result.
-LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces);
+// a large index is, whatever its size: any count gives the same result. `piecesRead`, when
+// given, receives the number of pieces the index was read in: fewer where the cuts could not
+// be proved and it was read again in one piece (or an index holding a NUL is read in one).
+LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces,
+                                   std::size_t* piecesRead = nullptr);
 
 // ApplyTextMode on a whole string, which is cut to the result; returns `mayHoldNul`.
 bool ApplyTextMode(std::string& bytes);

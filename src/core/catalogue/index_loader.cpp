@@ -65,14 +65,19 @@ std::vector<std::size_t> PieceStarts(std::string_view bytes, std::size_t pieces)
     return starts;
 }
 
+// What reading one piece found.
+struct PieceRead {
+    bool complete = false;     // the reader reached the piece's end in a file list
+    bool opensBlock = true;    // the list the piece starts in ends inside it
+    bool endsDeleted = false;  // the group of the list the piece ends in is deleted
+    IndexRefusal refusal;      // when not complete
+};
+
 // What pass 1 found in one piece.
 struct PieceCount {
+    PieceRead read;
     CountingSink counts;         // piece 0: all of it; the others: from the first header block on
     std::size_t startFiles = 0;  // the others: Files lines of the list they start in
-    bool opensBlock = true;      // the list the piece starts in ends inside it
-    bool endsDeleted = false;    // the group of the list the piece ends in is deleted
-    bool complete = false;       // the reader reached the piece's end in a file list
-    IndexRefusal refusal;
     bool metSpecialByte = false;
 };
 
@@ -83,20 +88,25 @@ struct PieceShare {
     bool startsDeleted = false;
 };
 
-// Runs the reader over one piece: from the first line for piece 0, else from inside a file
-// list of a group marked `startsDeleted`, the lines of that list going to `startSink`.
+// Runs the reader over one piece: from the first line for the first piece, else from inside a
+// file list of a group marked `startsDeleted`, the lines of that list going to `startSink`.
 template <class Sink, class StartSink>
-bool ReadPiece(IndexStream& stream, std::size_t piece, Sink& sink, StartSink& startSink,
-               bool startsDeleted, IndexRefusal& refusal, bool& opensBlock, bool& endsDeleted) {
+PieceRead ReadPiece(IndexStream& stream, bool firstPiece, Sink& sink, StartSink& startSink,
+                    bool startsDeleted) {
     std::array<char, LineBufferSize> lineBuffer{};
-    if (piece == 0)
-        return index_machine::RunReader(stream, lineBuffer.data(), sink, refusal, &endsDeleted);
-    index_machine::ReaderCursor at{stream, lineBuffer.data(), refusal, lineBuffer.data()};
-    at.state = ReaderState::FileList;
-    const index_machine::ListEnd next = index_machine::ReadFileList(
-        stream, lineBuffer.data(), startSink, startsDeleted, at.readCount, at.line, at.length);
-    opensBlock = next != index_machine::ListEnd::EndOfFile;
-    return index_machine::RunBlocks(at, sink, next, endsDeleted);
+    PieceRead read;
+    if (firstPiece) {
+        read.complete = index_machine::RunReader(stream, lineBuffer.data(), sink, read.refusal,
+                                                 &read.endsDeleted);
+    } else {
+        index_machine::ReaderCursor at{stream, lineBuffer.data(), read.refusal, lineBuffer.data()};
+        at.state = ReaderState::FileList;
+        const index_machine::ListEnd next = index_machine::ReadFileList(
+            stream, lineBuffer.data(), startSink, startsDeleted, at.readCount, at.line, at.length);
+        read.opensBlock = next != index_machine::ListEnd::EndOfFile;
+        read.complete = index_machine::RunBlocks(at, sink, next, read.endsDeleted);
+    }
+    return read;
 }
 
 // Pass 1 over the pieces that `starts` cuts: the share of each, or none when the pieces do not
@@ -114,8 +124,7 @@ std::optional<std::vector<PieceShare>> CountPieces(std::string_view bytes,
                                       : IndexStream::OverUncheckedBytes(piece);
         PieceCount& count = found[k];
         CountingSink start;
-        count.complete = ReadPiece(stream, k, count.counts, start, false, count.refusal,
-                                   count.opensBlock, count.endsDeleted);
+        count.read = ReadPiece(stream, k == 0, count.counts, start, false);
         count.startFiles = start.files;
         count.metSpecialByte = stream.MetSpecialByte();
     });
@@ -126,7 +135,7 @@ std::optional<std::vector<PieceShare>> CountPieces(std::string_view bytes,
     bool deleted = false;
     for (std::size_t k = 0; k < pieces; ++k) {
         const PieceCount& count = found[k];
-        if (count.metSpecialByte || !count.complete) return std::nullopt;
+        if (count.metSpecialByte || !count.read.complete) return std::nullopt;
         PieceShare& share = shares[k];
         share.counts = count.counts;
         share.counts.files += deleted ? 0 : count.startFiles;
@@ -137,7 +146,8 @@ std::optional<std::vector<PieceShare>> CountPieces(std::string_view bytes,
         total.sections.lines += share.counts.sections.lines;
         total.groups.lines += share.counts.groups.lines;
         total.files += share.counts.files;
-        if (count.opensBlock) deleted = count.endsDeleted;
+        // A piece whose starting list runs to its end leaves the mark as it found it.
+        if (count.read.opensBlock) deleted = count.read.endsDeleted;
     }
     return shares;
 }
@@ -232,8 +242,9 @@ void CutTo(ByteBlock& bytes, std::size_t size) {
 
 // Both passes over a buffer that the loader takes over (a string or a block read from the
 // file): text mode is applied to it in place and the Files list keeps its lines in it.
+// `piecesRead`, when given, receives the number of pieces the index was read in.
 template <class Buffer>
-LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces) {
+LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces, std::size_t* piecesRead = nullptr) {
     // Most indexes hold no CR, Ctrl-Z or NUL: the first pass then checks the bytes as it
     // reads them, and only an index that holds one is prepared and counted again.
     std::vector<std::size_t> starts = PieceStarts({bytes.data(), bytes.size()}, pieces);
@@ -258,14 +269,15 @@ LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces) {
             // Bytes text mode has prepared are read in place; they can meet no special byte.
             return Refused("the index changed while it was read");
         } else {
-            LoadResult result = Refused(DescribeRefusal(first.refusal));
-            result.refusal = first.refusal;
+            LoadResult result = Refused(DescribeRefusal(first.read.refusal));
+            result.refusal = first.read.refusal;
             return result;
         }
     }
 
     const CountingSink counts = Total(*shares);
     const std::size_t pieceCount = shares->size();
+    if (piecesRead != nullptr) *piecesRead = pieceCount;
     Catalogue catalogue;
     catalogue.Notes.reserve(counts.notes.lines, counts.notes.bytes);
     catalogue.Sections.reserve(counts.sections.lines, counts.sections.bytes);
@@ -287,10 +299,7 @@ LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces) {
         IndexStream stream = IndexStream::OverTextModeBytes(piece, mayHoldNul);
         FillingSink sink(catalogue, (*shares)[k], k == 0 ? catalogue.Sections : sections[k],
                          k == 0 ? catalogue.Groups : groups[k], fileLines, bytes.data());
-        IndexRefusal refusal;
-        bool opensBlock = true, endsDeleted = false;
-        filled[k] = ReadPiece(stream, k, sink, sink, (*shares)[k].startsDeleted, refusal,
-                              opensBlock, endsDeleted) &&
+        filled[k] = ReadPiece(stream, k == 0, sink, sink, (*shares)[k].startsDeleted).complete &&
                     sink.matchesCounts();
     });
     for (std::size_t k = 0; k < pieceCount; ++k) {
@@ -314,9 +323,9 @@ LoadResult LoadOwnedBuffer(Buffer bytes) {
 
 }  // namespace
 
-LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces) {
+LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces, std::size_t* piecesRead) {
     try {
-        return LoadOwnedBuffer(std::move(bytes), std::max<std::size_t>(pieces, 1));
+        return LoadOwnedBuffer(std::move(bytes), std::max<std::size_t>(pieces, 1), piecesRead);
     } catch (const std::bad_alloc&) {
         return Refused("the index is too large to hold in memory");
     }

@@ -380,5 +380,50 @@ TEST(IndexReader, piecesBeginningInADeletedGroupsListTakeNoneOfItsLines) {
     }
 }
 
+// Indexes whose cuts all fall inside file lists, so that they really are read in the pieces
+// asked for (the loader says how many it read in): long lists of kept groups, and a deleted
+// group's list of 3,000 lines that whole pieces begin and end inside, whose lines are never
+// listed.
+TEST(IndexReader, indexesOfLongListsAreReadInThePiecesAskedAndTakeWhatOnePieceTakes) {
+    const auto list = [](const std::string& group, int files) {
+        std::string text = "=== " + group + " ===\n===\n";
+        for (int f = 0; f < files; ++f)
+            text += "+ " + group.substr(0, 1) + std::to_string(f) + ".C    a file\n";
+        return text;
+    };
+    const std::string head = "| +++ T\n| ~~~ E\n|NOTES: n\n\n***\n*  Section\n***\n";
+    struct Case {
+        const char* name;
+        std::string index;
+        std::size_t files;  // the Files lines it lists
+    };
+    const Case cases[] = {
+        {"kept lists", head + list("Arrays", 911) + list("Bits", 677) + list("Chars", 1129), 2717},
+        {"a long deleted list between kept ones",
+         head + list("Kept", 400) + list("Files deleted", 3000) + list("Last", 300), 700},
+        {"a long deleted list at the end", head + list("Kept", 200) + list("Files deleted", 3000),
+         200},
+        {"two sections",
+         head + list("Kept", 1000) + "***\n*  Second\n***\n" + list("Files deleted", 1500) +
+             list("More", 1000),
+         2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t piecesRead = 0;
+        const LoadResult whole = LoadIndexBufferInPieces(c.index, 1, &piecesRead);
+        ASSERT_TRUE(whole.loaded()) << whole.refusalText;
+        ASSERT_EQ(piecesRead, 1u);
+        ASSERT_EQ(whole.catalogue->Files.size(), c.files);
+        for (std::size_t pieces = 2; pieces <= 9; ++pieces) {
+            const LoadResult cut = LoadIndexBufferInPieces(c.index, pieces, &piecesRead);
+            ASSERT_TRUE(cut.loaded()) << pieces << " pieces: " << cut.refusalText;
+            EXPECT_EQ(piecesRead, pieces);
+            EXPECT_EQ(cut.catalogue->Files.size(), c.files) << pieces << " pieces";
+            tarnwick_test::ExpectSameCatalogue(*cut.catalogue, *whole.catalogue);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick
