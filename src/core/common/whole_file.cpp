@@ -5,8 +5,10 @@
 #include "core/test_entry_points.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -53,6 +55,9 @@ std::size_t PhysicalMemory() {
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
 
+// How much of a slice is read before it is looked at for a NUL.
+constexpr std::size_t kNulCheckPiece = std::size_t{16} << 20;
+
 // Reads up to `length` bytes at `offset`, on to the end of the file; the count read, or -1
 // with errno set.
 long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
@@ -73,7 +78,10 @@ long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
 // The first `size` bytes by a few threads, each into its own slice (whole huge pages, so no
 // two threads fault in the same page). Returns how many bytes lie read from the start on: all
 // of them, or fewer when the file shrank (the first short slice ends it); -1 with errno set.
-long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
+// With `upToNul`, each slice is read a piece at a time and a NUL ends the read: a slice stops
+// at its first NUL, and at the next piece once a slice before it has met one; only the pieces
+// read are touched (a sparse file of gigabytes with a few bytes of text costs those bytes).
+long long ReadSlices(int fd, ByteBlock& block, std::size_t size, bool upToNul) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>(4, cores);
     const std::size_t unit = ByteBlock::kAlignment;
@@ -82,16 +90,41 @@ long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
         std::size_t offset = 0, length = 0;
         long long read = 0;
         int error = 0;
+        std::size_t nul = SIZE_MAX;  // the first NUL in it, from the file's start
     };
     std::vector<Slice> slices;
     for (std::size_t offset = 0; offset < size; offset += sliceSize)
         slices.push_back({offset, std::min(sliceSize, size - offset)});
+    std::atomic<std::size_t> firstNul{SIZE_MAX};
     auto work = [&](std::size_t k) {
         Slice& slice = slices[k];
         char* into = block.data() + slice.offset;
-        AdviseHugePages(into, slice.length);
-        slice.read = ReadAt(fd, into, slice.length, slice.offset);
-        if (slice.read < 0) slice.error = errno;
+        const std::size_t piece = upToNul ? kNulCheckPiece : slice.length;
+        for (std::size_t done = 0; done < slice.length;) {
+            if (upToNul && firstNul.load(std::memory_order_relaxed) < slice.offset) break;
+            const std::size_t length = std::min(piece, slice.length - done);
+            AdviseHugePages(into + done, length);
+            const long long n = ReadAt(fd, into + done, length, slice.offset + done);
+            if (n < 0) {
+                slice.read = -1;
+                slice.error = errno;
+                return;
+            }
+            if (upToNul && n > 0) {
+                if (const void* nul = std::memchr(into + done, '\0', static_cast<std::size_t>(n))) {
+                    slice.nul = slice.offset +
+                                static_cast<std::size_t>(static_cast<const char*>(nul) - into);
+                    std::size_t seen = firstNul.load();
+                    while (slice.nul < seen && !firstNul.compare_exchange_weak(seen, slice.nul)) {
+                    }
+                    slice.read = static_cast<long long>(done) + n;
+                    return;
+                }
+            }
+            done += static_cast<std::size_t>(n);
+            slice.read = static_cast<long long>(done);
+            if (static_cast<std::size_t>(n) < length) break;  // the file shrank
+        }
     };
     RunSideBySide(slices.size(), work);
 
@@ -101,6 +134,7 @@ long long ReadSlices(int fd, ByteBlock& block, std::size_t size) {
             errno = slice.error;
             return -1;
         }
+        if (slice.nul != SIZE_MAX) return static_cast<long long>(slice.nul);  // the text ends
         filled += slice.read;
         if (static_cast<std::size_t>(slice.read) < slice.length) break;  // the file shrank
     }
@@ -115,7 +149,8 @@ const char* NotARegularFile(const struct stat& info) {
 }
 
 // The one read path: the file at `path` into `block`; "" or the reason it failed.
-std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit) {
+std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit, ReadUpTo upTo) {
+    const bool upToNul = upTo == ReadUpTo::FirstNul;
     block.setSize(0);
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
@@ -140,10 +175,10 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
         block.reserve(size + 1);
         std::size_t filled = 0;
         if (size >= kThreadedReadFrom) {
-            const long long read = ReadSlices(fd.get(), block, size);
+            const long long read = ReadSlices(fd.get(), block, size, upToNul);
             if (read < 0) return std::strerror(errno);
             filled = static_cast<std::size_t>(read);
-            if (filled < size) {  // shrank: what was read up to the first short slice
+            if (filled < size) {  // a NUL, or shrank: what was read up to the first short slice
                 block.setSize(filled);
                 return {};
             }
@@ -158,6 +193,14 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
             const long long n =
                 ReadAt(fd.get(), block.data() + filled, block.capacity() - filled, filled);
             if (n < 0) return std::strerror(errno);
+            if (upToNul && n > 0) {
+                if (const void* nul =
+                        std::memchr(block.data() + filled, '\0', static_cast<std::size_t>(n))) {
+                    block.setSize(
+                        static_cast<std::size_t>(static_cast<const char*>(nul) - block.data()));
+                    return {};  // what follows a NUL is never shown or searched
+                }
+            }
             filled += static_cast<std::size_t>(n);
             if (filled >= limit) return "it is too large to hold in memory";
             if (filled < block.capacity()) break;  // the read met the end of the file
@@ -185,8 +228,8 @@ std::string TooLargeError(const std::string& path) {
 }
 
 bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
-                        std::size_t limit) {
-    const std::string reason = ReadPath(path, block, limit);
+                        std::size_t limit, ReadUpTo upTo) {
+    const std::string reason = ReadPath(path, block, limit, upTo);
     if (reason.empty()) return true;
     block.setSize(0);
     error = Failure(path, reason);
@@ -217,7 +260,7 @@ void FileBuffer::Assign(std::string_view bytes) {
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error) {
     // Asked once: the limit costs a system call, and a search pass reads thousands of files.
     static const std::size_t limit = MemberMemoryLimit();
-    return ReadWholeFileBlock(path, buffer.block_, error, limit);
+    return ReadWholeFileBlock(path, buffer.block_, error, limit, ReadUpTo::FirstNul);
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {

@@ -26,10 +26,14 @@ std::size_t IndexMemoryLimit();
 // "Cannot read file "PATH": it is too large to hold in memory"
 std::string TooLargeError(const std::string& path);
 
+// How far a read goes: to the end of the file (an index), or up to its first NUL (a member
+// file, whose text ends there: what follows is never shown or searched, so it is not read).
+enum class ReadUpTo { End, FirstNul };
+
 // Reads a regular file whole into `block` (replacing its content). Returns false with `error`
 // naming the file and the reason, the block then empty.
 bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
-                        std::size_t limit = MemberMemoryLimit());
+                        std::size_t limit = MemberMemoryLimit(), ReadUpTo upTo = ReadUpTo::End);
 
 // Files of at least this many bytes are read by several threads.
 inline constexpr std::size_t kThreadedReadFrom = std::size_t{32} << 20;
@@ -56,7 +60,8 @@ private:
     ByteBlock block_;
 };
 
-// ReadWholeFileBlock into `buffer`, replacing its content: the same rules and the same error texts.
+// ReadWholeFileBlock of a member file (up to its first NUL) into `buffer`, replacing its content:
+// the same rules and the same error texts.
 // On failure returns false with the reason in `error`, and the buffer is empty.
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
 

@@ -205,7 +205,8 @@ TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces) {
 MemberLines ReadMemberLines(const std::string& path) {
     MemberLines result;
     ByteBlock bytes;
-    if (!ReadWholeFileBlock(path, bytes, result.error, MemberMemoryLimit())) return result;
+    if (!ReadWholeFileBlock(path, bytes, result.error, MemberMemoryLimit(), ReadUpTo::FirstNul))
+        return result;
     try {
         result.lines = SplitMemberLinesInPlace(bytes, TestLinesBefore(path));
     } catch (const TooManyLines&) {  // more than a list can number

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -147,6 +148,34 @@ TEST(HostileMemberPermission, aMemberThatMayNotBeReadFailsTheTest) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: passed the test, 11: read, 12: could not drop root";
+}
+
+// A sparse member of a gigabyte whose text is its first line, a NUL after it: the text ends
+// at the NUL, so the read stops there and what follows is never held. The read runs in a
+// child, whose peak memory is its own: before, the view read and the Find read each held the
+// whole gigabyte.
+TEST(HostileMemberSize, aSparseGigabyteWithItsTextFirstIsReadOnlyUpToItsNul) {
+    TempDir dir;
+    const std::string path = dir.path() + "/SPARSE.C";
+    Write(path, "int sparse;\n");
+    std::filesystem::resize_file(path, std::size_t{1} << 30);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const MemberLines read = ReadMemberLines(path);
+        if (!read.ok || read.lines.size() != 1 || read.lines[0] != "int sparse;") ::_exit(10);
+        tarnwick::SearchedFile searched;
+        std::string error;
+        if (!searched.Read(path, error) || searched.Text() != "int sparse;\n") ::_exit(11);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the view read, 11: the Find read";
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak kilobytes of the reading child";
 }
 
 // Files that are refused without being opened at all: opening a device can act on it (a
