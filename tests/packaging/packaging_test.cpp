@@ -228,8 +228,8 @@ std::string IsoDate(const std::string& releaseDate) {
     words >> day >> month >> year;
     for (std::size_t m = 0; m < months.size(); ++m) {
         if (month != months[m]) continue;
-        char iso[16];
-        std::snprintf(iso, sizeof iso, "%04d-%02zu-%02d", year, m + 1, day);
+        char iso[40];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, static_cast<int>(m) + 1, day);
         return iso;
     }
     return {};

@@ -43,7 +43,7 @@ enum class Name {
     Unlisted,
 };
 
-struct OptionSpec {
+struct OptionRule {
     Name name;
     char letter;  // '\0': long form only
     std::string_view longName;
@@ -51,7 +51,7 @@ struct OptionSpec {
     unsigned goes;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {Name::Help, 'h', "help", Value::None, kAll},
     {Name::Version, '\0', "version", Value::None, kAll},
     {Name::MatchCase, 's', "match-case", Value::None, kSearches},
@@ -72,15 +72,15 @@ constexpr OptionSpec kOptions[] = {
     {Name::Unlisted, '\0', "unlisted", Value::None, kCheck},
 };
 
-const OptionSpec* ByLetter(char letter) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.letter == letter && letter != '\0') return &spec;
+const OptionRule* ByLetter(char letter) {
+    for (const OptionRule& rule : kOptions)
+        if (rule.letter == letter && letter != '\0') return &rule;
     return nullptr;
 }
 
-const OptionSpec* ByLongName(std::string_view longName) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.longName == longName) return &spec;
+const OptionRule* ByLongName(std::string_view longName) {
+    for (const OptionRule& rule : kOptions)
+        if (rule.longName == longName) return &rule;
     return nullptr;
 }
 
@@ -103,8 +103,8 @@ const Subcommand* FindSubcommand(std::string_view word) {
 }
 
 // An option as it was written, for messages: "-A" or "--after-context".
-std::string Spelled(const OptionSpec& spec, bool asLetter) {
-    return asLetter ? std::string{'-', spec.letter} : "--" + std::string(spec.longName);
+std::string Spelled(const OptionRule& rule, bool asLetter) {
+    return asLetter ? std::string{'-', rule.letter} : "--" + std::string(rule.longName);
 }
 
 std::optional<std::size_t> LineCount(std::string_view digits) {
@@ -117,7 +117,7 @@ std::optional<std::size_t> LineCount(std::string_view digits) {
 
 // One option met on the command line, kept until the subcommand is known.
 struct Given {
-    const OptionSpec* spec;
+    const OptionRule* rule;
     std::string spelled;
     std::string value;
 };
@@ -159,7 +159,7 @@ public:
                                        : "unknown subcommand '" + operands_.front() + "'");
         }
         for (const Given& given : given_) {
-            if ((given.spec->goes & subcommand->goes) == 0)
+            if ((given.rule->goes & subcommand->goes) == 0)
                 return Fail(arguments, "option '" + given.spelled + "' does not go with " +
                                            std::string(subcommand->word));
             Apply(given, arguments);
@@ -206,22 +206,22 @@ private:
         if (error_.empty()) error_ = std::move(error);
     }
 
-    void Take(const OptionSpec& spec, std::string spelled, std::string value) {
-        if (spec.name == Name::Help) {
+    void Take(const OptionRule& rule, std::string spelled, std::string value) {
+        if (rule.name == Name::Help) {
             early_ = Action::Help;
-        } else if (spec.name == Name::Version) {
+        } else if (rule.name == Name::Version) {
             early_ = Action::Version;
-        } else if (spec.value == Value::Lines && !LineCount(value)) {
+        } else if (rule.value == Value::Lines && !LineCount(value)) {
             Error("option '" + spelled + "' takes a number of lines, not '" + value + "'");
-        } else if (spec.value == Value::Threads &&
+        } else if (rule.value == Value::Threads &&
                    (value.size() > 6 || LineCount(value).value_or(0) == 0)) {
             Error("option '" + spelled + "' takes a number of threads from 1 on, not '" + value +
                   "'");
-        } else if (spec.value == Value::When && value != "auto" && value != "always" &&
+        } else if (rule.value == Value::When && value != "auto" && value != "always" &&
                    value != "never") {
             Error("option '" + spelled + "' takes auto, always or never, not '" + value + "'");
         } else {
-            given_.push_back({&spec, std::move(spelled), std::move(value)});
+            given_.push_back({&rule, std::move(spelled), std::move(value)});
         }
     }
 
@@ -234,45 +234,45 @@ private:
     void LongOption(std::string_view body) {
         const std::size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
-        const OptionSpec* spec = ByLongName(name);
+        const OptionRule* rule = ByLongName(name);
         const std::string spelled = "--" + std::string(name);
-        if (!spec) return Error("unknown option '" + spelled + "'");
-        if (spec->value == Value::None) {
+        if (!rule) return Error("unknown option '" + spelled + "'");
+        if (rule->value == Value::None) {
             if (equals != std::string_view::npos)
                 return Error("option '" + spelled + "' takes no value");
-            return Take(*spec, spelled, {});
+            return Take(*rule, spelled, {});
         }
         if (equals != std::string_view::npos)
-            return Take(*spec, spelled, std::string(body.substr(equals + 1)));
-        if (spec->value == Value::When) return Take(*spec, spelled, "auto");  // as grep does
+            return Take(*rule, spelled, std::string(body.substr(equals + 1)));
+        if (rule->value == Value::When) return Take(*rule, spelled, "auto");  // as grep does
         const std::optional<std::string> value = NextWord();
         if (!value) return Error("option '" + spelled + "' needs a number");
-        Take(*spec, spelled, *value);
+        Take(*rule, spelled, *value);
     }
 
     void ShortOptions(const std::string& word) {
         for (std::size_t k = 1; k < word.size() && !early_; ++k) {
-            const OptionSpec* spec = ByLetter(word[k]);
-            if (!spec) {
+            const OptionRule* rule = ByLetter(word[k]);
+            if (!rule) {
                 const std::string spelled{'-', word[k]};
                 return Error("unknown option '" + spelled + "'");
             }
-            if (spec->value == Value::None) {
-                Take(*spec, Spelled(*spec, true), {});
+            if (rule->value == Value::None) {
+                Take(*rule, Spelled(*rule, true), {});
                 continue;
             }
             // A letter with a number takes the rest of the word, or else the next word.
-            if (k + 1 < word.size()) return Take(*spec, Spelled(*spec, true), word.substr(k + 1));
+            if (k + 1 < word.size()) return Take(*rule, Spelled(*rule, true), word.substr(k + 1));
             const std::optional<std::string> value = NextWord();
             if (!value)
-                return Error("option '" + Spelled(*spec, true) + "' needs a number of lines");
-            return Take(*spec, Spelled(*spec, true), *value);
+                return Error("option '" + Spelled(*rule, true) + "' needs a number of lines");
+            return Take(*rule, Spelled(*rule, true), *value);
         }
     }
 
     static void Apply(const Given& given, NdxArguments& arguments) {
         const auto lines = [&given] { return LineCount(given.value).value_or(0); };
-        switch (given.spec->name) {
+        switch (given.rule->name) {
             case Name::MatchCase:
                 arguments.matchCase = true;
                 break;
