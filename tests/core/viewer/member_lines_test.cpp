@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,8 +96,7 @@ TEST(MemberLines, chunkedScanAgreesWithTheRuleOnRandomText) {
     std::mt19937 random(20261222);
     const char alphabet[] = {'x', 'y', '\r', '\n', '\r', '\n'};
     for (int round = 0; round < 5000; ++round) {
-        // Mostly short texts around the 16- and 64-byte steps of the scan; some long enough
-        // to pass the scan's counter limit of 255 steps.
+        // Mostly short texts around the 64-byte steps of the scan; some of many steps.
         std::string bytes(round % 50 == 0 ? random() % 10000 : random() % 150, ' ');
         for (char& c : bytes) c = alphabet[random() % sizeof alphabet];
         if (!bytes.empty() && round % 4 == 0) bytes[random() % bytes.size()] = '\0';
@@ -132,6 +132,42 @@ TEST(MemberLines, largeTextSplitOnSeveralThreadsAgreesWithTheRule) {
         bytes += ends[random() % 4];
     }
     EXPECT_EQ(ToVector(SplitMemberLines(bytes)), SplitByRule(bytes));
+}
+
+// Runs of equally short lines, some kilobytes long, as a generated or padded file holds: the
+// counting pass finds line ends many bytes at a time, and a count that loses or gains one in a
+// long run sizes the line table wrongly. Every form of line end, lines of 1 to 16 bytes with
+// it, and the split's line numbers after them.
+TEST(MemberLines, longRunsOfEquallyShortLinesAreCountedAndSplitWhole) {
+    struct Run {
+        std::string line;  // one line with its line end
+        std::size_t count;
+    };
+    std::vector<Run> runs{{"\n", 4097}, {"\r\n", 4097}, {"\r", 4097}};
+    std::string threeDigits;  // 1,100 lines of three-digit numbers
+    for (int n = 0; n < 1100; ++n) threeDigits += std::to_string(100 + n % 900) + "\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        for (const char* body : {"", "7", "123", "1234567", "123456789abcde"}) {
+            const std::string line = std::string(body) + end;
+            runs.push_back({line, std::max<std::size_t>(4097, 8192 / line.size() + 1)});
+        }
+    }
+    for (const Run& run : runs) {
+        std::string text;
+        for (std::size_t n = 0; n < run.count; ++n) text += run.line;
+        text += "needle";
+        SCOPED_TRACE(testing::Message()
+                     << run.count << " lines of " << testing::PrintToString(run.line));
+        EXPECT_EQ(tarnwick::CountMemberLineEnds(text, 0, text.size()), run.count);
+        const TextLines lines = SplitMemberLines(text);
+        ASSERT_EQ(lines.size(), run.count + 1);
+        EXPECT_EQ(std::string(lines[run.count]), "needle");  // numbered after the whole run
+        EXPECT_EQ(ToVector(lines), SplitByRule(text));
+    }
+    const TextLines numbers = SplitMemberLines(threeDigits);
+    ASSERT_EQ(numbers.size(), 1100u);
+    EXPECT_EQ(tarnwick::CountMemberLineEnds(threeDigits, 0, threeDigits.size()), 1100u);
+    EXPECT_EQ(ToVector(numbers), SplitByRule(threeDigits));
 }
 
 TEST(MemberLines, linesViewTheFileBytesWithoutCopying) {
