@@ -16,50 +16,6 @@ set(TARNWICK_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(TARNWICK_DATA_DIR "${PROJECT_SOURCE_DIR}/data")
 set(TARNWICK_MAN_DIR "${PROJECT_SOURCE_DIR}/docs/man")
 
-# The release date as the About box shows it, "22 December 2026", in the two forms the package
-# files want: TARNWICK_RELEASE_DATE_ISO (AppStream, "2026-12-22") and
-# TARNWICK_RELEASE_DATE_RFC2822 (the Debian changelog, "Tue, 22 Dec 2026 00:00:00 +0000").
-function(tarnwick_release_dates text)
-    set(months January February March April May June July August September October November
-               December)
-    if(NOT text MATCHES "^([0-9]+) ([A-Za-z]+) ([0-9][0-9][0-9][0-9])$")
-        message(FATAL_ERROR "Release date '${text}' is not of the form '22 December 2026'")
-    endif()
-    set(day ${CMAKE_MATCH_1})
-    set(monthName ${CMAKE_MATCH_2})
-    set(year ${CMAKE_MATCH_3})
-    list(FIND months "${monthName}" month)
-    if(month LESS 0)
-        message(FATAL_ERROR "Release date '${text}' names no month")
-    endif()
-    math(EXPR month "${month} + 1")
-    # Zeller's congruence: 0 is Saturday; January and February count as months 13 and 14 of
-    # the year before.
-    set(m ${month})
-    set(y ${year})
-    if(m LESS 3)
-        math(EXPR m "${m} + 12")
-        math(EXPR y "${y} - 1")
-    endif()
-    math(EXPR weekday "(${day} + (13 * (${m} + 1)) / 5 + ${y} % 100 + (${y} % 100) / 4
-                        + (${y} / 100) / 4 + 5 * (${y} / 100)) % 7")
-    set(weekdays Sat Sun Mon Tue Wed Thu Fri)
-    list(GET weekdays ${weekday} weekdayName)
-    string(SUBSTRING "${monthName}" 0 3 monthShort)
-    math(EXPR day2 "${day}")
-    if(day2 LESS 10)
-        set(day2 "0${day2}")
-    endif()
-    set(month2 ${month})
-    if(month2 LESS 10)
-        set(month2 "0${month2}")
-    endif()
-    set(TARNWICK_RELEASE_DATE_ISO "${year}-${month2}-${day2}" PARENT_SCOPE)
-    set(TARNWICK_RELEASE_DATE_RFC2822 "${weekdayName}, ${day2} ${monthShort} ${year} 00:00:00 +0000"
-        PARENT_SCOPE)
-endfunction()
-tarnwick_release_dates("${TARNWICK_RELEASE_DATE}")
-
 # Two packages, two install components: "ndx", the command-line tool, which needs no Qt, and
 # "viewer", the desktop program with its desktop files.
 install(TARGETS tarnwick-ndx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ndx)
