@@ -11,6 +11,7 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_all.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ int LoadIndex(const std::string& path) {
         return 0;
     }
     tarnwick::Catalogue& catalogue = *result.catalogue;
+    // A Find all pass reads the Files list that is about to be replaced.
+    FindAllIndexChanged();
 
     ProgramIndex.SetIndexPath(std::move(result.IndexPath));
     SectionsForm->FirstGroup = std::move(catalogue.FirstGroup);

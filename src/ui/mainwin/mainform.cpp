@@ -34,6 +34,7 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_all.h"
 #include "ui/search/find_dialog.h"
 #include "ui/search/find_text.h"
 #include "ui/search/locate_file.h"
@@ -115,6 +116,9 @@ void TMainForm::createActions() {
     Locate1 = entry("Locate1", QStringLiteral("&Locate file"),
                     QStringLiteral("Search for a file description"),
                     QKeySequence(Qt::CTRL | Qt::Key_L), &TMainForm::Locate1Click);
+    FindAll1 = entry("FindAll1", QStringLiteral("Find &all"),
+                     QStringLiteral("List every match in the files"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TMainForm::FindAll1Click);
     Sections1 = entry("Sections1", QStringLiteral("&Sections"),
                       QStringLiteral("Switch to Sections window"), {}, &TMainForm::Sections1Click);
     Groups1 = entry("Groups1", QStringLiteral("&Groups"), QStringLiteral("Switch to Groups window"),
@@ -177,6 +181,7 @@ void TMainForm::createMenus() {
     Tools1 = menu("Tools1", QStringLiteral("&Tools"));
     Tools1->addAction(Find1);
     Tools1->addAction(Locate1);
+    Tools1->addAction(FindAll1);
 
     View1 = menu("View1", QStringLiteral("&View"));
     // N4 closes the menu while no view slot is filled; Qt would drop it as a trailing separator.
@@ -232,6 +237,9 @@ void TMainForm::createToolBar() {
                           QStringLiteral("Locate file"), &TMainForm::Locate1Click);
     AboutButton = button("AboutButton", QStringLiteral("help-about"), QStringLiteral("About"),
                          &TMainForm::About1Click);
+    // Our own picture: no icon theme has one for a list of every match.
+    FindAllButton = button("FindAllButton", QStringLiteral("tarnwick-find-all"),
+                           QStringLiteral("Find all"), &TMainForm::FindAll1Click);
 }
 
 void TMainForm::createStatusBar() {
@@ -428,6 +436,9 @@ void TMainForm::FindDialog1Find() {
 }
 void TMainForm::Locate1Click() {
     OpenLocateFile();
+}
+void TMainForm::FindAll1Click() {
+    OpenFindAll();
 }
 void TMainForm::FindDialog2Find() {
     LocateFileStep();

@@ -68,6 +68,8 @@ public:
     QMenu* Tools1;
     QAction* Find1;
     QAction* Locate1;
+    QAction* FindAll1;
+    QToolButton* FindAllButton;
     FindDialog* FindDialog1;
     QToolButton* AboutButton;
     FindDialog* FindDialog2;
@@ -114,6 +116,7 @@ public:
     void About1Click();
     void Find1Click();
     void Locate1Click();
+    void FindAll1Click();
     void FindDialog1Find();
     void FindDialog2Find();
     void Sections1Click();

@@ -144,24 +144,10 @@ void OrderedPass::ReadClaimed(std::size_t file, IndexLocation& where) {
     ReadMember(file, where, slot);
     heldBytes_ += slot.bytes;
     slot.ready = true;
-    if (consumerAsleep_) {
+    if (consumerAsleep_ && awaited_ == file) {
         std::lock_guard lock(mutex_);
         consumerWake_.notify_one();
     }
-}
-
-bool OrderedPass::ClaimForConsumer(std::size_t& file) {
-    std::size_t next = nextClaim_;
-    while (next < end_ && !stopped_) {
-        const std::size_t consumed = consumed_;
-        if (next >= consumed + options_.windowFiles) return false;
-        if (heldBytes_ >= options_.windowBytes && next != consumed) return false;
-        if (nextClaim_.compare_exchange_weak(next, next + 1)) {
-            file = next;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool OrderedPass::Run(const Consumer& consume) {
@@ -182,17 +168,15 @@ bool OrderedPass::Run(const Consumer& consume) {
     // Readers waiting for room are woken this often while the consumer keeps up, and always
     // before it sleeps itself.
     const std::size_t wakeEvery = std::max<std::size_t>(1, window / 8);
-    IndexLocation where = index_;
     bool complete = true;
     for (std::size_t file = consumed_; file < end_; ++file) {
         Slot& slot = *slots_[file % slots_.size()];
-        // Rather than sleep until its member is in, the consumer reads the next one itself: a
-        // sleep and a wake for every member would cost more than the member's read.
-        std::size_t own = 0;
-        while (!slot.ready && !stopped_ && ClaimForConsumer(own)) ReadClaimed(own, where);
         if (!slot.ready && !stopped_) {
+            // Only the reader of this member wakes the consumer: by then those after it are
+            // often in too, and are handed over without another sleep.
             WakeReaders();
             std::unique_lock lock(mutex_);
+            awaited_ = file;
             consumerAsleep_ = true;
             consumerWake_.wait(lock, [&] { return stopped_ || slot.ready; });
             consumerAsleep_ = false;

@@ -103,7 +103,6 @@ private:
 
     bool ReaderMayRead(std::size_t file) const;
     void ReadClaimed(std::size_t file, IndexLocation& where);
-    bool ClaimForConsumer(std::size_t& file);
     void WakeReaders();
 
     // A member is handed from reader to consumer through its slot's ready flag alone; the
@@ -118,6 +117,7 @@ private:
     std::atomic<std::size_t> heldBytes_{0};  // bytes of members read and not yet handed over
     std::atomic<std::size_t> readersAsleep_{0};
     std::atomic<bool> consumerAsleep_{false};
+    std::atomic<std::size_t> awaited_{0};  // the member the sleeping consumer waits for
     std::atomic<bool> stopped_{false};
 };
 
