@@ -70,8 +70,7 @@ FilesRange ScopeRange(int scope, std::size_t fileCount) {
     if (scope == 2) {
         const int g = GroupsForm->GroupList->itemIndex();
         if (g < 0) return {};
-        return GroupFiles(static_cast<std::size_t>(g), static_cast<std::size_t>(g) + 1,
-                          fileCount);
+        return GroupFiles(static_cast<std::size_t>(g), static_cast<std::size_t>(g) + 1, fileCount);
     }
     return {0, fileCount};
 }
@@ -90,8 +89,8 @@ QVariant FindAllModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         switch (r.kind) {
             case FindAllRow::Kind::Member:
-                return DisplayText(r.text) + QStringLiteral("   (%1)").arg(
-                                                 Plural(r.count, "match", "matches"));
+                return DisplayText(r.text) +
+                       QStringLiteral("   (%1)").arg(Plural(r.count, "match", "matches"));
             case FindAllRow::Kind::Match:
                 return QStringLiteral("%1: ").arg(r.line + 1, 8) + DisplayText(r.text);
             case FindAllRow::Kind::Unreadable:
@@ -148,17 +147,16 @@ void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     initStyleOption(&o, index);
     const QString text = o.text;
     const QFontMetrics metrics(o.font);
-    const int margin = o.widget ? o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
-                                                                 nullptr, o.widget) +
-                                      1
-                                : 3;
+    const int margin =
+        o.widget
+            ? o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1
+            : 3;
     const int x = o.rect.left() + margin + metrics.horizontalAdvance(text.left(span.x()));
     const int width = metrics.horizontalAdvance(text.mid(span.x(), span.y()));
     painter->save();
     QColor marker = o.palette.color(QPalette::Highlight);
     marker.setAlpha(90);
-    painter->fillRect(QRect(x, o.rect.top() + 1, std::max(width, 2), o.rect.height() - 2),
-                      marker);
+    painter->fillRect(QRect(x, o.rect.top() + 1, std::max(width, 2), o.rect.height() - 2), marker);
     painter->restore();
 }
 
@@ -363,9 +361,9 @@ QString TFindAllForm::SummaryText(bool done) const {
     const std::int64_t matches = pending_ ? pending_->matches.load() : 0;
     const std::int64_t members = pending_ ? pending_->members.load() : 0;
     const double seconds = std::chrono::duration<double>(took_).count();
-    QString text = done ? (stopped_ ? QStringLiteral("Stopped: searched ")
-                                    : QStringLiteral("Searched "))
-                        : QStringLiteral("Searching: ");
+    QString text =
+        done ? (stopped_ ? QStringLiteral("Stopped: searched ") : QStringLiteral("Searched "))
+             : QStringLiteral("Searching: ");
     text += QStringLiteral("%1 of %2, %3 in %4, %5 s")
                 .arg(Number(searched), Plural(total_, "member", "members"),
                      Plural(matches, "match", "matches"), Plural(members, "member", "members"),

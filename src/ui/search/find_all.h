@@ -36,11 +36,11 @@ class OrderedPass;
 struct FindAllRow {
     enum class Kind : std::uint8_t { Member, Match, Unreadable };
     Kind kind = Kind::Member;
-    std::int64_t file = 0;  // the Files line
-    std::int64_t line = 0;  // Match: the line number, from 0
-    std::int64_t count = 0; // Member: its matches
-    std::string text;       // Match: the line's bytes; Unreadable: the reason
-    int markStart = -1;     // Match: the match in `text`, in bytes
+    std::int64_t file = 0;   // the Files line
+    std::int64_t line = 0;   // Match: the line number, from 0
+    std::int64_t count = 0;  // Member: its matches
+    std::string text;        // Match: the line's bytes; Unreadable: the reason
+    int markStart = -1;      // Match: the match in `text`, in bytes
     int markLength = 0;
 };
 

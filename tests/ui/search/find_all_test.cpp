@@ -76,8 +76,9 @@ protected:
                                 .arg(row.count);
                     break;
                 case Kind::Match:
-                    rows << QStringLiteral("  %1: %2").arg(row.line + 1).arg(
-                                QString::fromStdString(row.text).trimmed());
+                    rows << QStringLiteral("  %1: %2")
+                                .arg(row.line + 1)
+                                .arg(QString::fromStdString(row.text).trimmed());
                     break;
                 case Kind::Unreadable:
                     rows << QStringLiteral("! ") + QString::fromStdString(row.text);
@@ -96,8 +97,7 @@ protected:
         tarnwick::SetWholeFileReadHookForTesting([this](std::size_t size) {
             if (size != kHashSize) return;
             held = true;
-            while (!release && !(FindAllForm && FindAllForm->stopping()))
-                std::this_thread::yield();
+            while (!release && !(FindAllForm && FindAllForm->stopping())) std::this_thread::yield();
         });
     }
 
