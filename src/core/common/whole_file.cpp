@@ -11,9 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -54,6 +58,63 @@ std::size_t PhysicalMemory() {
     if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::size_t>::max();
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
 }
+
+std::optional<std::size_t>& UsableMemoryForTesting() {
+    static std::optional<std::size_t> bytes;
+    return bytes;
+}
+
+std::string SmallFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The leading decimal number of `text` after any blanks, or none ("max" is none).
+std::optional<std::size_t> LeadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string_view::npos || text[i] < '0' || text[i] > '9') return std::nullopt;
+    std::size_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
+        value = value * 10 + static_cast<std::size_t>(text[i] - '0');
+    }
+    return value;
+}
+
+// The memory limit and use of this process's cgroup, as the kernel words them: memory.max and
+// memory.current (cgroup v2), or memory.limit_in_bytes and memory.usage_in_bytes (v1). Empty
+// where there is none to be read.
+std::pair<std::string, std::string> CgroupMemory() {
+    const std::string cgroups = SmallFile("/proc/self/cgroup");
+    std::string_view rest(cgroups);
+    std::pair<std::string, std::string> v2, v1;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t first = line.find(':'), second = line.find(':', first + 1);
+        if (first == std::string_view::npos || second == std::string_view::npos) continue;
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        const std::string path(line.substr(second + 1));
+        // Inside a container the path may not be there: the hierarchy's root is its own.
+        const auto read = [&](const std::string& root, const char* limit, const char* usage) {
+            for (const std::string& dir : {root + path, root}) {
+                std::string max = SmallFile(dir + "/" + limit);
+                if (!max.empty()) return std::pair{std::move(max), SmallFile(dir + "/" + usage)};
+            }
+            return std::pair<std::string, std::string>{};
+        };
+        if (controllers.empty() && line.substr(0, first) == "0")
+            v2 = read("/sys/fs/cgroup", "memory.max", "memory.current");
+        else if (("," + std::string(controllers) + ",").find(",memory,") != std::string::npos)
+            v1 = read("/sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes");
+    }
+    return v2.first.empty() ? v1 : v2;
+}
+
+// A member of this size or more is held to the member limit of the moment, not the one asked
+// at the first read.
+constexpr std::size_t kAskAgainFrom = std::size_t{64} << 20;
 
 // How much of a slice is read before it is looked at for a NUL.
 constexpr std::size_t kNulCheckPiece = std::size_t{16} << 20;
@@ -150,7 +211,7 @@ const char* NotARegularFile(const struct stat& info) {
 
 // The one read path: the file at `path` into `block`; "" or the reason it failed.
 std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit, ReadUpTo upTo) {
-    const bool upToNul = upTo == ReadUpTo::FirstNul;
+    const bool upToNul = upTo != ReadUpTo::End;
     block.setSize(0);
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
@@ -166,6 +227,7 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
     if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
     if (const char* refusal = NotARegularFile(info)) return refusal;
     const auto statSize = static_cast<std::uintmax_t>(info.st_size);
+    if (upTo == ReadUpTo::MemberFile && statSize >= kAskAgainFrom) limit = MemberMemoryLimit();
     if (statSize >= limit) return "it is too large to hold in memory";
     const auto size = static_cast<std::size_t>(statSize);
     if (ReadHook()) ReadHook()(size);
@@ -215,8 +277,37 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
 
 }  // namespace
 
+std::size_t UsableMemoryFrom(std::string_view meminfo, std::string_view cgroupLimit,
+                             std::string_view cgroupUsage, std::size_t physical) {
+    std::size_t usable = physical;
+    const std::size_t at = meminfo.find("MemAvailable:");
+    if (at != std::string_view::npos) {
+        const std::optional<std::size_t> kilobytes =
+            LeadingNumber(meminfo.substr(at + std::strlen("MemAvailable:")));
+        if (kilobytes && *kilobytes < std::numeric_limits<std::size_t>::max() / 1024)
+            usable = std::min(usable, *kilobytes * 1024);
+    }
+    // A cgroup without a limit says "max" (v2) or a number near 2^63 (v1).
+    const std::optional<std::size_t> limit = LeadingNumber(cgroupLimit);
+    if (limit && *limit < (std::size_t{1} << 60)) {
+        const std::size_t used = LeadingNumber(cgroupUsage).value_or(0);
+        usable = std::min(usable, *limit - std::min(*limit, used));
+    }
+    return usable;
+}
+
+void SetUsableMemoryForTesting(std::optional<std::size_t> bytes) {
+    UsableMemoryForTesting() = bytes;
+}
+
+std::size_t UsableMemory() {
+    if (UsableMemoryForTesting()) return *UsableMemoryForTesting();
+    const auto [limit, usage] = CgroupMemory();
+    return UsableMemoryFrom(SmallFile("/proc/meminfo"), limit, usage, PhysicalMemory());
+}
+
 std::size_t MemberMemoryLimit() {
-    return PhysicalMemory() / 2;
+    return UsableMemory() / 2;
 }
 
 std::size_t IndexMemoryLimit() {
@@ -258,9 +349,10 @@ void FileBuffer::Assign(std::string_view bytes) {
 }
 
 bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error) {
-    // Asked once: the limit costs a system call, and a search pass reads thousands of files.
-    static const std::size_t limit = MemberMemoryLimit();
-    return ReadWholeFileBlock(path, buffer.block_, error, limit, ReadUpTo::FirstNul);
+    // Asked once for the small files: the limit costs reading a few files, and a search pass
+    // reads thousands of members. A large one is held to what may be used at that moment.
+    static const std::size_t limitAtStart = MemberMemoryLimit();
+    return ReadWholeFileBlock(path, buffer.block_, error, limitAtStart, ReadUpTo::MemberFile);
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {

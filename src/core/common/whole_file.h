@@ -18,9 +18,15 @@ namespace tarnwick {
 // than the caller's limit, or one the memory cannot hold, is the error "it is too large to hold in
 // memory", not a crash.
 
-// The share of physical memory that one file read whole may take at most, with what is built
-// from it: half for a member file (its bytes and its line table), an eighth for an index, which
-// is read whole before its first line is looked at.
+// What the process may still use: the least of MemAvailable, its cgroup's memory limit less
+// what the cgroup uses (where a limit is set), and physical memory. Asked afresh each time, so
+// the memory that open windows already hold counts.
+std::size_t UsableMemory();
+
+// The share of memory that one file read whole may take at most, with what is built from it:
+// half of what the process may still use for a member file (its bytes and its line table), an
+// eighth of physical memory for an index, which is read whole before its first line is looked
+// at.
 std::size_t MemberMemoryLimit();
 std::size_t IndexMemoryLimit();
 // "Cannot read file "PATH": it is too large to hold in memory"
@@ -28,7 +34,9 @@ std::string TooLargeError(const std::string& path);
 
 // How far a read goes: to the end of the file (an index), or up to its first NUL (a member
 // file, whose text ends there: what follows is never shown or searched, so it is not read).
-enum class ReadUpTo { End, FirstNul };
+// MemberFile: the same as FirstNul, with a large file held to MemberMemoryLimit() of the
+// moment whatever the limit passed.
+enum class ReadUpTo { End, FirstNul, MemberFile };
 
 // Reads a regular file whole into `block` (replacing its content). Returns false with `error`
 // naming the file and the reason, the block then empty.

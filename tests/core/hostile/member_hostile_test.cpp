@@ -67,6 +67,9 @@ TEST_P(HostileMember, isHandledAsWrittenAndTheNextMemberReads) {
     IndexLocation index;
     index.SetIndexPath(dir + "/Pellicor.ndx");
 
+    // The member limit is half of what may still be used: fixed here, so that it cannot move
+    // between making a file just over it and reading that file.
+    tarnwick::SetUsableMemoryForTesting(std::size_t{1} << 30);
     bool read = false;
     tarnwick::SetWholeFileReadHookForTesting([&](std::size_t) { read = true; });
     const Outcome outcome = Open(index, c.filesLine);
@@ -92,6 +95,7 @@ TEST_P(HostileMember, isHandledAsWrittenAndTheNextMemberReads) {
     }
 
     const Outcome good = Open(index, "  GOOD.C      good");
+    tarnwick::SetUsableMemoryForTesting(std::nullopt);
     ASSERT_TRUE(good.readable);
     ASSERT_TRUE(good.read.ok);
     EXPECT_EQ(LineVector(good.read.lines), std::vector<std::string>{"int good;"});

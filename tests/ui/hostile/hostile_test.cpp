@@ -56,9 +56,13 @@ class Hostile : public tarnwick_test::ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
+        // Fixed, so that the member limit cannot move between making a file just over it and
+        // opening that file.
+        tarnwick::SetUsableMemoryForTesting(std::size_t{1} << 30);
         ASSERT_TRUE(QDir(collection_.path()).mkdir("index"));
     }
     void TearDown() override {
+        tarnwick::SetUsableMemoryForTesting(std::nullopt);
         ProgramTest::TearDown();
         // By its bytes: Qt cannot remove a name that is not in the locale's encoding.
         std::error_code ignored;
