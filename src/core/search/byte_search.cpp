@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/common/byte_mask.h"
 #include "core/common/char_class.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tarnwick::search_detail {
 namespace {
@@ -33,16 +30,15 @@ inline bool InnerBytesAgree(const char* at, std::string_view needle, bool matchC
 // One byte of the needle as a test on one byte of the text: (x | caseBit) == target. With case
 // folding a letter's case bit is set on both sides, which maps exactly its two cases (and no
 // other byte) to the lower-case letter; any other byte compares exactly.
-struct ByteTest {
-    unsigned char caseBit;
-    unsigned char target;
-    ByteTest(unsigned char c, bool matchCase)
-        : caseBit(!matchCase && IsLetterByte(c) ? 0x20 : 0),
-          target(static_cast<unsigned char>(c | caseBit)) {}
-    bool operator()(char x) const {
-        return static_cast<unsigned char>(static_cast<unsigned char>(x) | caseBit) == target;
-    }
-};
+byte_mask::ByteTest NeedleByte(unsigned char c, bool matchCase) {
+    const auto caseBit = static_cast<unsigned char>(!matchCase && IsLetterByte(c) ? 0x20 : 0);
+    return {caseBit, static_cast<unsigned char>(c | caseBit)};
+}
+
+// Bit k set when byte k of the 16 at `at` is a CR or an LF.
+inline std::uint32_t LineEndBytes(const char* at) {
+    return byte_mask::Mask16(at, byte_mask::Equal('\r'), byte_mask::Equal('\n'));
+}
 
 // The Two-Way matcher (Crochemore and Perrin) over bytes compared as `Same` says: at most 2n
 // byte comparisons for a text of n bytes, whatever the needle, in constant space. FindBytes
@@ -160,21 +156,6 @@ std::size_t FindByTwoWay(std::string_view text, std::size_t from, std::string_vi
 // there, and the worst case reads each byte a bounded number of times.
 constexpr std::size_t kCheckAllowance = 4096;
 
-#if defined(__SSE2__)
-// Bit k set when the 16 bytes at `at` pass the test at byte k.
-inline unsigned Passing(const char* at, __m128i caseBit, __m128i target) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), target)));
-}
-
-inline unsigned LineEndBytes(const char* at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
-}
-#endif
-
 }  // namespace
 
 std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle,
@@ -184,8 +165,10 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
     if (length == 0 || length > n || from > n - length) return n;
     const std::size_t lastStart = n - length;
     const char* s = text.data();
-    const ByteTest first(static_cast<unsigned char>(needle.front()), matchCase);
-    const ByteTest last(static_cast<unsigned char>(needle.back()), matchCase);
+    const byte_mask::ByteTest first =
+        NeedleByte(static_cast<unsigned char>(needle.front()), matchCase);
+    const byte_mask::ByteTest last =
+        NeedleByte(static_cast<unsigned char>(needle.back()), matchCase);
     std::size_t p = from;
     // Inner bytes compared so far; past the allowance the Two-Way matcher takes the rest.
     std::size_t checked = 0;
@@ -194,26 +177,20 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
         checked += inner;
         return checked > kCheckAllowance + 2 * (at - from);
     };
-#if defined(__SSE2__)
     // 32 starting positions a step: the needle's first byte at p + k and its last at
     // p + k + length - 1 must both pass before the rest is compared.
-    const __m128i firstBit = _mm_set1_epi8(static_cast<char>(first.caseBit));
-    const __m128i firstTarget = _mm_set1_epi8(static_cast<char>(first.target));
-    const __m128i lastBit = _mm_set1_epi8(static_cast<char>(last.caseBit));
-    const __m128i lastTarget = _mm_set1_epi8(static_cast<char>(last.target));
     const char* tail = s + length - 1;
     for (; p + 32 <= lastStart + 1; p += 32) {
-        const unsigned low =
-            Passing(s + p, firstBit, firstTarget) & Passing(tail + p, lastBit, lastTarget);
-        const unsigned high = Passing(s + p + 16, firstBit, firstTarget) &
-                              Passing(tail + p + 16, lastBit, lastTarget);
+        const std::uint32_t low =
+            byte_mask::Mask16(s + p, first) & byte_mask::Mask16(tail + p, last);
+        const std::uint32_t high =
+            byte_mask::Mask16(s + p + 16, first) & byte_mask::Mask16(tail + p + 16, last);
         for (std::uint32_t both = low | (high << 16); both != 0; both &= both - 1) {
             const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(both));
             if (overBudget(at)) return FindByTwoWay(text, at, needle, matchCase);
             if (InnerBytesAgree(s + at, needle, matchCase)) return at;
         }
     }
-#endif
     for (; p <= lastStart; ++p) {
         if (!first(s[p]) || !last(s[p + length - 1])) continue;
         if (overBudget(p)) return FindByTwoWay(text, p, needle, matchCase);
@@ -260,11 +237,9 @@ bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
     const char* s = text.data();
     std::size_t i = from;
-#if defined(__SSE2__)
     for (; i + 16 <= text.size(); i += 16)
-        if (const unsigned ends = LineEndBytes(s + i); ends != 0)
+        if (const std::uint32_t ends = LineEndBytes(s + i); ends != 0)
             return i + static_cast<std::size_t>(std::countr_zero(ends));
-#endif
     for (; i < text.size(); ++i)
         if (s[i] == '\r' || s[i] == '\n') return i;
     return text.size();
@@ -273,11 +248,9 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from) {
 std::size_t StartOfLineAt(std::string_view text, std::size_t lowest, std::size_t p) {
     const char* s = text.data();
     std::size_t i = p;  // s[i - 1] is the next byte to look at
-#if defined(__SSE2__)
     for (; i >= lowest + 16; i -= 16)
-        if (const unsigned ends = LineEndBytes(s + i - 16); ends != 0)
+        if (const std::uint32_t ends = LineEndBytes(s + i - 16); ends != 0)
             return i - 16 + static_cast<std::size_t>(32 - std::countl_zero(ends));
-#endif
     for (; i > lowest; --i)
         if (s[i - 1] == '\r' || s[i - 1] == '\n') return i;
     return lowest;
