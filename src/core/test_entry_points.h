@@ -4,6 +4,7 @@
 // them. Each is defined beside what it reaches into; only this header declares them.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ LoadResult LoadIndexBuffer(std::string bytes);
 // be proved and it was read again in one piece (or an index holding a NUL is read in one).
 LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces,
                                    std::size_t* piecesRead = nullptr);
+
+// The index reader counts as if `lines` lines came before an index's first, so that a test
+// reaches line numbers past 2^31 without such a file; 0 ends it.
+void SetIndexLinesBeforeForTesting(std::int64_t lines);
+
+// An index with a list of more than `lines` lines is refused, as one with more than 2^31 - 1
+// is; 0 restores that bound.
+void SetMostListLinesForTesting(std::size_t lines);
 
 // ApplyTextMode on a whole string, which is cut to the result; returns `mayHoldNul`.
 bool ApplyTextMode(std::string& bytes);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/catalogue/index_machine.h"
@@ -48,6 +51,11 @@ public:
 // again in one piece, which needs no guess.
 constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
 constexpr std::size_t kMostPieces = 8;
+
+// The viewer's lists number their rows in an int, and FirstGroup and FirstFile hold 32-bit
+// positions: an index with a longer list is refused (a test may lower the bound).
+constexpr std::size_t kMostListLines = std::numeric_limits<std::int32_t>::max();
+std::size_t mostListLines = kMostListLines;
 
 // Where each piece starts, and the end: starts[0] is 0, starts.back() the size.
 std::vector<std::size_t> PieceStarts(std::string_view bytes, std::size_t pieces) {
@@ -276,6 +284,11 @@ LoadResult LoadOwnedBuffer(Buffer bytes, std::size_t pieces, std::size_t* pieces
     }
 
     const CountingSink counts = Total(*shares);
+    if (std::max({counts.notes.lines, counts.sections.lines, counts.groups.lines, counts.files}) >
+        mostListLines) {
+        return Refused("a list of the index has more than " + std::to_string(mostListLines) +
+                       " lines, more than the viewer can show");
+    }
     const std::size_t pieceCount = shares->size();
     if (piecesRead != nullptr) *piecesRead = pieceCount;
     Catalogue catalogue;
@@ -322,6 +335,10 @@ LoadResult LoadOwnedBuffer(Buffer bytes) {
 }
 
 }  // namespace
+
+void SetMostListLinesForTesting(std::size_t lines) {
+    mostListLines = lines == 0 ? kMostListLines : lines;
+}
 
 LoadResult LoadIndexBufferInPieces(std::string bytes, std::size_t pieces, std::size_t* piecesRead) {
     try {

@@ -5,6 +5,7 @@
 // (the file-list state runs once per line of a million-line index, twice).
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -13,6 +14,10 @@
 #include "core/common/char_class.h"
 
 namespace tarnwick::index_machine {
+
+// The number of lines the reader counts before an index's first: 0, or what a test has set
+// (SetIndexLinesBeforeForTesting) to reach line numbers past 2^31 without such a file.
+std::int64_t IndexLinesBefore();
 
 inline bool BeginsWith(const char* line, int length, std::string_view text) {
     return length >= static_cast<int>(text.size()) &&
@@ -57,9 +62,9 @@ enum class ListEnd { EndOfFile, GroupBlock, SectionBlock };
 // of being stored and reloaded around every call of the sink.
 template <class Sink>
 ListEnd ReadFileList(IndexStream& stream, char* lineBuffer, Sink& sink, bool groupDeleted,
-                     int& readCount, const char*& line, int& length) {
+                     std::int64_t& readCount, const char*& line, int& length) {
     IndexStream local = stream;
-    int reads = readCount;
+    std::int64_t reads = readCount;
     ListEnd end = ListEnd::EndOfFile;
     for (;;) {
         ++reads;
@@ -89,7 +94,8 @@ struct ReaderCursor {
     IndexRefusal& refusal;
     const char* line;
     int length = 0;
-    int readCount = 0;
+    // An index of blank lines may hold more than 2^31 of them within the size limit.
+    std::int64_t readCount = 0;
     ReaderState state = ReaderState::Headers;
 
     // Every read but those of a file list: end of file here refuses the index.
@@ -168,6 +174,7 @@ template <class Sink>
 bool RunReader(IndexStream& stream, char* lineBuffer, Sink& sink, IndexRefusal& refusal,
                bool* lastGroupDeleted = nullptr) {
     ReaderCursor at{stream, lineBuffer, refusal, lineBuffer};
+    at.readCount = IndexLinesBefore();
 
     if (!at.required()) return false;
     if (BeginsWith(at.line, at.length, "| +++"))

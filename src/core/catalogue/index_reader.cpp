@@ -1,6 +1,7 @@
 #include "core/catalogue/index_reader.h"
 
 #include "core/catalogue/index_machine.h"
+#include "core/test_entry_points.h"
 
 #include <cstring>
 
@@ -71,6 +72,18 @@ std::string DescribeRefusal(const IndexRefusal& refusal) {
             break;
     }
     return "file ends at line " + std::to_string(refusal.line) + ": " + where;
+}
+
+namespace {
+std::int64_t linesBefore = 0;
+}  // namespace
+
+std::int64_t index_machine::IndexLinesBefore() {
+    return linesBefore;
+}
+
+void SetIndexLinesBeforeForTesting(std::int64_t lines) {
+    linesBefore = lines;
 }
 
 bool ReadIndex(IndexStream& stream, char* lineBuffer, IndexSink& sink, IndexRefusal& refusal) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -72,7 +73,7 @@ enum class ReaderState {
 };
 
 struct IndexRefusal {
-    int line = 0;  // number of the read that met the end of the file, counting from 1
+    std::int64_t line = 0;  // number of the read that met the end of the file, counting from 1
     ReaderState state = ReaderState::Headers;
 };
 

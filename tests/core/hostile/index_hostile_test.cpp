@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "core/catalogue/index_loader.h"
@@ -103,5 +104,41 @@ TEST_P(NulInIndex, endsTheReadAtALineStartAndCutsTheLineInside) {
 
 INSTANTIATE_TEST_SUITE_P(Index, NulInIndex, testing::ValuesIn(kNulCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 2.2 GB of blank lines is within the index size limit and holds more lines than a 32-bit
+// count: the refusal names the line where the file ended, past 2^31. The reader counts as if
+// 2^31 lines came before, so the test needs no such file.
+TEST(HostileIndexLines, aRefusalPastLine2To31NamesItsLine) {
+    tarnwick::SetIndexLinesBeforeForTesting(std::int64_t{1} << 31);
+    const LoadResult result = tarnwick::LoadIndexBytes("| +++ T\n\n\n");
+    tarnwick::SetIndexLinesBeforeForTesting(0);
+    ASSERT_FALSE(result.loaded());
+    ASSERT_TRUE(result.refusal.has_value());
+    EXPECT_EQ(result.refusal->line, (std::int64_t{1} << 31) + 4);
+    EXPECT_EQ(result.refusalText, "file ends at line 2147483652: no |NOTES: line from line 3 on");
+}
+
+// The viewer numbers its list rows in an int: an index with a longer list is refused, saying
+// why, and one at the bound loads. The bound is lowered to 4 lines here (the head below has 4
+// notes lines: the two title lines, the empty one after them and the |NOTES: line).
+TEST(HostileIndexLines, aListLongerThanTheViewerCanShowIsRefused) {
+    const std::string head = "| +++ T\n| ~~~ E\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n";
+    const std::string fourFiles = "+ A.C\n+ B.C\n+ C.C\n+ D.C\n";
+    tarnwick::SetMostListLinesForTesting(4);
+    const LoadResult atBound = tarnwick::LoadIndexBytes(head + fourFiles);
+    const LoadResult moreFiles = tarnwick::LoadIndexBytes(head + fourFiles + "+ E.C\n");
+    const LoadResult moreNotes = tarnwick::LoadIndexBytes(
+        "| +++ T\n| ~~~ E\n|NOTES: n\n|more\n\n***\n*  S\n***\n=== G ===\n===\n+ A.C\n");
+    tarnwick::SetMostListLinesForTesting(0);
+    ASSERT_TRUE(atBound.loaded()) << atBound.refusalText;
+    EXPECT_EQ(atBound.catalogue->Files.size(), 4u);
+    EXPECT_EQ(atBound.catalogue->Notes.size(), 4u);
+    for (const LoadResult* over : {&moreFiles, &moreNotes}) {
+        ASSERT_FALSE(over->loaded());
+        EXPECT_EQ(over->refusalText,
+                  "a list of the index has more than 4 lines, more than the viewer can show");
+    }
+    EXPECT_TRUE(tarnwick::LoadIndexBytes(head + fourFiles + "+ E.C\n").loaded());
+}
 
 }  // namespace
