@@ -125,14 +125,15 @@ TEST(HandOverLines, theWindowsLinesAreTheSearchBufferAndTheSearchGoesOnInThem) {
     tarnwick::FailAllocationsAfterForTesting(0);
     EXPECT_THROW(file.HandOverLines(), std::bad_alloc);
     tarnwick::FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
-    const char* text = file.Text().data();
     EXPECT_EQ(file.Text(), "one needle\r\ntwo\rthree needle\n");
 
     const tarnwick::TextLines lines = file.HandOverLines();
     EXPECT_EQ(tarnwick_test::LineVector(lines),
               (std::vector<std::string>{"one needle", "two", "three needle"}));
-    EXPECT_EQ(lines[0].data(), text);  // not a copy
-    EXPECT_EQ(file.Text().data(), text);
+    // One buffer for both: the search goes on in the window's bytes. (Cutting the buffer to
+    // the text may move it, as realloc may; it is then still held once.)
+    EXPECT_EQ(file.Text().data(), lines[0].data());
+    EXPECT_EQ(file.Text(), "one needle\r\ntwo\rthree needle\n");
     EXPECT_EQ(file.FindLine(needle, 1), std::optional<std::size_t>(2));
     EXPECT_EQ(file.Line(2), "three needle");
     EXPECT_EQ(file.FindLine(needle, 3), std::nullopt);
