@@ -15,10 +15,17 @@
 #                              process that prints "KEY <ms>"): runs `wc -l FILE` and COMMAND in
 #                              RUNS pairs, one after the other; prints the medians and the ratio
 #   bench_warm FILE...         reads the files once, so both sides of a pair meet a warm cache
+#   bench_medians WHAT ...     bench/medians.py: the medians and ratios of the runs above, of
+#                              Google Benchmark JSON and of hyperfine pairs (its usage lists them)
 #
 # Every figure is a ratio to `wc -l` on the same file, measured in the same run.
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The medians and ratios of every script, from bench/medians.py (its docstring lists the forms).
+bench_medians() {
+    python3 "$bench_root/bench/medians.py" "$@"
+}
 
 bench_build() {
     build=${TARNWICK_BENCH_BUILD_DIR:-$bench_root/build-release}
@@ -47,22 +54,7 @@ bench_process_pairs() {
             hyperfine -N --style none --warmup 1 --runs 5 --export-json "$work/$round.json" \
                 "$first" "$second" >/dev/null 2>&1 || { echo "hyperfine failed: $subject" >&2; return 1; }
         done
-        python3 - "$work" "$wc_command" <<'PY'
-import glob, json, statistics, sys
-wc_command = sys.argv[2]
-wc, subject, ratios = [], [], []
-for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
-    results = json.load(open(path))["results"]
-    ref = next(r for r in results if r["command"] == wc_command)
-    sub = next(r for r in results if r["command"] != wc_command)
-    wc += ref["times"]
-    subject += sub["times"]
-    ratios.append(sub["median"] / ref["median"])
-w, s = statistics.median(wc) * 1000, statistics.median(subject) * 1000
-print(f"wc_ms {w:.2f}")
-print(f"subject_ms {s:.2f}")
-print(f"ratio {s / w:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})")
-PY
+        bench_medians pairs "$work" "$wc_command" --key wc_ms
     else
         bench_inner_pairs "$file" $((rounds * 5)) "" -- "$@"
     fi
@@ -81,57 +73,14 @@ bench_process_difference() {
         hyperfine -N --style none --warmup 1 --runs 5 --export-json "$work/$round.json" \
             "${order[@]}" >/dev/null 2>&1 || { echo "hyperfine failed: $with" >&2; return 1; }
     done
-    python3 - "$work" "$wc_command" "$with" "$without" <<'PY'
-import glob, json, statistics, sys
-work, wc_command, with_command, without_command = sys.argv[1:]
-times = {wc_command: [], with_command: [], without_command: []}
-ratios = []
-for path in sorted(glob.glob(work + "/*.json")):
-    results = {r["command"]: r for r in json.load(open(path))["results"]}
-    for command in times:
-        times[command] += results[command]["times"]
-    ratios.append((results[with_command]["median"] - results[without_command]["median"])
-                  / results[wc_command]["median"])
-wc, with_, without = (statistics.median(times[c]) * 1000
-                      for c in (wc_command, with_command, without_command))
-print(f"wc_ms {wc:.2f}")
-print(f"with_ms {with_:.2f}")
-print(f"without_ms {without:.2f}")
-print(f"ratio {(with_ - without) / wc:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})")
-PY
+    bench_medians difference "$work" "$wc_command" "$with" "$without"
     rm -rf "$work"
 }
 
 bench_inner_pairs() {
     local file=$1 runs=$2 key=$3
     shift 4  # FILE RUNS KEY --
-    python3 - "$file" "$runs" "$key" "$@" <<'PY'
-import os, statistics, subprocess, sys, time
-file, runs, key, command = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
-def timed(argv):
-    start = time.perf_counter()
-    done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    elapsed = (time.perf_counter() - start) * 1000
-    if done.returncode != 0:
-        sys.exit(f"failed: {' '.join(argv)}")
-    return elapsed, done.stdout
-wc, subject, ratios, lines = [], [], [], []
-for run in range(runs + 1):
-    w, _ = timed(["wc", "-l", file])
-    s, out = timed(command)
-    if key:
-        s = next(float(l.split()[1]) for l in out.splitlines() if l.startswith(key + " "))
-    if run == 0:
-        continue  # the warm-up pair
-    wc.append(w); subject.append(s); ratios.append(s / w); lines = out.splitlines()
-w, s = statistics.median(wc), statistics.median(subject)
-print(f"wc_ms {w:.2f}")
-print(f"subject_ms {s:.2f}")
-print(f"ratio {s / w:.2f} (pairs {min(ratios):.2f}-{max(ratios):.2f})")
-for line in lines:  # the last run's own report
-    if not line.startswith(key + " ") or not key:
-        print("  " + line)
-PY
+    bench_medians inner "$file" "$runs" "$key" "$@"
 }
 
 # The value of KEY in a report of bench_*_pairs.

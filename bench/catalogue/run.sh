@@ -23,9 +23,5 @@ done
 "$build/bench/catalogue/catalogue_bench" \
     --benchmark_filter='BM_LoadIndexBuffer/files:1000000/crlf:0$' --benchmark_repetitions=9 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/passes.json" 2>/dev/null
-python3 - "$work/passes.json" <<'PY'
-import json, sys
-median = next(b for b in json.load(open(sys.argv[1]))["benchmarks"]
-              if b.get("aggregate_name") == "median")
-print(f"both passes in memory, 1,000,000 Files lines (median): {median['real_time']:.1f} ms")
-PY
+bench_medians gbench "$work/passes.json" \
+    "both passes in memory, 1,000,000 Files lines (median): {ms('BM_LoadIndexBuffer/files:1000000/crlf:0'):.1f} ms"

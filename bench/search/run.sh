@@ -33,19 +33,7 @@ pair() {
         hyperfine -N -i --style none --warmup 1 --runs 5 --export-json "$out/$round.json" \
             "${order[@]}" >/dev/null 2>&1 || { echo "hyperfine failed: $subject" >&2; return 1; }
     done
-    python3 - "$out" "$reference" "$label" <<'PY'
-import glob, json, statistics, sys
-out, reference, label = sys.argv[1:]
-ref, sub, ratios = [], [], []
-for path in sorted(glob.glob(out + "/*.json")):
-    results = json.load(open(path))["results"]
-    r = next(x for x in results if x["command"] == reference)
-    s = next(x for x in results if x["command"] != reference)
-    ref += r["times"]; sub += s["times"]; ratios.append(s["median"] / r["median"])
-rm, sm = statistics.median(ref) * 1000, statistics.median(sub) * 1000
-print(f"{label}: reference {rm:.1f} ms, tarnwick-ndx {sm:.1f} ms, "
-      f"ratio {sm / rm:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})")
-PY
+    bench_medians pairs "$out" "$reference" --label "$label"
     rm -rf "$out"
 }
 
@@ -65,14 +53,5 @@ for ((round = 0; round < rounds; ++round)); do
         "grep -c zqxv $work/Large.ndx" >/dev/null 2>&1
     "$build/bench/search/locate_step" "$work/Large.ndx" zqxv 11 >"$out/step-$round.txt"
 done
-python3 - "$out" <<'PY'
-import glob, json, statistics, sys
-grep = [t for p in sorted(glob.glob(sys.argv[1] + "/grep-*.json"))
-        for t in json.load(open(p))["results"][0]["times"]]
-step = [float(l.split()[1]) for p in sorted(glob.glob(sys.argv[1] + "/step-*.txt"))
-        for l in open(p) if l.startswith("locate_ms ")]
-g, s = statistics.median(grep) * 1000, statistics.median(step)
-print(f"locate pass, index in memory vs grep -c: reference {g:.1f} ms, "
-      f"tarnwick {s:.1f} ms, ratio {s / g:.2f}")
-PY
+bench_medians step "$out" locate_ms "locate pass, index in memory vs grep -c"
 rm -rf "$out"

@@ -24,14 +24,6 @@ bench_process_difference "$index" 6 "$startup $work/with" "$startup $work/withou
 
 TARNWICK_LARGE_INDEX=$index "$build/bench/ui/ui_bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json" 2>/dev/null
-python3 - "$work/bench.json" <<'PY'
-import json, sys
-runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
-def ms(name):
-    b = runs[name]
-    return b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-print("in one process (medians):")
-print(f"  load into the running window:  {ms('LoadIntoWindow/real_time'):8.1f} ms")
-print(f"  of which the core's load:      {ms('CoreLoadOnly/real_time'):8.1f} ms")
-PY
+bench_medians gbench "$work/bench.json" "in one process (medians):" \
+    "  load into the running window:  {ms('LoadIntoWindow/real_time'):8.1f} ms" \
+    "  of which the core's load:      {ms('CoreLoadOnly/real_time'):8.1f} ms"

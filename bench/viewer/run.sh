@@ -52,19 +52,9 @@ fi
 "$build/bench/viewer/make_member_file" "$work/BIG.TXT" 2000000
 TARNWICK_MEMBER_FILE=$work/BIG.TXT "$build/bench/viewer/viewer_bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/bench.json" 2>/dev/null
-python3 - "$work/bench.json" <<'PY'
-import json, sys
-runs = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("aggregate_name") == "median"}
-def ms(name):
-    b = runs[name]
-    return b["real_time"] * {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-print("in one process, 100 MB member (medians):")
-print(f"  read and split alone:                    {ms('BM_ReadMemberLines'):8.1f} ms")
-print(f"  open in a view window:                   {ms('BM_OpenInViewWindow'):8.1f} ms")
-print(f"  select and bring to top line 1,500,000:  {ms('BM_SelectAndBringToTop'):8.3f} ms")
-print(f"  select all and copy (Ctrl+A, Ctrl+C):    {ms('BM_CopyAllLines'):8.1f} ms")
-coloured, plain = ms('BM_PaintColouredScreen'), ms('BM_PaintPlainScreen')
-print(f"  paint a screen of 200-column C, coloured: {coloured:8.3f} ms, plain: {plain:.3f} ms "
-      f"(ratio {coloured / plain:.2f})")
-PY
+bench_medians gbench "$work/bench.json" "in one process, 100 MB member (medians):" \
+    "  read and split alone:                    {ms('BM_ReadMemberLines'):8.1f} ms" \
+    "  open in a view window:                   {ms('BM_OpenInViewWindow'):8.1f} ms" \
+    "  select and bring to top line 1,500,000:  {ms('BM_SelectAndBringToTop'):8.3f} ms" \
+    "  select all and copy (Ctrl+A, Ctrl+C):    {ms('BM_CopyAllLines'):8.1f} ms" \
+    "  paint a screen of 200-column C, coloured: {ms('BM_PaintColouredScreen'):8.3f} ms, plain: {ms('BM_PaintPlainScreen'):.3f} ms (ratio {ms('BM_PaintColouredScreen') / ms('BM_PaintPlainScreen'):.2f})"
