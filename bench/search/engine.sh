@@ -88,7 +88,7 @@ for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
         "$build/bench/search/make_search_collection" "$dir" "$members" "$megabytes"
     fi
     index=$dir/collection.ndx
-    bench_warm "$dir"/*
+    find "$dir" -type f -exec cat {} + >/dev/null  # warm: both sides meet a warm cache
     p="${pin[*]}"
     p=${p:+$p }
     echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
