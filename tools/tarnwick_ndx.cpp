@@ -91,8 +91,7 @@ int Check(const tarnwick::NdxArguments& arguments) {
         if (!WriteAll(stdout, tarnwick::FormatCheckLine(path, result) + "\n"))
             return ReportWriteFailure();
         tarnwick::ByteBlock bytes;
-        std::string error;
-        if (!tarnwick::ReadWholeFileBlock(path, bytes, error, tarnwick::IndexMemoryLimit()))
+        if (!tarnwick::ReadWholeFileBlock(path, bytes, tarnwick::IndexMemoryLimit()).ok())
             continue;  // the summary has said why
         const std::string fullPath =
             result.loaded() ? result.IndexPath : tarnwick::FullPath(path).value_or(path);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/catalogue/index_loader.h"
+#include "core/common/result.h"
 
 namespace tarnwick {
 
@@ -41,14 +42,8 @@ bool ApplyTextMode(std::string& bytes);
 
 // --- common ---
 
-struct WholeFile {
-    bool ok = false;
-    std::string bytes;  // the file's content when ok
-    std::string error;  // when not ok: names the file and the reason
-};
-
 // ReadWholeFileBlock with the content as a string (one copy more).
-WholeFile ReadWholeFile(const std::string& path);
+Result<std::string> ReadWholeFile(const std::string& path);
 
 // Called on the reading thread after fstat and before the first byte is read, with the size
 // fstat gave, so that a test can make the file shrink or grow under the read.

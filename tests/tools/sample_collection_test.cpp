@@ -86,11 +86,11 @@ TEST(SampleCollection, membersUseBothLineEndStyles) {
     std::size_t lf = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(SampleDir)) {
         if (entry.path().filename() == "Pellicor.ndx" || !entry.is_regular_file()) continue;
-        const WholeFile file = ReadWholeFile(entry.path().string());
-        ASSERT_TRUE(file.ok) << file.error;
-        if (file.bytes.find("\r\n") != std::string::npos)
+        const Result<std::string> file = ReadWholeFile(entry.path().string());
+        ASSERT_TRUE(file.ok()) << file.error();
+        if (file.value().find("\r\n") != std::string::npos)
             ++crlf;
-        else if (file.bytes.find('\n') != std::string::npos)
+        else if (file.value().find('\n') != std::string::npos)
             ++lf;
     }
     EXPECT_GT(crlf, 0u);

@@ -372,8 +372,8 @@ LoadResult LoadIndexFile(const std::string& path) {
 
     // Read whole before its first line is looked at, so a size no index has is refused first.
     ByteBlock bytes;
-    std::string error;
-    if (!ReadWholeFileBlock(path, bytes, error, IndexMemoryLimit())) return Refused(error);
+    if (Done read = ReadWholeFileBlock(path, bytes, IndexMemoryLimit()); !read.ok())
+        return Refused(read.error());
 
     // Formed now, so a relative path is placed by the current directory at load time.
     std::optional<std::string> fullPath = FullPathOfExistingFile(path);

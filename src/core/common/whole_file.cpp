@@ -29,7 +29,7 @@
 namespace tarnwick {
 namespace {
 
-std::string Failure(const std::string& path, const std::string& reason) {
+std::string ReadError(const std::string& path, const std::string& reason) {
     return "Cannot read file \"" + path + "\": " + reason;
 }
 
@@ -315,30 +315,25 @@ std::size_t IndexMemoryLimit() {
 }
 
 std::string TooLargeError(const std::string& path) {
-    return Failure(path, "it is too large to hold in memory");
+    return ReadError(path, "it is too large to hold in memory");
 }
 
-bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
-                        std::size_t limit, ReadUpTo upTo) {
+Done ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::size_t limit,
+                        ReadUpTo upTo) {
     const std::string reason = ReadPath(path, block, limit, upTo);
-    if (reason.empty()) return true;
+    if (reason.empty()) return {};
     block.setSize(0);
-    error = Failure(path, reason);
-    return false;
+    return Failure{ReadError(path, reason)};
 }
 
-WholeFile ReadWholeFile(const std::string& path) {
-    WholeFile result;
+Result<std::string> ReadWholeFile(const std::string& path) {
     ByteBlock block;
-    if (!ReadWholeFileBlock(path, block, result.error)) return result;
+    if (Done read = ReadWholeFileBlock(path, block); !read.ok()) return Failure{read.error()};
     try {
-        result.bytes.assign(block.data(), block.size());
+        return std::string(block.data(), block.size());
     } catch (const std::exception&) {  // bad_alloc or length_error
-        result.error = TooLargeError(path);
-        return result;
+        return Failure{TooLargeError(path)};
     }
-    result.ok = true;
-    return result;
 }
 
 void FileBuffer::Assign(std::string_view bytes) {
@@ -348,11 +343,11 @@ void FileBuffer::Assign(std::string_view bytes) {
     block_.setSize(bytes.size());
 }
 
-bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error) {
+Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
     // Asked once for the small files: the limit costs reading a few files, and a search pass
     // reads thousands of members. A large one is held to what may be used at that moment.
     static const std::size_t limitAtStart = MemberMemoryLimit();
-    return ReadWholeFileBlock(path, buffer.block_, error, limitAtStart, ReadUpTo::MemberFile);
+    return ReadWholeFileBlock(path, buffer.block_, limitAtStart, ReadUpTo::MemberFile);
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/common/large_buffer.h"
+#include "core/common/result.h"
 
 namespace tarnwick {
 
@@ -38,9 +39,10 @@ std::string TooLargeError(const std::string& path);
 // moment whatever the limit passed.
 enum class ReadUpTo { End, FirstNul, MemberFile };
 
-// Reads a regular file whole into `block` (replacing its content). Returns false with `error`
-// naming the file and the reason, the block then empty.
-bool ReadWholeFileBlock(const std::string& path, ByteBlock& block, std::string& error,
+// Reads a regular file whole into `block` (replacing its content; the block is passed in so
+// that its memory can be kept from read to read). Fails with an error naming the file and the
+// reason, the block then empty.
+Done ReadWholeFileBlock(const std::string& path, ByteBlock& block,
                         std::size_t limit = MemberMemoryLimit(), ReadUpTo upTo = ReadUpTo::End);
 
 // Files of at least this many bytes are read by several threads.
@@ -64,13 +66,13 @@ public:
     void Assign(std::string_view bytes);
 
 private:
-    friend bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
+    friend Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
     ByteBlock block_;
 };
 
 // ReadWholeFileBlock of a member file (up to its first NUL) into `buffer`, replacing its content:
 // the same rules and the same error texts.
-// On failure returns false with the reason in `error`, and the buffer is empty.
-bool ReadWholeFileInto(const std::string& path, FileBuffer& buffer, std::string& error);
+// On failure the buffer is empty.
+Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
 
 }  // namespace tarnwick

@@ -32,7 +32,10 @@ void SearchedFile::Assign(std::string_view bytes) {
 
 bool SearchedFile::Read(const std::string& path, std::string& error) {
     clear();
-    if (!ReadWholeFileInto(path, buffer_, error)) return false;
+    if (Done read = ReadWholeFileInto(path, buffer_); !read.ok()) {
+        error = read.error();
+        return false;
+    }
     linesBefore_ = TestLinesBefore(path);
     resume_ = Place{linesBefore_, 0};
     EndTextAtFirstNul();

@@ -205,8 +205,11 @@ TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces) {
 MemberLines ReadMemberLines(const std::string& path) {
     MemberLines result;
     ByteBlock bytes;
-    if (!ReadWholeFileBlock(path, bytes, result.error, MemberMemoryLimit(), ReadUpTo::FirstNul))
+    if (Done read = ReadWholeFileBlock(path, bytes, MemberMemoryLimit(), ReadUpTo::FirstNul);
+        !read.ok()) {
+        result.error = read.error();
         return result;
+    }
     try {
         result.lines = SplitMemberLinesInPlace(bytes, TestLinesBefore(path));
     } catch (const TooManyLines&) {  // more than a list can number

@@ -25,17 +25,17 @@ TEST(ReadWholeFile, readsARegularFileByteForByte) {
     TempDir dir;
     const std::string bytes("a\r\nb\0c\x1A\xFF", 8);
     std::ofstream(dir.path() + "/f", std::ios::binary) << bytes;
-    const WholeFile file = ReadWholeFile(dir.path() + "/f");
-    ASSERT_TRUE(file.ok) << file.error;
-    EXPECT_EQ(file.bytes, bytes);
+    const Result<std::string> file = ReadWholeFile(dir.path() + "/f");
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file.value(), bytes);
 }
 
 TEST(ReadWholeFile, readsAnEmptyFile) {
     TempDir dir;
     std::ofstream(dir.path() + "/empty");
-    const WholeFile file = ReadWholeFile(dir.path() + "/empty");
-    EXPECT_TRUE(file.ok);
-    EXPECT_TRUE(file.bytes.empty());
+    const Result<std::string> file = ReadWholeFile(dir.path() + "/empty");
+    EXPECT_TRUE(file.ok());
+    EXPECT_TRUE(file.value().empty());
 }
 
 struct RefusedCase {
@@ -49,9 +49,9 @@ class ReadWholeFileRefuses : public testing::TestWithParam<RefusedCase> {};
 TEST_P(ReadWholeFileRefuses, withAnErrorNamingTheFile) {
     TempDir dir;
     const std::string path = GetParam().make(dir);
-    const WholeFile file = ReadWholeFile(path);  // a FIFO without a writer must not block
-    EXPECT_FALSE(file.ok);
-    EXPECT_EQ(file.error, "Cannot read file \"" + path + "\": " + GetParam().reason);
+    const Result<std::string> file = ReadWholeFile(path);  // a FIFO without a writer must not block
+    EXPECT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), "Cannot read file \"" + path + "\": " + GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,10 +98,10 @@ TEST(ReadWholeFile, agreesWithAPlainReadBelowAndAboveTheThreadThreshold) {
          {std::size_t{1}, std::size_t{65537}, kThreadedReadFrom - 1, kThreadedReadFrom,
           kThreadedReadFrom + 1, kThreadedReadFrom + (std::size_t{2} << 20) + 4093}) {
         Write(path, RandomBytes(size, static_cast<unsigned>(size)));
-        const WholeFile file = ReadWholeFile(path);
-        ASSERT_TRUE(file.ok) << file.error;
-        ASSERT_EQ(file.bytes.size(), size);
-        EXPECT_TRUE(file.bytes == PlainRead(path)) << size;
+        const Result<std::string> file = ReadWholeFile(path);
+        ASSERT_TRUE(file.ok()) << file.error();
+        ASSERT_EQ(file.value().size(), size);
+        EXPECT_TRUE(file.value() == PlainRead(path)) << size;
     }
 }
 
@@ -134,11 +134,11 @@ TEST(ReadWholeFile, aFileThatShrinksOrGrowsWhileReadGivesWhatItHoldsThen) {
             else
                 std::ofstream(path, std::ios::binary | std::ios::app) << before.substr(c.size);
         });
-        const WholeFile file = ReadWholeFile(path);
+        const Result<std::string> file = ReadWholeFile(path);
         SetWholeFileReadHookForTesting({});
-        ASSERT_TRUE(file.ok) << file.error;
-        EXPECT_EQ(file.bytes.size(), c.then) << c.size << " -> " << c.then;
-        EXPECT_TRUE(file.bytes == before.substr(0, c.then)) << c.size << " -> " << c.then;
+        ASSERT_TRUE(file.ok()) << file.error();
+        EXPECT_EQ(file.value().size(), c.then) << c.size << " -> " << c.then;
+        EXPECT_TRUE(file.value() == before.substr(0, c.then)) << c.size << " -> " << c.then;
     }
 }
 
@@ -169,16 +169,15 @@ TEST(ReadWholeFile, aFileThatGrowsPastTheLimitWhileReadIsTooLarge) {
             std::ofstream(path, std::ios::binary | std::ios::app) << bytes.substr(c.size);
         });
         ByteBlock block;
-        std::string error;
-        const bool read = ReadWholeFileBlock(path, block, error, c.limit);
+        const Done read = ReadWholeFileBlock(path, block, c.limit);
         SetWholeFileReadHookForTesting({});
         const std::string what = std::to_string(c.size) + " -> " + std::to_string(c.then);
         if (c.refused) {
-            EXPECT_FALSE(read) << what;
-            EXPECT_EQ(error, TooLargeError(path)) << what;
+            EXPECT_FALSE(read.ok()) << what;
+            EXPECT_EQ(read.error(), TooLargeError(path)) << what;
             EXPECT_EQ(block.size(), 0u) << what;
         } else {
-            ASSERT_TRUE(read) << what << ": " << error;
+            ASSERT_TRUE(read.ok()) << what << ": " << read.error();
             EXPECT_TRUE(std::string_view(block.data(), block.size()) == bytes) << what;
         }
     }
@@ -189,15 +188,16 @@ TEST(ReadWholeFile, aFileAboveTheLimitIsTooLargeBeforeAnyOfItIsRead) {
     const std::string path = dir.path() + "/f";
     Write(path, std::string(4096, 'x'));
     ByteBlock block;
-    std::string error;
     bool read = false;
     SetWholeFileReadHookForTesting([&](std::size_t) { read = true; });
-    EXPECT_FALSE(ReadWholeFileBlock(path, block, error, 4096));
+    const Done refused = ReadWholeFileBlock(path, block, 4096);
+    EXPECT_FALSE(refused.ok());
     SetWholeFileReadHookForTesting({});
     EXPECT_FALSE(read);
-    EXPECT_EQ(error, TooLargeError(path));
-    EXPECT_EQ(error, "Cannot read file \"" + path + "\": it is too large to hold in memory");
-    EXPECT_TRUE(ReadWholeFileBlock(path, block, error, 4097));
+    EXPECT_EQ(refused.error(), TooLargeError(path));
+    EXPECT_EQ(refused.error(),
+              "Cannot read file \"" + path + "\": it is too large to hold in memory");
+    EXPECT_TRUE(ReadWholeFileBlock(path, block, 4097).ok());
     EXPECT_EQ(block.size(), 4096u);
 }
 
@@ -206,17 +206,16 @@ TEST(ReadWholeFile, anAllocationThatFailsIsTooLargeNotACrash) {
     const std::string path = dir.path() + "/f";
     Write(path, RandomBytes(kThreadedReadFrom + 5, 3));
     FailAllocationsAfterForTesting(0);
-    const WholeFile file = ReadWholeFile(path);
+    const Result<std::string> file = ReadWholeFile(path);
     FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
-    EXPECT_FALSE(file.ok);
-    EXPECT_EQ(file.error, TooLargeError(path));
+    EXPECT_FALSE(file.ok());
+    EXPECT_EQ(file.error(), TooLargeError(path));
 }
 
 // One buffer for many files: each read replaces the content, larger or smaller.
 TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
     TempDir dir;
     FileBuffer buffer;
-    std::string error;
     for (const std::size_t size : {std::size_t{100}, kThreadedReadFrom + 100, std::size_t{7},
                                    std::size_t{0}, kThreadedReadFrom * 2}) {
         const std::string path = dir.path() + "/f" + std::to_string(size);
@@ -224,12 +223,14 @@ TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
         std::string bytes = RandomBytes(size, static_cast<unsigned>(size) + 1);
         std::replace(bytes.begin(), bytes.end(), '\0', '\1');
         Write(path, bytes);
-        ASSERT_TRUE(ReadWholeFileInto(path, buffer, error)) << error;
+        const Done read = ReadWholeFileInto(path, buffer);
+        ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_TRUE(buffer.view() == PlainRead(path)) << size;
     }
-    EXPECT_FALSE(ReadWholeFileInto(dir.path(), buffer, error));
+    const Done refused = ReadWholeFileInto(dir.path(), buffer);
+    EXPECT_FALSE(refused.ok());
     EXPECT_EQ(buffer.size(), 0u);
-    EXPECT_EQ(error, "Cannot read file \"" + dir.path() + "\": it is a directory");
+    EXPECT_EQ(refused.error(), "Cannot read file \"" + dir.path() + "\": it is a directory");
 }
 
 }  // namespace
