@@ -27,8 +27,8 @@ void BM_ReadMemberLines(benchmark::State& state) {
     const std::string path = MemberFile();
     for (auto _ : state) {
         tarnwick::MemberLines member = tarnwick::ReadMemberLines(path);
-        if (!member.ok) state.SkipWithError(member.error.c_str());
-        benchmark::DoNotOptimize(member.lines.size());
+        if (!member.ok()) state.SkipWithError(member.error().c_str());
+        benchmark::DoNotOptimize(member.value().size());
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,24 +11,26 @@ struct Failure {
 };
 
 // What a core call that can fail returns: its value, or the error text. A call returns
-// `Failure{text}` or its value; the caller asks ok() before value(). An outcome with more
-// than these two forms (a Find step's) keeps its own type.
+// `Failure{text}` or its value. A failed result holds an empty value (T's default), so
+// that what a caller shows after a failure is nothing rather than undefined. An outcome
+// with more than these two forms (a Find step's) keeps its own type.
 template <class T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
-    Result(Failure failure) : error_(std::move(failure.text)) {}
+    Result(Failure failure) : value_(), ok_(false), error_(std::move(failure.text)) {}
 
-    bool ok() const { return value_.has_value(); }
-    // The value; only when ok().
-    T& value() & { return *value_; }
-    const T& value() const& { return *value_; }
-    T&& value() && { return std::move(*value_); }
+    bool ok() const { return ok_; }
+    // The value when ok(), else T's default.
+    T& value() & { return value_; }
+    const T& value() const& { return value_; }
+    T&& value() && { return std::move(value_); }
     // The error text when not ok(), else empty.
     const std::string& error() const { return error_; }
 
 private:
-    std::optional<T> value_;
+    T value_;
+    bool ok_ = true;
     std::string error_;
 };
 

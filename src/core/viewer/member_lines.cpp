@@ -203,24 +203,17 @@ TextLines SplitMemberLines(ByteBlock bytes, std::size_t pieces) {
 }
 
 MemberLines ReadMemberLines(const std::string& path) {
-    MemberLines result;
     ByteBlock bytes;
     if (Done read = ReadWholeFileBlock(path, bytes, MemberMemoryLimit(), ReadUpTo::FirstNul);
-        !read.ok()) {
-        result.error = read.error();
-        return result;
-    }
+        !read.ok())
+        return Failure{read.error()};
     try {
-        result.lines = SplitMemberLinesInPlace(bytes, TestLinesBefore(path));
+        return SplitMemberLinesInPlace(bytes, TestLinesBefore(path));
     } catch (const TooManyLines&) {  // more than a list can number
-        result.error = TooManyLinesError(path);
-        return result;
+        return Failure{TooManyLinesError(path)};
     } catch (const std::bad_alloc&) {  // the line table did not fit, or not under the limit
-        result.error = TooLargeError(path);
-        return result;
+        return Failure{TooLargeError(path)};
     }
-    result.ok = true;
-    return result;
 }
 
 }  // namespace tarnwick

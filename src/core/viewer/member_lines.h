@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/common/large_buffer.h"
+#include "core/common/result.h"
 #include "core/common/text_lines.h"
 
 namespace tarnwick {
@@ -55,12 +56,9 @@ inline constexpr std::size_t kMostMemberLines = INT32_MAX;
 // numbers past 2^31 can be reached without a file of billions of lines; 0 in the program.
 std::size_t TestLinesBefore(const std::string& path);
 
-// A member file read whole and split into lines, or why it could not be.
-struct MemberLines {
-    bool ok = false;
-    TextLines lines;    // when ok
-    std::string error;  // when not ok: names the file and the reason
-};
+// A member file read whole and split into lines, or why it could not be (the error names the
+// file and the reason).
+using MemberLines = Result<TextLines>;
 
 // Reads the member file at `path` whole (ReadWholeFileBlock) and splits it by
 // SplitMemberLines. Never blocks (a FIFO or device is refused) and never throws: a file too

@@ -36,12 +36,12 @@ void TViewFileForm::closeEvent(QCloseEvent* event) {
 
 bool TViewFileForm::LoadMemberFile(const std::string& path) {
     tarnwick::MemberLines member = tarnwick::ReadMemberLines(path);
-    if (!member.ok) {
+    if (!member.ok()) {
         FileLines->setLines({});
-        ReportHandlerError(DisplayText(member.error));
+        ReportHandlerError(DisplayText(member.error()));
         return false;
     }
-    FileLines->setLines(std::move(member.lines));
+    FileLines->setLines(std::move(member).value());
     FileLines->setMemberPath(path);
     return true;
 }

@@ -24,6 +24,13 @@ TEST(Result, holdsTheValueOrTheErrorText) {
     EXPECT_EQ(odd.error(), "odd: 7");
 }
 
+TEST(Result, aFailureHoldsAnEmptyValue) {
+    const Result<std::string> failed = Failure{"gone"};
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.value(), "");
+    EXPECT_EQ(failed.error(), "gone");
+}
+
 TEST(Result, aValueThatOnlyMovesIsTakenOut) {
     Result<std::unique_ptr<int>> held = std::make_unique<int>(3);
     ASSERT_TRUE(held.ok());

@@ -88,9 +88,9 @@ TEST_F(ManyLines, aMemberOfOneLineMoreThanAListHoldsHasTooManyLines) {
     Collection("needle\n");
     const std::string big = dir.path() + "/BIG.C";
     const tarnwick::MemberLines read = tarnwick::ReadMemberLines(big);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error, "Cannot read file \"" + big + "\": it has too many lines");
-    EXPECT_EQ(read.error, tarnwick::TooManyLinesError(big));
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Cannot read file \"" + big + "\": it has too many lines");
+    EXPECT_EQ(read.error(), tarnwick::TooManyLinesError(big));
 
     ASSERT_EQ(Step("needle"), "BIG.C:2147483648:needle");
     EXPECT_THROW(FindLines.HandOverLines(), tarnwick::TooManyLines);
@@ -104,8 +104,8 @@ TEST_F(ManyLines, aMemberOfAsManyLinesAsAListHoldsReads) {
     Before(kListLines - 1);
     Collection("needle\n");
     const tarnwick::MemberLines read = tarnwick::ReadMemberLines(dir.path() + "/BIG.C");
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.lines.size(), 1u);  // the stand-in lines are counted, not made
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value().size(), 1u);  // the stand-in lines are counted, not made
     ASSERT_EQ(Step("needle"), "BIG.C:2147483647:needle");
     EXPECT_EQ(FindLines.HandOverLines().size(), 1u);
 }

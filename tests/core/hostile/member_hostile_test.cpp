@@ -41,9 +41,9 @@ using tarnwick_test::Write;
 
 // What became of one Files line.
 struct Outcome {
-    std::string name;  // the member name resolved
-    bool readable;     // the readability test
-    MemberLines read;  // the read, when the test passed
+    std::string name;                                  // the member name resolved
+    bool readable;                                     // the readability test
+    MemberLines read = tarnwick::Failure{"not read"};  // the read, when the test passed
 };
 
 Outcome Open(IndexLocation& index, const std::string& filesLine) {
@@ -81,24 +81,25 @@ TEST_P(HostileMember, isHandledAsWrittenAndTheNextMemberReads) {
             break;
         case Expect::ReadFails:
             ASSERT_TRUE(outcome.readable);
-            EXPECT_FALSE(outcome.read.ok);
-            EXPECT_NE(outcome.read.error.find(c.detail), std::string::npos) << outcome.read.error;
-            EXPECT_NE(outcome.read.error.find(index.IndexPath), std::string::npos);
+            EXPECT_FALSE(outcome.read.ok());
+            EXPECT_NE(outcome.read.error().find(c.detail), std::string::npos)
+                << outcome.read.error();
+            EXPECT_NE(outcome.read.error().find(index.IndexPath), std::string::npos);
             EXPECT_FALSE(read);
             break;
         case Expect::Reads:
             EXPECT_EQ(outcome.name, c.detail);
             ASSERT_TRUE(outcome.readable);
-            EXPECT_TRUE(outcome.read.ok) << outcome.read.error;
-            EXPECT_EQ(outcome.read.lines.size(), 1u);
+            EXPECT_TRUE(outcome.read.ok()) << outcome.read.error();
+            EXPECT_EQ(outcome.read.value().size(), 1u);
             break;
     }
 
     const Outcome good = Open(index, "  GOOD.C      good");
     tarnwick::SetUsableMemoryForTesting(std::nullopt);
     ASSERT_TRUE(good.readable);
-    ASSERT_TRUE(good.read.ok);
-    EXPECT_EQ(LineVector(good.read.lines), std::vector<std::string>{"int good;"});
+    ASSERT_TRUE(good.read.ok());
+    EXPECT_EQ(LineVector(good.read.value()), std::vector<std::string>{"int good;"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Member, HostileMember, testing::ValuesIn(kMemberCases),
@@ -115,9 +116,9 @@ TEST(HostileMemberTiming, aMemberThatVanishesAfterTheTestIsAReadError) {
     ASSERT_TRUE(index.MemberPassesReadabilityTest());
     std::filesystem::remove(index.IndexPath);
     const MemberLines read = ReadMemberLines(index.IndexPath);
-    EXPECT_FALSE(read.ok);
-    EXPECT_NE(read.error.find("No such file or directory"), std::string::npos) << read.error;
-    EXPECT_NE(read.error.find(index.IndexPath), std::string::npos) << read.error;
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("No such file or directory"), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find(index.IndexPath), std::string::npos) << read.error();
 }
 
 // A member its reader may not read. Root reads every file, so under root the case runs in a
@@ -135,7 +136,7 @@ TEST(HostileMemberPermission, aMemberThatMayNotBeReadFailsTheTest) {
         index.ResolveMemberPath("  SECRET.C    not for you");
         if (index.MemberPassesReadabilityTest()) return 10;  // must fail the test
         const MemberLines read = ReadMemberLines(index.IndexPath);
-        if (read.ok || read.error.find("Permission denied") == std::string::npos) return 11;
+        if (read.ok() || read.error().find("Permission denied") == std::string::npos) return 11;
         return 0;
     };
     if (::geteuid() != 0) {
@@ -167,7 +168,7 @@ TEST(HostileMemberSize, aSparseGigabyteWithItsTextFirstIsReadOnlyUpToItsNul) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const MemberLines read = ReadMemberLines(path);
-        if (!read.ok || read.lines.size() != 1 || read.lines[0] != "int sparse;") ::_exit(10);
+        if (!read.ok() || read.value().size() != 1 || read.value()[0] != "int sparse;") ::_exit(10);
         tarnwick::SearchedFile searched;
         std::string error;
         if (!searched.Read(path, error) || searched.Text() != "int sparse;\n") ::_exit(11);
@@ -217,8 +218,8 @@ TEST_P(HostileUnopened, isRefusedByEveryReadWithoutBeingOpened) {
 
     EXPECT_TRUE(tarnwick::PassesReadabilityTest(path));
     const MemberLines member = ReadMemberLines(path);
-    EXPECT_FALSE(member.ok);
-    EXPECT_NE(member.error.find("it is not a regular file"), std::string::npos) << member.error;
+    EXPECT_FALSE(member.ok());
+    EXPECT_NE(member.error().find("it is not a regular file"), std::string::npos) << member.error();
     tarnwick::SearchedFile searched;
     std::string error;
     EXPECT_FALSE(searched.Read(path, error));
@@ -264,8 +265,8 @@ TEST(HostileMemberDepth, theMembersOfAnIndexDeeperThanPathMaxAreTestedAndRead) {
     index.ResolveMemberPath("  GOOD.C      good");
     ASSERT_TRUE(index.MemberPassesReadabilityTest());
     const MemberLines good = ReadMemberLines(index.IndexPath);
-    ASSERT_TRUE(good.ok) << good.error;
-    EXPECT_EQ(LineVector(good.lines), (std::vector<std::string>{"int good;", "int pivot;"}));
+    ASSERT_TRUE(good.ok()) << good.error();
+    EXPECT_EQ(LineVector(good.value()), (std::vector<std::string>{"int good;", "int pivot;"}));
     tarnwick::SearchedFile searched;
     std::string error;
     ASSERT_TRUE(searched.Read(index.IndexPath, error)) << error;
@@ -276,8 +277,8 @@ TEST(HostileMemberDepth, theMembersOfAnIndexDeeperThanPathMaxAreTestedAndRead) {
     index.ResolveMemberPath("  PIPE.C      a fifo");
     ASSERT_TRUE(index.MemberPassesReadabilityTest());
     const MemberLines pipe = ReadMemberLines(index.IndexPath);
-    EXPECT_FALSE(pipe.ok);
-    EXPECT_NE(pipe.error.find("it is not a regular file"), std::string::npos) << pipe.error;
+    EXPECT_FALSE(pipe.ok());
+    EXPECT_NE(pipe.error().find("it is not a regular file"), std::string::npos) << pipe.error();
 
     tarnwick_test::EmptyDirectoryAt(::open(top.path().c_str(), O_RDONLY | O_DIRECTORY));
 }

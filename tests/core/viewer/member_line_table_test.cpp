@@ -86,11 +86,11 @@ TEST(MemberLineTable, anAllocationFailureAnywhereIsTooLargeNotACrash) {
         FailAllocationsAfterForTesting(allowed);
         const MemberLines member = ReadMemberLines(path);
         FailAllocationsAfterForTesting(static_cast<std::size_t>(-1));
-        if (member.ok) {
-            EXPECT_EQ(member.lines.size(), 300000u);
+        if (member.ok()) {
+            EXPECT_EQ(member.value().size(), 300000u);
             break;
         }
-        EXPECT_EQ(member.error,
+        EXPECT_EQ(member.error(),
                   "Cannot read file \"" + path + "\": it is too large to hold in memory");
         ASSERT_LT(allowed, 10u);
     }

@@ -187,15 +187,15 @@ protected:
 
 TEST_F(ReadMemberLinesTest, readsAndSplitsAFixture) {
     const auto result = ReadMemberLines(tarnwick_test::DataFile("viewer/line_ends.txt"));
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(ToVector(result.lines), (Lines{"CRLF", "CR", "LF", "LFCR", "", "\tlast"}));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(ToVector(result.value()), (Lines{"CRLF", "CR", "LF", "LFCR", "", "\tlast"}));
 }
 
 TEST_F(ReadMemberLinesTest, emptyFileGivesNoLines) {
     std::ofstream(PathOf("EMPTY.C")).flush();
     const auto result = ReadMemberLines(PathOf("EMPTY.C"));
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_TRUE(result.lines.empty());
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result.value().empty());
 }
 
 struct Unreadable {
@@ -215,10 +215,10 @@ TEST_P(UnreadableMember, isAnErrorNamingTheFileAndTheReason) {
     const std::string path = PathOf("MEMBER.C");
     GetParam().make(path);
     const auto result = ReadMemberLines(path);  // a FIFO must not block here
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.lines.empty());
-    EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.value().empty());
+    EXPECT_NE(result.error().find(path), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(GetParam().reason), std::string::npos) << result.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,8 +244,8 @@ TEST_F(ReadMemberLinesTest, permissionDeniedIsAnError) {
     if (asRoot) {
         ASSERT_EQ(::seteuid(0), 0);
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("Permission denied"), std::string::npos) << result.error;
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("Permission denied"), std::string::npos) << result.error();
 }
 
 // GCC says so by __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; clang only by __has_feature.
@@ -269,8 +269,8 @@ TEST_F(ReadMemberLinesTest, fileTooLargeToHoldIsAnErrorNotACrash) {
     const rlimit limit{std::uintmax_t{2} << 30, std::uintmax_t{2} << 30};
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
     const auto result = ReadMemberLines(path);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("too large"), std::string::npos) << result.error;
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("too large"), std::string::npos) << result.error();
 }
 
 }  // namespace
