@@ -30,16 +30,13 @@ void SearchedFile::Assign(std::string_view bytes) {
     EndTextAtFirstNul();
 }
 
-bool SearchedFile::Read(const std::string& path, std::string& error) {
+Done SearchedFile::Read(const std::string& path) {
     clear();
-    if (Done read = ReadWholeFileInto(path, buffer_); !read.ok()) {
-        error = read.error();
-        return false;
-    }
+    if (Done read = ReadWholeFileInto(path, buffer_); !read.ok()) return read;
     linesBefore_ = TestLinesBefore(path);
     resume_ = Place{linesBefore_, 0};
     EndTextAtFirstNul();
-    return true;
+    return {};
 }
 
 TextLines SearchedFile::HandOverLines() {
@@ -131,9 +128,8 @@ FindStepResult FindStep(const TextLines& files, IndexLocation& index, const Sear
             index.ResolveMemberPath(files[static_cast<std::size_t>(FindFileIndex)]);
             observer.SearchingFile(index.MemberName());
             if (!index.MemberPassesReadabilityTest()) continue;  // skipped silently
-            std::string error;
-            if (!FindLines.Read(index.IndexPath, error))
-                return {FindOutcome::ReadFailed, std::move(error)};
+            if (Done read = FindLines.Read(index.IndexPath); !read.ok())
+                return {FindOutcome::ReadFailed, read.error()};
         }
         const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
         if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/catalogue/member_path.h"
+#include "core/common/result.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
 #include "core/search/search_pattern.h"
@@ -38,9 +39,9 @@ public:
     // Line n; cheap for the line of the last match. Empty when there is no line n.
     std::string_view Line(std::size_t n) const;
 
-    // Replaces the content with the member file at `path`. False, with the reason in `error`
-    // (naming the file), when it cannot be read; the content is then empty.
-    bool Read(const std::string& path, std::string& error);
+    // Replaces the content with the member file at `path`. Fails with an error naming the
+    // file and the reason when it cannot be read; the content is then empty.
+    Done Read(const std::string& path);
     // Replaces the content with `bytes` (tests, and texts already in memory).
     void Assign(std::string_view bytes);
 

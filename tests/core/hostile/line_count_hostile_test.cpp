@@ -117,8 +117,8 @@ TEST(HandOverLines, theWindowsLinesAreTheSearchBufferAndTheSearchGoesOnInThem) {
     const std::string path = dir.path() + "/M.C";
     Write(path, "one needle\r\ntwo\rthree needle\n\0after the NUL needle"s);
     tarnwick::SearchedFile file;
-    std::string error;
-    ASSERT_TRUE(file.Read(path, error)) << error;
+    const tarnwick::Done read = file.Read(path);
+    ASSERT_TRUE(read.ok()) << read.error();
     const SearchPattern needle = SearchPattern::FromBytes("needle", {});
     ASSERT_EQ(file.FindLine(needle, 0), std::optional<std::size_t>(0));
 

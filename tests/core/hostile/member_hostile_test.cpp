@@ -170,8 +170,7 @@ TEST(HostileMemberSize, aSparseGigabyteWithItsTextFirstIsReadOnlyUpToItsNul) {
         const MemberLines read = ReadMemberLines(path);
         if (!read.ok() || read.value().size() != 1 || read.value()[0] != "int sparse;") ::_exit(10);
         tarnwick::SearchedFile searched;
-        std::string error;
-        if (!searched.Read(path, error) || searched.Text() != "int sparse;\n") ::_exit(11);
+        if (!searched.Read(path).ok() || searched.Text() != "int sparse;\n") ::_exit(11);
         ::_exit(0);
     }
     int status = 0;
@@ -221,8 +220,7 @@ TEST_P(HostileUnopened, isRefusedByEveryReadWithoutBeingOpened) {
     EXPECT_FALSE(member.ok());
     EXPECT_NE(member.error().find("it is not a regular file"), std::string::npos) << member.error();
     tarnwick::SearchedFile searched;
-    std::string error;
-    EXPECT_FALSE(searched.Read(path, error));
+    EXPECT_FALSE(searched.Read(path).ok());
     EXPECT_FALSE(tarnwick::LoadIndexFile(path).loaded());
 
     char events[4096];
@@ -268,8 +266,8 @@ TEST(HostileMemberDepth, theMembersOfAnIndexDeeperThanPathMaxAreTestedAndRead) {
     ASSERT_TRUE(good.ok()) << good.error();
     EXPECT_EQ(LineVector(good.value()), (std::vector<std::string>{"int good;", "int pivot;"}));
     tarnwick::SearchedFile searched;
-    std::string error;
-    ASSERT_TRUE(searched.Read(index.IndexPath, error)) << error;
+    const tarnwick::Done read = searched.Read(index.IndexPath);
+    ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(searched.Line(1), "int pivot;");
 
     index.ResolveMemberPath("  NONE.C      missing");

@@ -12,6 +12,7 @@
 
 namespace {
 
+using tarnwick::Done;
 using tarnwick::FindOutcome;
 using tarnwick::FindStep;
 using tarnwick::SearchedFile;
@@ -194,14 +195,17 @@ TEST(SearchedFile, ReadsFileAfterFileIntoTheSameBuffer) {
         std::fclose(f);
     }
     SearchedFile file;
-    std::string error;
-    ASSERT_TRUE(file.Read(big, error)) << error;
-    ASSERT_TRUE(file.Read(small, error)) << error;
+    const Done bigRead = file.Read(big);
+    ASSERT_TRUE(bigRead.ok()) << bigRead.error();
+    const Done smallRead = file.Read(small);
+    ASSERT_TRUE(smallRead.ok()) << smallRead.error();
     // Nothing of the larger file shows through after the smaller one.
     EXPECT_EQ(tarnwick_test::LineVector(file.Lines()), (std::vector<std::string>{"one", "two"}));
-    EXPECT_FALSE(file.Read(dir.path() + "/none", error));
+    const Done missing = file.Read(dir.path() + "/none");
+    EXPECT_FALSE(missing.ok());
     EXPECT_TRUE(file.empty());
-    EXPECT_EQ(error, "Cannot read file \"" + dir.path() + "/none\": No such file or directory");
+    EXPECT_EQ(missing.error(),
+              "Cannot read file \"" + dir.path() + "/none\": No such file or directory");
 }
 
 }  // namespace

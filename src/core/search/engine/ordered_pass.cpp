@@ -76,7 +76,8 @@ void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot)
         slot.bytes = 0;
         return;
     }
-    if (!slot.content.Read(where.IndexPath, slot.error)) {
+    if (Done read = slot.content.Read(where.IndexPath); !read.ok()) {
+        slot.error = read.error();
         slot.outcome = MemberOutcome::ReadFailed;
         slot.bytes = 0;
         return;
