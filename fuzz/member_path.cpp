@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::optional<std::string> full = tarnwick::FullPath(std::string(input));
-    if (full && input.find('\0') == std::string_view::npos) FUZZ_CHECK(Folded(*full));
+    const tarnwick::Result<std::string> full = tarnwick::FullPath(std::string(input));
+    if (full.ok() && input.find('\0') == std::string_view::npos) FUZZ_CHECK(Folded(full.value()));
     return 0;
 }

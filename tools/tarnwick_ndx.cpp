@@ -93,8 +93,10 @@ int Check(const tarnwick::NdxArguments& arguments) {
         tarnwick::ByteBlock bytes;
         if (!tarnwick::ReadWholeFileBlock(path, bytes, tarnwick::IndexMemoryLimit()).ok())
             continue;  // the summary has said why
-        const std::string fullPath =
-            result.loaded() ? result.IndexPath : tarnwick::FullPath(path).value_or(path);
+        const tarnwick::Result<std::string> folded = tarnwick::FullPath(path);
+        const std::string fullPath = result.loaded() ? result.IndexPath
+                                     : folded.ok()   ? folded.value()
+                                                     : path;
         const std::vector<tarnwick::CheckFinding> findings = tarnwick::FindCheckWarnings(
             {bytes.data(), bytes.size()}, result, fullPath, arguments.unlisted);
         if (findings.empty()) continue;
@@ -309,7 +311,8 @@ int New(const tarnwick::NdxArguments& arguments) {
                     tarnwick::EscapeControlBytes(directory) + "\": " + error.message() + "\n");
         return 1;
     }
-    const std::string full = tarnwick::FullPath(directory).value_or(directory);
+    const tarnwick::Result<std::string> fullPath = tarnwick::FullPath(directory);
+    const std::string full = fullPath.ok() ? fullPath.value() : directory;
     const std::size_t slash = full.find_last_of('/');
     const std::string title = full == "/" ? full : full.substr(slash + 1);
     const tarnwick::NewIndex made = tarnwick::MakeNewIndex(title, std::move(regularFiles));

@@ -376,11 +376,8 @@ LoadResult LoadIndexFile(const std::string& path) {
         return Refused(read.error());
 
     // Formed now, so a relative path is placed by the current directory at load time.
-    std::optional<std::string> fullPath = FullPathOfExistingFile(path);
-    if (!fullPath) {
-        return Refused("Cannot form the full path of \"" + path +
-                       "\": the current directory cannot be read");
-    }
+    Result<std::string> fullPath = FullPathOfExistingFile(path);
+    if (!fullPath.ok()) return Refused(fullPath.error());
 
     LoadResult result;
     try {
@@ -389,7 +386,7 @@ LoadResult LoadIndexFile(const std::string& path) {
         return Refused(TooLargeError(path));
     }
     if (!result.loaded()) return result;
-    result.IndexPath = std::move(*fullPath);
+    result.IndexPath = std::move(fullPath).value();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,12 +32,17 @@ std::optional<std::string> CurrentDirectory() {
 
 }  // namespace
 
-std::optional<std::string> FullPath(const std::string& path) {
+std::string CurrentDirectoryError(const std::string& path) {
+    return "Cannot form the full path of \"" + path + "\": the current directory cannot be read";
+}
+
+Result<std::string> FullPath(const std::string& path) {
     std::string joined;
     if (path.empty() || path.front() != '/') {
         std::optional<std::string> cwd = CurrentDirectory();
         // getcwd may name an unreachable directory without a leading '/'; that is no base.
-        if (!cwd || cwd->empty() || cwd->front() != '/') return std::nullopt;
+        if (!cwd || cwd->empty() || cwd->front() != '/')
+            return Failure{CurrentDirectoryError(path)};
         joined = std::move(*cwd);
         joined += '/';
     }
@@ -65,13 +71,13 @@ std::optional<std::string> FullPath(const std::string& path) {
     return full;
 }
 
-std::optional<std::string> FullPathOfExistingFile(const std::string& path) {
-    std::optional<std::string> folded = FullPath(path);
-    if (!folded) return folded;
+Result<std::string> FullPathOfExistingFile(const std::string& path) {
+    Result<std::string> folded = FullPath(path);
+    if (!folded.ok()) return folded;
     struct stat named {
     }, found{};
     if (::stat(path.c_str(), &named) != 0) return folded;
-    if (::stat(folded->c_str(), &found) == 0 && found.st_dev == named.st_dev &&
+    if (::stat(folded.value().c_str(), &found) == 0 && found.st_dev == named.st_dev &&
         found.st_ino == named.st_ino)
         return folded;
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),

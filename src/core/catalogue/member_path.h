@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/common/result.h"
 
 namespace tarnwick {
 
@@ -11,14 +12,16 @@ namespace tarnwick {
 // "." and ".." folded and repeated '/' collapsed; symlinks are not resolved.
 //   "x.ndx" in /data/code       -> "/data/code/x.ndx"
 //   "../a/./b.ndx" in /data/code -> "/data/a/b.ndx"
-// Absent when the current directory cannot be read.
-std::optional<std::string> FullPath(const std::string& path);
+// Fails when the current directory cannot be read (CurrentDirectoryError).
+Result<std::string> FullPath(const std::string& path);
 
 // The full path of a file that exists, for placing its neighbours: FullPath, unless folding ".."
 // lexically went wrong because a symlink stood before it ("link/../x.ndx" names a file in the
-// link target's parent); then the path with its symlinks resolved. Absent when the current
-// directory cannot be read.
-std::optional<std::string> FullPathOfExistingFile(const std::string& path);
+// link target's parent); then the path with its symlinks resolved. Fails as FullPath does.
+Result<std::string> FullPathOfExistingFile(const std::string& path);
+
+// "Cannot form the full path of "PATH": the current directory cannot be read"
+std::string CurrentDirectoryError(const std::string& path);
 
 // The readability test: the path exists and can be read.
 bool PassesReadabilityTest(const std::string& path);

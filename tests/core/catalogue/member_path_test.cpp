@@ -36,7 +36,7 @@ TEST_P(FullPathCases, foldsThePathLexically) {
     std::string expected = GetParam().expected;
     if (expected.starts_with("~")) expected = cwd + expected.substr(1);
     if (expected.starts_with("^")) expected = cwd.substr(0, cwd.rfind('/')) + expected.substr(1);
-    EXPECT_EQ(FullPath(GetParam().path), expected);
+    EXPECT_EQ(FullPath(GetParam().path).value(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,13 +51,13 @@ TEST(FullPath, doesNotResolveSymbolicLinks) {
     TempDir dir;
     const std::string link = dir.path() + "/link";
     std::filesystem::create_directory_symlink("/usr/share", link);
-    EXPECT_EQ(FullPath(link + "/../x.ndx"), dir.path() + "/x.ndx");
-    EXPECT_EQ(FullPath(link + "/x.ndx"), link + "/x.ndx");
+    EXPECT_EQ(FullPath(link + "/../x.ndx").value(), dir.path() + "/x.ndx");
+    EXPECT_EQ(FullPath(link + "/x.ndx").value(), link + "/x.ndx");
 }
 
 TEST(FullPath, hasNoLengthLimit) {
     const std::string longPath = "/" + std::string(300, 'n') + "/" + std::string(300, 'm');
-    EXPECT_EQ(FullPath(longPath + "/./"), longPath);
+    EXPECT_EQ(FullPath(longPath + "/./").value(), longPath);
 }
 
 TEST(FullPath, isAbsentWhenTheCurrentDirectoryIsGone) {
@@ -66,8 +66,11 @@ TEST(FullPath, isAbsentWhenTheCurrentDirectoryIsGone) {
     std::filesystem::create_directory(gone);
     ASSERT_EQ(::chdir(gone.c_str()), 0);
     std::filesystem::remove(gone);
-    EXPECT_EQ(FullPath("a.ndx"), std::nullopt);
-    EXPECT_EQ(FullPath("/abs/a.ndx"), "/abs/a.ndx");  // needs no current directory
+    const Result<std::string> relative = FullPath("a.ndx");
+    EXPECT_FALSE(relative.ok());
+    EXPECT_EQ(relative.error(),
+              "Cannot form the full path of \"a.ndx\": the current directory cannot be read");
+    EXPECT_EQ(FullPath("/abs/a.ndx").value(), "/abs/a.ndx");  // needs no current directory
 }
 
 TEST(IndexLocation, namePartFollowsTheLastSlashOnly) {
