@@ -119,12 +119,15 @@ std::string_view IndexLocation::MemberName() const {
     return std::string_view(IndexPath).substr(IndexNamePart);
 }
 
-bool IndexLocation::MemberPassesReadabilityTest() const {
+bool IndexLocation::MemberNameStaysInside() const {
     // The member must lie in the index directory: no name that leaves it or names it.
     const std::string_view name = MemberName();
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos)
-        return false;
-    return PassesReadabilityTest(IndexPath);
+    return !(name.empty() || name == "." || name == ".." ||
+             name.find('/') != std::string_view::npos);
+}
+
+bool IndexLocation::MemberPassesReadabilityTest() const {
+    return MemberNameStaysInside() && PassesReadabilityTest(IndexPath);
 }
 
 }  // namespace tarnwick

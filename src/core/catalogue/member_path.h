@@ -48,6 +48,10 @@ struct IndexLocation {
     // The member's readability: its name stays inside the index directory (no '/', not "."
     // or "..") and IndexPath passes the readability test.
     bool MemberPassesReadabilityTest() const;
+    // The first half of it: the name stays inside the index directory.
+    bool MemberNameStaysInside() const;
+    // The name as a C string (the tail of IndexPath).
+    const char* MemberNameC() const { return IndexPath.c_str() + IndexNamePart; }
 };
 
 }  // namespace tarnwick

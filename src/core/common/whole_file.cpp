@@ -120,8 +120,10 @@ constexpr std::size_t kAskAgainFrom = std::size_t{64} << 20;
 constexpr std::size_t kNulCheckPiece = std::size_t{16} << 20;
 
 // Reads up to `length` bytes at `offset`, on to the end of the file; the count read, or -1
-// with errno set.
-long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
+// with errno set. A read that comes back short exactly at `knownEnd` (the size fstat gave) is
+// taken as the end, without a further read to hear it from the kernel.
+long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset,
+                 std::size_t knownEnd = SIZE_MAX) {
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n =
@@ -132,6 +134,7 @@ long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset) {
             return -1;
         }
         done += static_cast<std::size_t>(n);
+        if (done < length && offset + done == knownEnd) break;
     }
     return static_cast<long long>(done);
 }
@@ -209,20 +212,18 @@ const char* NotARegularFile(const struct stat& info) {
     return nullptr;
 }
 
-// The one read path: the file at `path` into `block`; "" or the reason it failed.
-std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit, ReadUpTo upTo) {
+// The one read path: the file `name` in `directory` into `block`; "" or the reason it failed.
+std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_t limit,
+                   ReadUpTo upTo) {
     const bool upToNul = upTo != ReadUpTo::End;
     block.setSize(0);
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
     // again, for a file that changed in between.
-    const PathAt at(path);
-    if (at.error() != 0) return std::strerror(at.error());
     struct stat info {};
-    if (::fstatat(at.directory(), at.name(), &info, 0) != 0) return std::strerror(errno);
+    if (::fstatat(directory, name, &info, 0) != 0) return std::strerror(errno);
     if (const char* refusal = NotARegularFile(info)) return refusal;
-    FileDescriptor fd(
-        ::openat(at.directory(), at.name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return std::strerror(errno);
     if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
     if (const char* refusal = NotARegularFile(info)) return refusal;
@@ -253,7 +254,7 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
             if (filled == block.capacity())
                 block.reserve(filled + std::max<std::size_t>(filled / 2, 65536));
             const long long n =
-                ReadAt(fd.get(), block.data() + filled, block.capacity() - filled, filled);
+                ReadAt(fd.get(), block.data() + filled, block.capacity() - filled, filled, size);
             if (n < 0) return std::strerror(errno);
             if (upToNul && n > 0) {
                 if (const void* nul =
@@ -273,6 +274,22 @@ std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limi
         block = ByteBlock();
         return "it is too large to hold in memory";
     }
+}
+
+std::string ReadPath(const std::string& path, ByteBlock& block, std::size_t limit, ReadUpTo upTo) {
+    const PathAt at(path);
+    if (at.error() != 0) {
+        block.setSize(0);
+        return std::strerror(at.error());
+    }
+    return ReadIn(at.directory(), at.name(), block, limit, upTo);
+}
+
+// Asked once for the small files: the limit costs reading a few files, and a search pass
+// reads thousands of members. A large one is held to what may be used at that moment.
+std::size_t MemberLimitAtStart() {
+    static const std::size_t limit = MemberMemoryLimit();
+    return limit;
 }
 
 }  // namespace
@@ -344,10 +361,33 @@ void FileBuffer::Assign(std::string_view bytes) {
 }
 
 Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
-    // Asked once for the small files: the limit costs reading a few files, and a search pass
-    // reads thousands of members. A large one is held to what may be used at that moment.
-    static const std::size_t limitAtStart = MemberMemoryLimit();
-    return ReadWholeFileBlock(path, buffer.block_, limitAtStart, ReadUpTo::MemberFile);
+    return ReadWholeFileBlock(path, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile);
+}
+
+MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
+                          FileBuffer& buffer, std::string& error) {
+    std::string reason;
+    if (directory == kNoDirectory) {
+        const PathAt at(path);
+        if (at.error() != 0) {  // the readability test fails the same way
+            buffer.clear();
+            return MemberRead::Unreadable;
+        }
+        reason = ReadIn(at.directory(), at.name(), buffer.block_, MemberLimitAtStart(),
+                        ReadUpTo::MemberFile);
+        if (reason.empty()) return MemberRead::Read;
+        buffer.clear();
+        if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0) return MemberRead::Unreadable;
+    } else {
+        reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile);
+        if (reason.empty()) return MemberRead::Read;
+        buffer.clear();
+        // Only a read that failed asks the readability test, so that a member the test refuses
+        // (missing, not readable) is told apart from one it lets through and that cannot be read.
+        if (::faccessat(directory, name, R_OK, 0) != 0) return MemberRead::Unreadable;
+    }
+    error = ReadError(path, reason);
+    return MemberRead::Failed;
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {

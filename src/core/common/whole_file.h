@@ -48,6 +48,13 @@ Done ReadWholeFileBlock(const std::string& path, ByteBlock& block,
 // Files of at least this many bytes are read by several threads.
 inline constexpr std::size_t kThreadedReadFrom = std::size_t{32} << 20;
 
+// How a member read by ReadMemberInto ended: read; refused by the readability test (missing, not
+// readable: a search passes over it silently); or let through by the test and not read, with
+// the reason in `error`.
+enum class MemberRead { Read, Unreadable, Failed };
+// `directory` for a path whose directory is not held open: the member is reached by `path`.
+inline constexpr int kNoDirectory = -1;
+
 // A buffer that many files are read into one after another. Its memory is kept from file to
 // file and grows only for a larger one; it is never zero-filled, so a pass over thousands of
 // files touches fresh pages only for the largest.
@@ -67,6 +74,8 @@ public:
 
 private:
     friend Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
+    friend MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
+                                     FileBuffer& buffer, std::string& error);
     ByteBlock block_;
 };
 
@@ -74,5 +83,12 @@ private:
 // the same rules and the same error texts.
 // On failure the buffer is empty.
 Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
+
+// A search pass's read of a member: the readability test and ReadWholeFileInto in one, with
+// the system calls of the read alone (the test is asked only when the read fails). `name` is
+// the member's name in `directory` (a descriptor of the index's directory, AT_FDCWD, or
+// kNoDirectory), `path` its full path, named in `error`.
+MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
+                          FileBuffer& buffer, std::string& error);
 
 }  // namespace tarnwick

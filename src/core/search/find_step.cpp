@@ -39,6 +39,18 @@ Done SearchedFile::Read(const std::string& path) {
     return {};
 }
 
+MemberRead SearchedFile::ReadMember(const IndexLocation& where, std::string& error, int directory) {
+    clear();
+    if (!where.MemberNameStaysInside()) return MemberRead::Unreadable;
+    const MemberRead read =
+        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_, error);
+    if (read != MemberRead::Read) return read;
+    linesBefore_ = TestLinesBefore(where.IndexPath);
+    resume_ = Place{linesBefore_, 0};
+    EndTextAtFirstNul();
+    return read;
+}
+
 TextLines SearchedFile::HandOverLines() {
     if (text_ != buffer_.data()) return Lines();  // handed over already: a copy
     TextLines lines = SplitMemberLinesInPlace(buffer_.block(), linesBefore_);
@@ -127,9 +139,10 @@ FindStepResult FindStep(const TextLines& files, IndexLocation& index, const Sear
             FindLineIndex = 0;
             index.ResolveMemberPath(files[static_cast<std::size_t>(FindFileIndex)]);
             observer.SearchingFile(index.MemberName());
-            if (!index.MemberPassesReadabilityTest()) continue;  // skipped silently
-            if (Done read = FindLines.Read(index.IndexPath); !read.ok())
-                return {FindOutcome::ReadFailed, read.error()};
+            std::string error;
+            const MemberRead read = FindLines.ReadMember(index, error);
+            if (read == MemberRead::Unreadable) continue;  // skipped silently
+            if (read == MemberRead::Failed) return {FindOutcome::ReadFailed, std::move(error)};
         }
         const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
         if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {

@@ -42,6 +42,11 @@ public:
     // Replaces the content with the member file at `path`. Fails with an error naming the
     // file and the reason when it cannot be read; the content is then empty.
     Done Read(const std::string& path);
+    // The member `where` names, as a search pass reads it: the readability test and Read in
+    // one (ReadMemberInto), the member reached by its name in `directory` (a descriptor of the
+    // index's directory) or, with kNoDirectory, by its path.
+    MemberRead ReadMember(const IndexLocation& where, std::string& error,
+                          int directory = kNoDirectory);
     // Replaces the content with `bytes` (tests, and texts already in memory).
     void Assign(std::string_view bytes);
 

@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -231,6 +233,54 @@ TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(buffer.size(), 0u);
     EXPECT_EQ(refused.error(), "Cannot read file \"" + dir.path() + "\": it is a directory");
+}
+
+// The pass's read: the readability test's verdict and the read's in one, by a directory
+// descriptor and a name or by the path, as the test and ReadWholeFileInto give them apart.
+TEST(ReadMemberInto, tellsReadFromUnreadableFromFailed) {
+    TempDir dir;
+    Write(dir.path() + "/TEXT.C", std::string("ab\ncd\0ef", 8));
+    Write(dir.path() + "/EMPTY.C", "");
+    Write(dir.path() + "/CLOSED.C", "x");
+    ::chmod((dir.path() + "/CLOSED.C").c_str(), 0);
+    const bool closedReadable = ::access((dir.path() + "/CLOSED.C").c_str(), R_OK) == 0;  // root
+    std::filesystem::create_directory(dir.path() + "/DIR.C");
+    ASSERT_EQ(::mkfifo((dir.path() + "/PIPE.C").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path() + "/NOWHERE", dir.path() + "/LINK.C");
+    struct Case {
+        const char* name;
+        MemberRead read;
+        const char* content;  // or the reason of the failure
+    };
+    const Case cases[] = {
+        {"TEXT.C", MemberRead::Read, "ab\ncd"},
+        {"EMPTY.C", MemberRead::Read, ""},
+        {"CLOSED.C", closedReadable ? MemberRead::Read : MemberRead::Unreadable,
+         closedReadable ? "x" : ""},
+        {"MISSING.C", MemberRead::Unreadable, ""},
+        {"LINK.C", MemberRead::Unreadable, ""},
+        {"DIR.C", MemberRead::Failed, "it is a directory"},
+        {"PIPE.C", MemberRead::Failed, "it is not a regular file"},
+    };
+    const int directory = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    FileBuffer buffer;
+    for (const int at : {directory, kNoDirectory}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (at == kNoDirectory ? " by path" : " by name"));
+            const std::string path = dir.path() + "/" + c.name;
+            buffer.Assign("left over");
+            std::string error;
+            EXPECT_EQ(ReadMemberInto(at, c.name, path, buffer, error), c.read);
+            if (c.read == MemberRead::Failed) {
+                EXPECT_EQ(error, "Cannot read file \"" + path + "\": " + c.content);
+                EXPECT_EQ(buffer.size(), 0u);
+            } else {
+                EXPECT_EQ(buffer.view(), c.content);
+            }
+        }
+    }
+    ::close(directory);
 }
 
 }  // namespace

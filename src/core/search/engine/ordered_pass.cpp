@@ -6,7 +6,11 @@
 #include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
+
+#include "core/common/path_at.h"
 
 namespace tarnwick {
 
@@ -41,9 +45,24 @@ OrderedPass::OrderedPass(const TextLines& files, const IndexLocation& index,
     if (options_.threads == 0) options_.threads = UsableProcessors();
     options_.windowFiles = std::max<std::size_t>(options_.windowFiles, 1);
     nextClaim_ = consumed_ = std::min(options_.from, end_);
+    // The members are opened by name in a descriptor of the index's directory, so the kernel
+    // walks the directory's path once, not once per member. A directory that cannot be opened
+    // so leaves each member to its path.
+    if (index.IndexNamePart == 0) {
+        directory_ = AT_FDCWD;
+    } else {
+        const std::size_t slash = index.IndexNamePart - 1;  // kept for the root alone
+        const PathAt at(index.IndexPath.substr(0, slash == 0 ? 1 : slash));
+        if (at.error() == 0) {
+            const int fd = ::openat(at.directory(), at.name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0) directory_ = ownedDirectory_ = fd;
+        }
+    }
 }
 
-OrderedPass::~OrderedPass() = default;
+OrderedPass::~OrderedPass() {
+    if (ownedDirectory_ >= 0) ::close(ownedDirectory_);
+}
 
 void OrderedPass::Stop() {
     stopped_ = true;
@@ -70,15 +89,10 @@ void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot)
     slot.error.clear();
     where.ResolveMemberPath(files_[file]);
     slot.name.assign(where.MemberName());
-    if (!where.MemberPassesReadabilityTest()) {
-        slot.outcome = MemberOutcome::Skipped;
-        slot.content.clear();
-        slot.bytes = 0;
-        return;
-    }
-    if (Done read = slot.content.Read(where.IndexPath); !read.ok()) {
-        slot.error = read.error();
-        slot.outcome = MemberOutcome::ReadFailed;
+    const MemberRead read = slot.content.ReadMember(where, slot.error, directory_);
+    if (read != MemberRead::Read) {
+        slot.outcome =
+            read == MemberRead::Unreadable ? MemberOutcome::Skipped : MemberOutcome::ReadFailed;
         slot.bytes = 0;
         return;
     }

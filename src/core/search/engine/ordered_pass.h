@@ -100,6 +100,8 @@ private:
     const SearchPattern& pattern_;
     PassOptions options_;
     std::size_t end_;
+    int directory_ = kNoDirectory;  // the index's directory, for the members' reads
+    int ownedDirectory_ = -1;
 
     bool ReaderMayRead(std::size_t file) const;
     void ReadClaimed(std::size_t file, IndexLocation& where);
