@@ -364,30 +364,30 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
     return ReadWholeFileBlock(path, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile);
 }
 
-MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
-                          FileBuffer& buffer, std::string& error) {
+MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
+                                FileBuffer& buffer) {
     std::string reason;
     if (directory == kNoDirectory) {
         const PathAt at(path);
         if (at.error() != 0) {  // the readability test fails the same way
             buffer.clear();
-            return MemberRead::Unreadable;
+            return {MemberRead::Unreadable, {}};
         }
         reason = ReadIn(at.directory(), at.name(), buffer.block_, MemberLimitAtStart(),
                         ReadUpTo::MemberFile);
-        if (reason.empty()) return MemberRead::Read;
+        if (reason.empty()) return {MemberRead::Read, {}};
         buffer.clear();
-        if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0) return MemberRead::Unreadable;
+        if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0)
+            return {MemberRead::Unreadable, {}};
     } else {
         reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile);
-        if (reason.empty()) return MemberRead::Read;
+        if (reason.empty()) return {MemberRead::Read, {}};
         buffer.clear();
         // Only a read that failed asks the readability test, so that a member the test refuses
         // (missing, not readable) is told apart from one it lets through and that cannot be read.
-        if (::faccessat(directory, name, R_OK, 0) != 0) return MemberRead::Unreadable;
+        if (::faccessat(directory, name, R_OK, 0) != 0) return {MemberRead::Unreadable, {}};
     }
-    error = ReadError(path, reason);
-    return MemberRead::Failed;
+    return {MemberRead::Failed, ReadError(path, reason)};
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {

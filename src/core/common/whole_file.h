@@ -50,8 +50,12 @@ inline constexpr std::size_t kThreadedReadFrom = std::size_t{32} << 20;
 
 // How a member read by ReadMemberInto ended: read; refused by the readability test (missing, not
 // readable: a search passes over it silently); or let through by the test and not read, with
-// the reason in `error`.
+// the reason in `error`. Three outcomes, so not a Result: the second is no error.
 enum class MemberRead { Read, Unreadable, Failed };
+struct MemberReadResult {
+    MemberRead outcome = MemberRead::Failed;
+    std::string error;  // Failed: names the file and the reason
+};
 // `directory` for a path whose directory is not held open: the member is reached by `path`.
 inline constexpr int kNoDirectory = -1;
 
@@ -74,8 +78,8 @@ public:
 
 private:
     friend Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
-    friend MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
-                                     FileBuffer& buffer, std::string& error);
+    friend MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
+                                           FileBuffer& buffer);
     ByteBlock block_;
 };
 
@@ -87,8 +91,8 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
 // A search pass's read of a member: the readability test and ReadWholeFileInto in one, with
 // the system calls of the read alone (the test is asked only when the read fails). `name` is
 // the member's name in `directory` (a descriptor of the index's directory, AT_FDCWD, or
-// kNoDirectory), `path` its full path, named in `error`.
-MemberRead ReadMemberInto(int directory, const char* name, const std::string& path,
-                          FileBuffer& buffer, std::string& error);
+// kNoDirectory), `path` its full path, named in the error.
+MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
+                                FileBuffer& buffer);
 
 }  // namespace tarnwick

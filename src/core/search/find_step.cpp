@@ -39,12 +39,12 @@ Done SearchedFile::Read(const std::string& path) {
     return {};
 }
 
-MemberRead SearchedFile::ReadMember(const IndexLocation& where, std::string& error, int directory) {
+MemberReadResult SearchedFile::ReadMember(const IndexLocation& where, int directory) {
     clear();
-    if (!where.MemberNameStaysInside()) return MemberRead::Unreadable;
-    const MemberRead read =
-        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_, error);
-    if (read != MemberRead::Read) return read;
+    if (!where.MemberNameStaysInside()) return {MemberRead::Unreadable, {}};
+    MemberReadResult read =
+        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_);
+    if (read.outcome != MemberRead::Read) return read;
     linesBefore_ = TestLinesBefore(where.IndexPath);
     resume_ = Place{linesBefore_, 0};
     EndTextAtFirstNul();
@@ -139,10 +139,10 @@ FindStepResult FindStep(const TextLines& files, IndexLocation& index, const Sear
             FindLineIndex = 0;
             index.ResolveMemberPath(files[static_cast<std::size_t>(FindFileIndex)]);
             observer.SearchingFile(index.MemberName());
-            std::string error;
-            const MemberRead read = FindLines.ReadMember(index, error);
-            if (read == MemberRead::Unreadable) continue;  // skipped silently
-            if (read == MemberRead::Failed) return {FindOutcome::ReadFailed, std::move(error)};
+            MemberReadResult read = FindLines.ReadMember(index);
+            if (read.outcome == MemberRead::Unreadable) continue;  // skipped silently
+            if (read.outcome == MemberRead::Failed)
+                return {FindOutcome::ReadFailed, std::move(read.error)};
         }
         const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
         if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {

@@ -45,8 +45,7 @@ public:
     // The member `where` names, as a search pass reads it: the readability test and Read in
     // one (ReadMemberInto), the member reached by its name in `directory` (a descriptor of the
     // index's directory) or, with kNoDirectory, by its path.
-    MemberRead ReadMember(const IndexLocation& where, std::string& error,
-                          int directory = kNoDirectory);
+    MemberReadResult ReadMember(const IndexLocation& where, int directory = kNoDirectory);
     // Replaces the content with `bytes` (tests, and texts already in memory).
     void Assign(std::string_view bytes);
 

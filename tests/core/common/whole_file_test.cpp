@@ -270,10 +270,10 @@ TEST(ReadMemberInto, tellsReadFromUnreadableFromFailed) {
             SCOPED_TRACE(std::string(c.name) + (at == kNoDirectory ? " by path" : " by name"));
             const std::string path = dir.path() + "/" + c.name;
             buffer.Assign("left over");
-            std::string error;
-            EXPECT_EQ(ReadMemberInto(at, c.name, path, buffer, error), c.read);
+            const MemberReadResult read = ReadMemberInto(at, c.name, path, buffer);
+            EXPECT_EQ(read.outcome, c.read);
             if (c.read == MemberRead::Failed) {
-                EXPECT_EQ(error, "Cannot read file \"" + path + "\": " + c.content);
+                EXPECT_EQ(read.error, "Cannot read file \"" + path + "\": " + c.content);
                 EXPECT_EQ(buffer.size(), 0u);
             } else {
                 EXPECT_EQ(buffer.view(), c.content);

@@ -221,10 +221,9 @@ TEST_P(HostileUnopened, isRefusedByEveryReadWithoutBeingOpened) {
     EXPECT_NE(member.error().find("it is not a regular file"), std::string::npos) << member.error();
     tarnwick::SearchedFile searched;
     EXPECT_FALSE(searched.Read(path).ok());
-    std::string error;
     tarnwick::IndexLocation location;
     location.SetIndexPath(path);
-    EXPECT_EQ(searched.ReadMember(location, error), tarnwick::MemberRead::Failed);
+    EXPECT_EQ(searched.ReadMember(location).outcome, tarnwick::MemberRead::Failed);
     EXPECT_FALSE(tarnwick::LoadIndexFile(path).loaded());
 
     char events[4096];

@@ -89,10 +89,11 @@ void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot)
     slot.error.clear();
     where.ResolveMemberPath(files_[file]);
     slot.name.assign(where.MemberName());
-    const MemberRead read = slot.content.ReadMember(where, slot.error, directory_);
-    if (read != MemberRead::Read) {
-        slot.outcome =
-            read == MemberRead::Unreadable ? MemberOutcome::Skipped : MemberOutcome::ReadFailed;
+    MemberReadResult read = slot.content.ReadMember(where, directory_);
+    if (read.outcome != MemberRead::Read) {
+        slot.error = std::move(read.error);
+        slot.outcome = read.outcome == MemberRead::Unreadable ? MemberOutcome::Skipped
+                                                              : MemberOutcome::ReadFailed;
         slot.bytes = 0;
         return;
     }
