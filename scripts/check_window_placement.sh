@@ -9,6 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${TARNWICK_BUILD_DIR:-$root/build}}
+[ -d "$build" ] && build=$(cd "$build" && pwd)  # the program is started from elsewhere
 program=$build/src/app/tarnwick
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 2; }
 
