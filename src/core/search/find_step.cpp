@@ -127,26 +127,26 @@ std::optional<std::size_t> SearchedFile::FindLine(const SearchPattern& pattern, 
 }
 
 FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
-                        std::int32_t& FindFileIndex, std::int64_t& FindLineIndex,
-                        SearchedFile& FindLines, FindStepObserver& observer) {
+                        std::int32_t& findFileIndex, std::int64_t& findLineIndex,
+                        SearchedFile& findLines, FindStepObserver& observer) {
     const auto fileCount = static_cast<std::int32_t>(files.size());
-    bool nextFile = FindFileIndex == -1;
+    bool nextFile = findFileIndex == -1;
     for (;;) {
         if (nextFile) {
             observer.LeavingFile();
-            ++FindFileIndex;
-            if (FindFileIndex >= fileCount) return {FindOutcome::Exhausted, {}};
-            FindLineIndex = 0;
-            index.ResolveMemberPath(files[static_cast<std::size_t>(FindFileIndex)]);
+            ++findFileIndex;
+            if (findFileIndex >= fileCount) return {FindOutcome::Exhausted, {}};
+            findLineIndex = 0;
+            index.ResolveMemberPath(files[static_cast<std::size_t>(findFileIndex)]);
             observer.SearchingFile(index.MemberName());
-            MemberReadResult read = FindLines.ReadMember(index);
+            MemberReadResult read = findLines.ReadMember(index);
             if (read.outcome == MemberRead::Unreadable) continue;  // skipped silently
             if (read.outcome == MemberRead::Failed)
                 return {FindOutcome::ReadFailed, std::move(read.error)};
         }
-        const std::size_t from = FindLineIndex > 0 ? static_cast<std::size_t>(FindLineIndex) : 0;
-        if (const std::optional<std::size_t> line = FindLines.FindLine(pattern, from)) {
-            FindLineIndex = static_cast<std::int64_t>(*line + 1);  // always past the last one
+        const std::size_t from = findLineIndex > 0 ? static_cast<std::size_t>(findLineIndex) : 0;
+        if (const std::optional<std::size_t> line = findLines.FindLine(pattern, from)) {
+            findLineIndex = static_cast<std::int64_t>(*line + 1);  // always past the last one
             return {FindOutcome::Match, {}};
         }
         nextFile = true;

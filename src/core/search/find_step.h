@@ -83,7 +83,7 @@ private:
 class FindStepObserver {
 public:
     virtual ~FindStepObserver() = default;
-    // Each time the step moves on to the next Files line, before FindFileIndex is advanced:
+    // Each time the step moves on to the next Files line, before findFileIndex is advanced:
     // the viewer closes and destroys FindView here, if there is one.
     virtual void LeavingFile() = 0;
     // For each file the step reaches, after its member path is resolved, with the member name
@@ -98,17 +98,17 @@ struct FindStepResult {
     std::string error;  // ReadFailed: names the file and the reason
 };
 
-// One Find Next of Find text. Starts over when FindFileIndex is -1; goes on in FindLines from
-// FindLineIndex, then file after file in Files order; members that fail the readability test
-// are skipped silently (FindLines keeps its old content, not searched).
-//   Match:      FindLineIndex is one past the matching line (select FindLineIndex - 1) and
-//               FindLines holds the file of Files line FindFileIndex.
-//   Exhausted:  FindFileIndex is files.size() (the viewer sets -1).
-//   ReadFailed: FindLines is empty and FindFileIndex names that file, so the next step goes on
+// One Find Next of Find text. Starts over when findFileIndex is -1; goes on in findLines from
+// findLineIndex, then file after file in Files order; members that fail the readability test
+// are skipped silently (findLines keeps its old content, not searched).
+//   Match:      findLineIndex is one past the matching line (select findLineIndex - 1) and
+//               findLines holds the file of Files line findFileIndex.
+//   Exhausted:  findFileIndex is files.size() (the viewer sets -1).
+//   ReadFailed: findLines is empty and findFileIndex names that file, so the next step goes on
 //               with the file after it.
 // `index` is the loaded index's location; member names are written into it.
 FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
-                        std::int32_t& FindFileIndex, std::int64_t& FindLineIndex,
-                        SearchedFile& FindLines, FindStepObserver& observer);
+                        std::int32_t& findFileIndex, std::int64_t& findLineIndex,
+                        SearchedFile& findLines, FindStepObserver& observer);
 
 }  // namespace tarnwick

@@ -28,9 +28,9 @@ std::int32_t SectionOfGroup(std::span<const std::int32_t> FirstGroup, std::int32
 
 std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std::int32_t> FirstFile,
                                     std::span<const std::int32_t> FirstGroup,
-                                    const SearchPattern& pattern, std::int32_t& LocateIndex) {
+                                    const SearchPattern& pattern, std::int32_t& locateIndex) {
     const std::size_t count = files.size();
-    std::size_t f = LocateIndex > 0 ? static_cast<std::size_t>(LocateIndex) : 0;
+    std::size_t f = locateIndex > 0 ? static_cast<std::size_t>(locateIndex) : 0;
     // A run of lines that lie in order in the list's buffer (a loaded index keeps them so, and
     // whatever lies between them is inside that buffer too) is searched as one text; only the
     // lines that hold a candidate are matched one by one. Runs start short and grow, so a
@@ -57,7 +57,7 @@ std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std:
             const std::string_view line = files[f];
             if (at >= line.data()) {
                 if (pattern.Matches(line)) {
-                    LocateIndex = static_cast<std::int32_t>(f + 1);
+                    locateIndex = static_cast<std::int32_t>(f + 1);
                     const auto file = static_cast<std::int32_t>(f);
                     const std::int32_t group = GroupOfFilesLine(FirstFile, file);
                     return LocateHit{file, group, SectionOfGroup(FirstGroup, group)};
@@ -70,7 +70,7 @@ std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std:
         f = runStop;
         runLines = std::min<std::size_t>(runLines * 2, 4096);
     }
-    LocateIndex = static_cast<std::int32_t>(count);
+    locateIndex = static_cast<std::int32_t>(count);
     return std::nullopt;
 }
 

@@ -23,11 +23,11 @@ std::int32_t GroupOfFilesLine(std::span<const std::int32_t> FirstFile, std::int3
 // The same over FirstGroup: FirstGroup 0,0,2: g 0 -> 1, g 1 -> 1, g 2 -> 2
 std::int32_t SectionOfGroup(std::span<const std::int32_t> FirstGroup, std::int32_t g);
 
-// One Find Next of Locate file: tests the Files lines from LocateIndex on, each whole as the
-// list holds it. After a match LocateIndex is one past the matching line; when none matched it
+// One Find Next of Locate file: tests the Files lines from locateIndex on, each whole as the
+// list holds it. After a match locateIndex is one past the matching line; when none matched it
 // is files.size() and the result is empty (the caller shows its box and sets it to 0).
 std::optional<LocateHit> LocateStep(const TextLines& files, std::span<const std::int32_t> FirstFile,
                                     std::span<const std::int32_t> FirstGroup,
-                                    const SearchPattern& pattern, std::int32_t& LocateIndex);
+                                    const SearchPattern& pattern, std::int32_t& locateIndex);
 
 }  // namespace tarnwick

@@ -10,16 +10,16 @@
 
 namespace tarnwick {
 
-// One Find Next of Find text, as FindStep does it, with the files after FindLines read and
+// One Find Next of Find text, as FindStep does it, with the files after findLines read and
 // searched ahead on `threads` threads (0: the processors this process may use) by an
 // OrderedPass that stops at the first file with a match or a read failure. Everything the
-// caller sees is FindStep's: the outcome, FindFileIndex, FindLineIndex, FindLines, the member
+// caller sees is FindStep's: the outcome, findFileIndex, findLineIndex, findLines, the member
 // name in `index`, and the observer's calls in the same order, one pair per file the step
 // reaches (a file read ahead past the stop is not reached). A read failure is reported only
 // when the step reaches that file with no match before it.
 FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
-                             const SearchPattern& pattern, std::int32_t& FindFileIndex,
-                             std::int64_t& FindLineIndex, SearchedFile& FindLines,
+                             const SearchPattern& pattern, std::int32_t& findFileIndex,
+                             std::int64_t& findLineIndex, SearchedFile& findLines,
                              FindStepObserver& observer, std::size_t threads = 0);
 
 }  // namespace tarnwick

@@ -43,7 +43,7 @@ struct MemberReport {
     MemberOutcome outcome = MemberOutcome::Skipped;
     std::string_view error;                 // ReadFailed: names the file and the reason
     const std::vector<LineMatch>* matches;  // Searched: the matching lines in line order
-    // Searched: the member as FindStep's FindLines would hold it after the same search (its
+    // Searched: the member as FindStep's findLines would hold it after the same search (its
     // text up to the first NUL, and where the last FindLine stopped). The consumer may take
     // its content by swapping it with its own; it is not looked at again.
     SearchedFile* content = nullptr;
