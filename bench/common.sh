@@ -37,7 +37,8 @@ bench_build() {
 }
 
 bench_warm() {
-    cat "$@" >/dev/null
+    # Through xargs: a collection of 100,000 members is more than one command line holds.
+    printf '%s\0' "$@" | xargs -0 cat >/dev/null
 }
 
 bench_process_pairs() {
