@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
         QElapsedTimer sinceTick, pass;
         QTimer ticker;
         ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            stall = std::max(stall, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { stall = std::max(stall, sinceTick.restart()); });
         pass.start();
         sinceTick.start();
         ticker.start();
