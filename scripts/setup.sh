@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core lld)
 # Packaging: the PNG icons, the validators of the desktop entry and metainfo, the MIME
 # database tool, the .deb tools, Debian's package checker and hardening-check (devscripts).
 packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian
