@@ -2,9 +2,11 @@
 # CI's package step: builds the two .debs (scripts/package.sh) and checks what they hold with
 # dpkg-deb: the files a desktop and man(1) look for, where they look, which package has them,
 # the dependencies (the tool's without Qt), the hardening of both programs, the copyright file
-# and lintian.
+# and lintian. It installs its own tools (TARNWICK_PACKAGE_TOOLS): the test command needs none
+# of them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+TARNWICK_PACKAGE_TOOLS=1 "$root/scripts/setup.sh"
 mapfile -t debs < <("$root/scripts/package.sh" | tail -n 2)
 id=io.github.tarnwick.Tarnwick
 version=$(head -n 1 "$root/VERSION")

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNWICK_BUILD_DIR:-$root/build-deb}
-"$root/scripts/setup.sh"
+TARNWICK_PACKAGE_TOOLS=1 "$root/scripts/setup.sh"
 mkdir -p "$build"
 generator=()
 [ -f "$build/CMakeCache.txt" ] || { command -v ninja >/dev/null && generator=(-G Ninja); }

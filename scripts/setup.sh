@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core lld)
-# Packaging: the PNG icons, the validators of the desktop entry and metainfo, the MIME
-# database tool, the .deb tools, Debian's package checker and hardening-check (devscripts).
-packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info dpkg-dev groff-base lintian
-           devscripts)
+# What the tests check the installed files with: the PNG icons, the validators of the desktop
+# entry and metainfo, the MIME database tool, the manual pages' groff.
+packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base)
+# The Debian packages and their check (scripts/package.sh, scripts/check_package.sh): the .deb
+# tools, Debian's package checker and hardening-check (devscripts).
+[ "${TARNWICK_PACKAGE_TOOLS:-0}" = 1 ] && packages+=(dpkg-dev lintian devscripts)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
 # The window check on a real X server (scripts/check_window_placement.sh).
 [ "${TARNWICK_X_TOOLS:-0}" = 1 ] && packages+=(xvfb openbox xdotool x11-utils)
