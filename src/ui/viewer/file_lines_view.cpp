@@ -23,148 +23,24 @@
 #include <vector>
 
 #include "ui/common/display_text.h"
+#include "ui/viewer/line_number_gutter.h"
+#include "ui/viewer/line_selection.h"
+#include "ui/viewer/row_formats.h"
 #include "ui/viewer/row_text.h"
 
 namespace {
 
-constexpr int kTextMargin = 2;     // pixels between the row's left edge and its first character
-constexpr int kGutterPadding = 4;  // pixels either side of the line numbers
+constexpr int kTextMargin = 2;  // pixels between the row's left edge and its first character
 constexpr int kSmallestPointSize = 4;
 constexpr int kLargestPointSize = 72;
 
-QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
-    return QColor::fromRgbF(static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
-                            static_cast<float>(a.greenF() * shareOfA + b.greenF() * (1 - shareOfA)),
-                            static_cast<float>(a.blueF() * shareOfA + b.blueF() * (1 - shareOfA)));
-}
-
-// Kinds of drawn characters past the token kinds.
-constexpr int kMatchKind = 100;
-constexpr int kOtherMarkKind = 101;
-
-// The look of a token kind or a mark, from the palette: the colouring reads on light and dark
-// themes alike. The match stands out as the selection does, inverted on a selected row; the
-// other occurrences get a lighter shade of the same colour.
-QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup group,
-                         bool selected) {
-    const QColor text = colours.color(group, QPalette::Text);
-    const QColor base = colours.color(group, QPalette::Base);
-    const QColor link = colours.color(group, QPalette::Link);
-    const QColor visited = colours.color(group, QPalette::LinkVisited);
-    const QColor highlight = colours.color(group, QPalette::Highlight);
-    const QColor highlighted = colours.color(group, QPalette::HighlightedText);
-    QTextCharFormat format;
-    switch (kind) {
-        case kMatchKind:
-            format.setBackground(selected ? highlighted : highlight);
-            format.setForeground(selected ? highlight : highlighted);
-            break;
-        case kOtherMarkKind:
-            format.setBackground(selected ? Mix(highlighted, highlight, 0.55)
-                                          : Mix(highlight, base, 0.3));
-            format.setForeground(selected ? highlight : text);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Keyword):
-            format.setForeground(link);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Comment):
-            format.setForeground(Mix(text, base, 0.55));
-            break;
-        case static_cast<int>(tarnwick::TokenKind::String):
-            format.setForeground(visited);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Number):
-            format.setForeground(Mix(visited, text, 0.6));
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Preprocessor):
-            format.setForeground(Mix(link, text, 0.6));
-            break;
-        default:
-            break;
-    }
-    return format;
-}
-
-using RowRanges = std::vector<std::pair<int, int>>;
-
-// The selected rows as first/last pairs in file order, overlaps joined.
-RowRanges SortedRanges(const QItemSelection& selection) {
-    RowRanges ranges;
-    for (const QItemSelectionRange& range : selection)
-        if (range.isValid()) ranges.emplace_back(range.top(), range.bottom());
-    std::sort(ranges.begin(), ranges.end());
-    RowRanges joined;
-    for (const auto& range : ranges) {
-        if (!joined.empty() && range.first <= joined.back().second + 1)
-            joined.back().second = std::max(joined.back().second, range.second);
-        else
-            joined.push_back(range);
-    }
-    return joined;
-}
-
-QString TextOfRows(const tarnwick::TextLines& lines, const RowRanges& ranges) {
-    std::size_t bytes = 0;
-    for (const auto& [first, last] : ranges)
-        for (int row = first; row <= last; ++row)
-            bytes += lines[static_cast<std::size_t>(row)].size() + 1;
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes));
-    bool firstLine = true;
-    for (const auto& [first, last] : ranges) {
-        for (int row = first; row <= last; ++row) {
-            if (!firstLine) text += QLatin1Char('\n');
-            firstLine = false;
-            text += DisplayText(lines[static_cast<std::size_t>(row)]);
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
-// The strip left of the rows that numbers them; the view paints it.
-class LineNumberGutter : public QWidget {
-public:
-    explicit LineNumberGutter(FileLinesView* view) : QWidget(view), view_(view) {
-        setObjectName(QStringLiteral("LineNumbers"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override { view_->paintGutter(event); }
-
-private:
-    FileLinesView* view_;
-};
-
-// The selected lines as the X primary selection: their text is made only when another program
-// asks for it, so selecting a million lines costs nothing until then. Lines replaced since, or
-// a window gone, give nothing.
-class SelectedLinesMime : public QMimeData {
-public:
-    SelectedLinesMime(FileLinesView* view, RowRanges ranges)
-        : view_(view), ranges_(std::move(ranges)), generation_(view->generation_) {}
-
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& type) const override {
-        return type == QLatin1String("text/plain");
-    }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override {
-        if (type != QLatin1String("text/plain") || !view_ || view_->generation_ != generation_)
-            return {};
-        return TextOfRows(view_->lines(), ranges_);
-    }
-
-private:
-    QPointer<FileLinesView> view_;
-    RowRanges ranges_;
-    unsigned generation_;
-};
-
 FileLinesView::FileLinesView(QWidget* parent)
-    : LineListView(parent), gutter_(new LineNumberGutter(this)), menu_(new QMenu(this)) {
+    : LineListView(parent),
+      generation_(std::make_shared<unsigned>(0)),
+      gutter_(new LineNumberGutter(this)),
+      menu_(new QMenu(this)) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QFont font = fixedPitchFont();
@@ -244,7 +120,7 @@ void FileLinesView::linesReplaced() {
     restartColouring();
     widest_ = 0;
     measured_ = 0;
-    ++generation_;
+    ++*generation_;
     measureWidest();
     marks_.reset();
     matchLine_ = -1;
@@ -266,8 +142,8 @@ void FileLinesView::measureWidest() {
     widest_ = widest;
     measured_ = end;
     if (end == all.size()) return;
-    QTimer::singleShot(0, this, [this, generation = generation_] {
-        if (generation != generation_) return;
+    QTimer::singleShot(0, this, [this, generation = *generation_] {
+        if (generation != *generation_) return;
         measureWidest();
         updateGeometries();
         revealMatch();
@@ -378,46 +254,22 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
         const std::string_view line = all[static_cast<std::size_t>(row)];
         const RowText shown = RowText::At(line, column, columns);
 
-        // What each drawn character gets: a token kind, a mark, or nothing (-1).
-        std::vector<int> kinds;
-        auto paintOver = [&](std::size_t start, std::size_t length, int kind) {
-            const qsizetype from =
-                std::clamp<qsizetype>(shown.IndexOfByte(start), 0, shown.text.size());
-            const qsizetype to =
-                std::clamp<qsizetype>(shown.IndexOfByte(start + length), 0, shown.text.size());
-            if (from >= to) return;
-            if (kinds.empty()) kinds.assign(static_cast<std::size_t>(shown.text.size()), -1);
-            std::fill(kinds.begin() + from, kinds.begin() + to, kind);
-        };
+        const bool colouredWhole = checkpoints_ && line.size() <= RowText::kWholeLineBytes;
         if (checkpoints_) {
             tokens.clear();
             state = tarnwick::ColourLine(language_, line, state, tokens);
             // Only a row decoded whole is coloured: a window into a longer one could start
             // inside a comment or string that the lexer would have to find from the start.
-            if (!selected && line.size() <= RowText::kWholeLineBytes)
-                for (const tarnwick::SyntaxToken& token : tokens)
-                    paintOver(token.start, token.length, static_cast<int>(token.kind));
+            if (!colouredWhole) tokens.clear();
         }
+        std::vector<Mark> marks;
         if (marks_ && !shown.text.isEmpty()) {
             const std::size_t reach = marks_->bytes().size() * 2 + 4;
             const std::size_t from = shown.firstByte - std::min(shown.firstByte, reach);
-            // The marks paint over the colouring.
-            for (const Mark& found : marksOnRow(static_cast<int>(row), from, shown.endByte))
-                paintOver(found.start, found.length, found.isMatch ? kMatchKind : kOtherMarkKind);
+            marks = marksOnRow(static_cast<int>(row), from, shown.endByte);
         }
-        QList<QTextLayout::FormatRange> formats;
-        for (std::size_t i = 0; i < kinds.size();) {
-            std::size_t end = i + 1;
-            while (end < kinds.size() && kinds[end] == kinds[i]) ++end;
-            if (kinds[i] >= 0) {
-                QTextLayout::FormatRange range;
-                range.start = static_cast<int>(i);
-                range.length = static_cast<int>(end - i);
-                range.format = FormatOf(kinds[i], colours, group, selected);
-                formats.append(range);
-            }
-            i = end;
-        }
+        const QList<QTextLayout::FormatRange> formats =
+            RowFormats(shown, tokens, marks, colours, group, selected);
 
         const QRect textRect = option.rect.adjusted(kTextMargin, 0, 0, 0);
         if (formats.isEmpty()) {
@@ -457,10 +309,7 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
 // ---- the gutter
 
 int FileLinesView::gutterWidth() const {
-    if (!lineNumbersShown_) return 0;
-    int digits = 1;
-    for (int n = std::max(1, count()); n >= 10; n /= 10) ++digits;
-    return digits * columnWidth() + 2 * kGutterPadding;
+    return lineNumbersShown_ ? LineNumberGutter::WidthFor(count(), columnWidth()) : 0;
 }
 
 void FileLinesView::setLineNumbersShown(bool on) {
@@ -478,24 +327,6 @@ void FileLinesView::placeGutter() {
     gutter_->setGeometry(rows.left() - width, rows.top(), width, rows.height());
     gutter_->setVisible(width > 0);
     gutter_->update();
-}
-
-void FileLinesView::paintGutter(QPaintEvent* event) {
-    QPainter painter(gutter_);
-    const QPalette& colours = palette();
-    painter.fillRect(event->rect(),
-                     Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.93));
-    painter.setFont(font());
-    painter.setPen(Mix(colours.color(QPalette::Text), colours.color(QPalette::Base), 0.5));
-    const int height = lineHeight();
-    const long long top = verticalScrollBar()->value();
-    const long long first = top + std::max(0, event->rect().top()) / height;
-    const long long last = std::min<long long>(count() - 1, top + event->rect().bottom() / height);
-    for (long long row = first; row <= last; ++row) {
-        const QRect rect(0, static_cast<int>((row - top) * height),
-                         gutter_->width() - kGutterPadding, height);
-        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, QString::number(row + 1));
-    }
 }
 
 // ---- selection and copy
@@ -527,17 +358,12 @@ void FileLinesView::selectAllLines() {
     offerPrimarySelection();
 }
 
-QString FileLinesView::textOfRanges(const QItemSelection& selection) const {
-    return TextOfRows(lines(), SortedRanges(selection));
-}
-
 QString FileLinesView::selectedText() const {
-    return textOfRanges(selectionModel()->selection());
+    return TextOfRows(lines(), SortedRanges(selectionModel()->selection()));
 }
 
 void FileLinesView::copySelection() {
-    if (selectionModel()->selection().isEmpty()) return;
-    QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Clipboard);
+    CopyRows(lines(), selectionModel()->selection());
 }
 
 void FileLinesView::copyPath() {
@@ -546,11 +372,7 @@ void FileLinesView::copyPath() {
 }
 
 void FileLinesView::offerPrimarySelection() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection()) return;
-    RowRanges ranges = SortedRanges(selectionModel()->selection());
-    if (ranges.empty()) return;
-    clipboard->setMimeData(new SelectedLinesMime(this, std::move(ranges)), QClipboard::Selection);
+    OfferPrimarySelection(this, selectionModel()->selection(), generation_);
 }
 
 // ---- go to line and zoom

@@ -10,6 +10,7 @@
 #include "core/search/search_pattern.h"
 #include "core/viewer/syntax.h"
 #include "ui/common/line_list_view.h"
+#include "ui/viewer/row_formats.h"
 
 class QInputDialog;
 class QMenu;
@@ -44,12 +45,7 @@ public:
     int matchLine() const { return matchLine_; }
     // The marked bytes of line `row` that start in [from, to): the match itself, or another
     // occurrence. Nothing without a match shown.
-    struct Mark {
-        std::size_t start;
-        std::size_t length;
-        bool isMatch;
-        bool operator==(const Mark&) const = default;
-    };
+    using Mark = RowMark;
     std::vector<Mark> marksOnRow(int row, std::size_t from = 0, std::size_t to = SIZE_MAX) const;
 
     // The selected lines, decoded as they are shown, in file order, one "\n" between lines.
@@ -94,9 +90,6 @@ public:
     // The lexer's states at line starts, kept for the lines shown (none without colouring).
     const tarnwick::SyntaxCheckpoints* checkpoints() const { return checkpoints_.get(); }
 
-    // Called by the gutter.
-    void paintGutter(QPaintEvent* event);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -120,7 +113,6 @@ private:
     void extendSelectionTo(int row);
     void offerPrimarySelection();
     void placeGutter();
-    QString textOfRanges(const QItemSelection& selection) const;
 
     std::string memberPath_;
     std::optional<tarnwick::SearchPattern> marks_;
@@ -133,9 +125,10 @@ private:
     bool dragging_ = false;
     bool lineNumbersShown_ = true;
     int zoomSteps_ = 0;
-    int zoomWheel_ = 0;        // wheel turn toward the next zoom step, in eighths of a degree
-    int sidewaysWheel_ = 0;    // the same toward the next column
-    unsigned generation_ = 0;  // counts line replacements, for the primary selection's offer
+    int zoomWheel_ = 0;      // wheel turn toward the next zoom step, in eighths of a degree
+    int sidewaysWheel_ = 0;  // the same toward the next column
+    // Counts line replacements; the primary selection's offer holds the count it was made at.
+    std::shared_ptr<unsigned> generation_;
     LineNumberGutter* gutter_;
     QMenu* menu_;
     QAction* copyAction_;
@@ -146,6 +139,4 @@ private:
     QInputDialog* lineDialog_ = nullptr;
     tarnwick::SyntaxLanguage language_ = tarnwick::SyntaxLanguage::Plain;
     std::unique_ptr<tarnwick::SyntaxCheckpoints> checkpoints_;
-
-    friend class SelectedLinesMime;
 };
