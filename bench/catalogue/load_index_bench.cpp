@@ -9,8 +9,8 @@
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/index_reader.h"
+#include "core/catalogue/test_hooks.h"
 #include "core/common/large_buffer.h"
-#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

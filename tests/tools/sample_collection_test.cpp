@@ -11,8 +11,8 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/member_path.h"
+#include "core/common/test_hooks.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

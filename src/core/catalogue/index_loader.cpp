@@ -13,11 +13,11 @@
 
 #include "core/catalogue/index_machine.h"
 #include "core/catalogue/member_path.h"
+#include "core/catalogue/test_hooks.h"
 #include "core/common/large_buffer.h"
 #include "core/common/side_by_side.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/catalogue/index_reader.h"
 
 #include "core/catalogue/index_machine.h"
-#include "core/test_entry_points.h"
+#include "core/catalogue/test_hooks.h"
 
 #include <cstring>
 

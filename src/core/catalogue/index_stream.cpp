@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/catalogue/test_hooks.h"
 #include "core/common/byte_mask.h"
-#include "core/test_entry_points.h"
 
 namespace tarnwick {
 namespace {

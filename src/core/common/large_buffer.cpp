@@ -1,7 +1,8 @@
 #include "core/common/large_buffer.h"
 
-#include "core/test_entry_points.h"
+#include "core/common/test_hooks.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,18 +28,25 @@ bool HugePagesGranted() {
     return granted;
 }
 
-std::size_t allocationsAllowed = static_cast<std::size_t>(-1);
+constexpr std::size_t kAllowAll = static_cast<std::size_t>(-1);
+
+// Atomic: the readers of a pass and the pieces of a large read allocate on threads of their
+// own, and a lost decrement would let one allocation more through than the test allowed.
+std::atomic<std::size_t> allocationsAllowed{kAllowAll};
 
 }  // namespace
 
 void FailAllocationsAfterForTesting(std::size_t allowed) {
-    allocationsAllowed = allowed;
+    allocationsAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 void CheckAllocationForTesting() {
-    if (allocationsAllowed == static_cast<std::size_t>(-1)) return;
-    if (allocationsAllowed == 0) throw std::bad_alloc();
-    --allocationsAllowed;
+    std::size_t left = allocationsAllowed.load(std::memory_order_relaxed);
+    while (left != kAllowAll) {
+        if (left == 0) throw std::bad_alloc();
+        if (allocationsAllowed.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+            return;
+    }
 }
 
 void AdviseHugePages(void* data, std::size_t size) {

@@ -14,7 +14,7 @@ inline constexpr std::size_t kHugePageWorthIt = std::size_t{8} << 20;
 void AdviseHugePages(void* data, std::size_t size);
 
 // Throws std::bad_alloc where a test has said so (FailAllocationsAfterForTesting in
-// core/test_entry_points.h); called before each large-buffer allocation.
+// core/common/test_hooks.h); called before each large-buffer allocation, on any thread.
 void CheckAllocationForTesting();
 
 // A block of bytes that is never zero-filled: its first size() bytes are the content, the rest

@@ -2,7 +2,7 @@
 
 #include "core/common/path_at.h"
 #include "core/common/side_by_side.h"
-#include "core/test_entry_points.h"
+#include "core/common/test_hooks.h"
 
 #include <algorithm>
 #include <atomic>

@@ -14,8 +14,8 @@
 #include "core/common/byte_mask.h"
 #include "core/common/side_by_side.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 #include "core/viewer/line_end_bits.h"
+#include "core/viewer/test_hooks.h"
 
 // A line end is every CR, and every LF that does not directly follow a CR (that LF belongs to
 // the CR's line end). A member file may be a hundred megabytes, so both passes below find line

@@ -8,7 +8,7 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/catalogue/index_reader.h"
-#include "core/test_entry_points.h"
+#include "core/catalogue/test_hooks.h"
 #include "tests/core/support/same_catalogue.h"
 
 namespace tarnwick {

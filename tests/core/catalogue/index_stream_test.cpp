@@ -7,7 +7,7 @@
 
 #include "core/catalogue/index_reader.h"
 #include "core/catalogue/index_stream.h"
-#include "core/test_entry_points.h"
+#include "core/catalogue/test_hooks.h"
 
 namespace tarnwick {
 namespace {

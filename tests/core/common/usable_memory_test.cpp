@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "core/common/test_hooks.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 
 namespace {
 

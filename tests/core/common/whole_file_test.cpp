@@ -14,8 +14,8 @@
 
 #include <cstring>
 
+#include "core/common/test_hooks.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 #include "tests/core/support/temp_dir.h"
 
 namespace tarnwick {

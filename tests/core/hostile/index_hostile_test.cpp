@@ -9,8 +9,9 @@
 #include <string>
 
 #include "core/catalogue/index_loader.h"
+#include "core/catalogue/test_hooks.h"
+#include "core/common/test_hooks.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 #include "tests/core/hostile/hostile_files.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"

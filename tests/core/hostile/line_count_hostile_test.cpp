@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "core/catalogue/index_loader.h"
+#include "core/common/test_hooks.h"
 #include "core/search/find_step.h"
-#include "core/test_entry_points.h"
 #include "core/viewer/member_lines.h"
+#include "core/viewer/test_hooks.h"
 #include "tests/core/hostile/hostile_files.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"

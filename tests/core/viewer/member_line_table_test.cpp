@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/common/large_buffer.h"
+#include "core/common/test_hooks.h"
 #include "core/common/whole_file.h"
-#include "core/test_entry_points.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"
 

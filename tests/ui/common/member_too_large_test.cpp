@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "core/common/large_buffer.h"
-#include "core/test_entry_points.h"
+#include "core/common/test_hooks.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/viewer/viewfile.h"

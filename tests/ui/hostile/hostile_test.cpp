@@ -15,8 +15,9 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/cli/check_summary.h"
-#include "core/test_entry_points.h"
+#include "core/common/test_hooks.h"
 #include "core/viewer/member_lines.h"
+#include "core/viewer/test_hooks.h"
 #include "tests/core/hostile/hostile_files.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/display_text.h"

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/test_entry_points.h"
+#include "core/common/test_hooks.h"
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/common/program_index.h"
