@@ -3,7 +3,7 @@
 # docs/screenshot.png (the main window after start-up), docs/screenshot-view.png (QSORT3.C
 # opened from the Files list), docs/screenshot-find.png (the Find text dialog over the first
 # match of "pivot") and docs/screenshot-marked.png and docs/screenshot-marked-dark.png (that
-# match's window, marked and coloured, on a light and on a dark palette). Extra arguments are
+# match's window, marked and coloured, on a light palette and on qt6ct's stock "darker" scheme). Extra arguments are
 # further shots, SHOT=FILE.png with SHOT one of about, badindex (see
 # tools/screenshot/screenshot.cpp).
 set -euo pipefail
@@ -18,7 +18,8 @@ QT_QPA_PLATFORM=offscreen "$build/tools/screenshot/tarnwick-screenshot" "$root/s
     --member QSORT3.C view="$root/docs/screenshot-view.png" \
     --find pivot find="$root/docs/screenshot-find.png" marked="$root/docs/screenshot-marked.png" \
     "$@" 2> >(grep -v -e propagateSizeHints -e 'does not support raise' -e XDG_RUNTIME_DIR >&2)
-QT_QPA_PLATFORM=offscreen "$build/tools/screenshot/tarnwick-screenshot" "$root/sample" --dark \
+QT_QPA_PLATFORM=offscreen "$build/tools/screenshot/tarnwick-screenshot" "$root/sample" \
+    --scheme "$root/tests/data/viewer/palettes/qt6ct_darker.conf" \
     --find pivot marked="$root/docs/screenshot-marked-dark.png" \
     2> >(grep -v -e propagateSizeHints -e 'does not support raise' -e XDG_RUNTIME_DIR >&2)
 echo "wrote docs/screenshot.png, docs/screenshot-view.png, docs/screenshot-find.png," \

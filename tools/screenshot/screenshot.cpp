@@ -7,11 +7,13 @@
 //   find      the Find text dialog over the view window of the first match of --find TEXT
 //             ("pivot" unless given)
 //   marked    that match's view window alone, the match marked and the source coloured
-// With --dark the windows take a dark palette, as on a desktop with a dark theme.
+// With --scheme FILE the windows take the palette of a qt6ct colour scheme, as on a desktop
+// that sets its theme through qt6ct.
 //   about     the About box
 //   badindex  the "Invalid index file" box
 // Shots are taken in the order given; a view window opened for one stays open for the next.
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/mainwin/about.h"
@@ -145,36 +148,33 @@ QPixmap MarkedShot(const QString& text) {
     return view ? Framed(view) : QPixmap();
 }
 
-// A dark desktop theme's colours: light text on a dark base, links and selection to match.
-QPalette DarkPalette() {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(49, 54, 59));
-    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
-    dark.setColor(QPalette::Base, QColor(35, 38, 41));
-    dark.setColor(QPalette::AlternateBase, QColor(49, 54, 59));
-    dark.setColor(QPalette::Text, QColor(239, 240, 241));
-    dark.setColor(QPalette::Button, QColor(49, 54, 59));
-    dark.setColor(QPalette::ButtonText, QColor(239, 240, 241));
-    dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    dark.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
-    dark.setColor(QPalette::Link, QColor(41, 128, 185).lighter(150));
-    dark.setColor(QPalette::LinkVisited, QColor(200, 130, 230));
-    dark.setColor(QPalette::ToolTipBase, QColor(49, 54, 59));
-    dark.setColor(QPalette::ToolTipText, QColor(239, 240, 241));
-    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
-    dark.setColor(QPalette::Light, QColor(70, 76, 82));
-    dark.setColor(QPalette::Midlight, QColor(60, 65, 70));
-    dark.setColor(QPalette::Dark, QColor(25, 27, 29));
-    dark.setColor(QPalette::Mid, QColor(40, 44, 48));
-    dark.setColor(QPalette::Shadow, QColor(10, 10, 10));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        dark.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
-    return dark;
+// The palette of a qt6ct colour scheme (its active, inactive and disabled lists of colours, one
+// per role in the roles' order), as the qt6ct platform theme gives it to the program: a stock
+// theme, not one tuned for the pictures.
+bool LoadScheme(const QString& path, QPalette& palette) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const std::pair<const char*, QPalette::ColorGroup> groups[] = {
+        {"active_colors=", QPalette::Active},
+        {"inactive_colors=", QPalette::Inactive},
+        {"disabled_colors=", QPalette::Disabled}};
+    bool found = false;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        for (const auto& [key, group] : groups) {
+            if (!line.startsWith(key)) continue;
+            found = true;
+            const QList<QByteArray> colours = line.mid(qstrlen(key)).split(',');
+            for (qsizetype role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
+                palette.setColor(group, static_cast<QPalette::ColorRole>(role),
+                                 QColor::fromString(colours[role].trimmed()));
+        }
+    }
+    return found;
 }
 
 int Usage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] [--dark] "
+                 "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] [--scheme QT6CT.conf] "
                  "SHOT=FILE.png...\n"
                  "shots: main, view, find, marked, about, badindex\n",
                  program);
@@ -199,8 +199,13 @@ int main(int argc, char** argv) {
             member = QString::fromLocal8Bit(argv[++i]);
             continue;
         }
-        if (word == QLatin1String("--dark")) {
-            QApplication::setPalette(DarkPalette());
+        if (word == QLatin1String("--scheme") && i + 1 < argc) {
+            QPalette scheme = QApplication::palette();
+            if (!LoadScheme(QString::fromLocal8Bit(argv[++i]), scheme)) {
+                std::fprintf(stderr, "%s: cannot read the colour scheme %s\n", argv[0], argv[i]);
+                return 2;
+            }
+            QApplication::setPalette(scheme);
             continue;
         }
         if (word == QLatin1String("--find") && i + 1 < argc) {

@@ -233,6 +233,12 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
                                     ? checkpoints_->StateAt(all, static_cast<std::size_t>(first))
                                     : tarnwick::LineState{0};
     std::vector<tarnwick::SyntaxToken> tokens;
+    const QPalette::ColorGroup group = !(base.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (base.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
+    const RowColours colours = RowColours::From(base.palette, group);
+    // The style paints the selected row in the highlight chosen for its text.
+    base.palette.setColor(QPalette::Highlight, colours.highlight);
 
     for (long long row = first; row <= last; ++row) {
         const QModelIndex index = rowIndex(static_cast<int>(row));
@@ -244,13 +250,7 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
         style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
         style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
 
-        const QPalette::ColorGroup group =
-            !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-            : (option.state & QStyle::State_Active) ? QPalette::Active
-                                                    : QPalette::Inactive;
-        const QPalette& colours = option.palette;
-        const QColor text =
-            colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor& text = colours.foreground(selected);
         const std::string_view line = all[static_cast<std::size_t>(row)];
         const RowText shown = RowText::At(line, column, columns);
 
@@ -269,7 +269,7 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
             marks = marksOnRow(static_cast<int>(row), from, shown.endByte);
         }
         const QList<QTextLayout::FormatRange> formats =
-            RowFormats(shown, tokens, marks, colours, group, selected);
+            RowFormats(shown, tokens, marks, colours, selected);
 
         const QRect textRect = option.rect.adjusted(kTextMargin, 0, 0, 0);
         if (formats.isEmpty()) {
@@ -299,8 +299,7 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focusRect;
             focusRect.QStyleOption::operator=(option);
-            focusRect.backgroundColor =
-                colours.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            focusRect.backgroundColor = colours.background(selected);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusRect, &painter, this);
         }
     }

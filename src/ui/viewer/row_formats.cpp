@@ -1,6 +1,7 @@
 #include "ui/viewer/row_formats.h"
 
 #include <algorithm>
+#include <cmath>
 
 QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
     return QColor::fromRgbF(static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
@@ -8,45 +9,97 @@ QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
                             static_cast<float>(a.blueF() * shareOfA + b.blueF() * (1 - shareOfA)));
 }
 
-// The colouring reads on light and dark themes alike. The match stands out as the selection
-// does, inverted on a selected row; the other occurrences get a lighter shade of the same
-// colour.
-QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup group,
-                         bool selected) {
-    const QColor text = colours.color(group, QPalette::Text);
-    const QColor base = colours.color(group, QPalette::Base);
-    const QColor link = colours.color(group, QPalette::Link);
-    const QColor visited = colours.color(group, QPalette::LinkVisited);
-    const QColor highlight = colours.color(group, QPalette::Highlight);
-    const QColor highlighted = colours.color(group, QPalette::HighlightedText);
+namespace {
+
+double Linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(const QColor& c) {
+    // As drawn: eight bits a channel.
+    const QColor drawn(c.rgb());
+    return 0.2126 * Linear(drawn.redF()) + 0.7152 * Linear(drawn.greenF()) +
+           0.0722 * Linear(drawn.blueF());
+}
+
+// Hue and saturation of each token kind's colour (TokenKind order), and the lightness it has
+// where Base lets it. Comments are the text's colour faded toward Base instead.
+struct Hue {
+    float hue;
+    float saturation;
+};
+constexpr Hue kTokenHues[5] = {
+    {0.60f, 0.85f},  // keyword: blue
+    {0.0f, 0.0f},    // comment (unused)
+    {0.02f, 0.80f},  // string: red
+    {0.80f, 0.60f},  // number: purple
+    {0.35f, 0.65f},  // preprocessor: green
+};
+constexpr float kTokenLightness = 0.40f;
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& wanted, const QColor& background) {
+    if (ContrastRatio(wanted, background) >= kLeastContrast) return wanted;
+    // Toward white or black, whichever stands further from the background: one of them always
+    // reaches the ratio. Along that way the contrast only grows once past the background's own
+    // lightness, so the first lightness that reads is found by halving.
+    const bool lighter =
+        ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background);
+    float hue = 0, saturation = 0, lightness = 0;
+    wanted.getHslF(&hue, &saturation, &lightness);
+    hue = std::max(hue, 0.0f);
+    float fails = lightness;
+    float reads = lighter ? 1.0f : 0.0f;
+    for (int i = 0; i < 24; ++i) {
+        const float middle = (fails + reads) / 2;
+        if (ContrastRatio(QColor::fromHslF(hue, saturation, middle), background) >= kLeastContrast)
+            reads = middle;
+        else
+            fails = middle;
+    }
+    const QColor found = QColor(QColor::fromHslF(hue, saturation, reads).rgb());
+    if (ContrastRatio(found, background) >= kLeastContrast) return found;
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+RowColours RowColours::From(const QPalette& colours, QPalette::ColorGroup group) {
+    RowColours row;
+    row.base = colours.color(group, QPalette::Base);
+    row.text = ReadableOn(colours.color(group, QPalette::Text), row.base);
+    row.highlightedText = colours.color(group, QPalette::HighlightedText);
+    // The selection keeps the theme's text colour; its background gives way.
+    row.highlight = ReadableOn(colours.color(group, QPalette::Highlight), row.highlightedText);
+    for (int kind = 0; kind < 5; ++kind)
+        row.tokens[kind] = ReadableOn(
+            QColor::fromHslF(kTokenHues[kind].hue, kTokenHues[kind].saturation, kTokenLightness),
+            row.base);
+    row.tokens[static_cast<int>(tarnwick::TokenKind::Comment)] =
+        ReadableOn(Mix(row.text, row.base, 0.55), row.base);
+    return row;
+}
+
+// The match stands out as the selection does, inverted on a selected row; the other
+// occurrences get a lighter shade of the same colour.
+QTextCharFormat FormatOf(int kind, const RowColours& colours, bool selected) {
     QTextCharFormat format;
-    switch (kind) {
-        case kMatchKind:
-            format.setBackground(selected ? highlighted : highlight);
-            format.setForeground(selected ? highlight : highlighted);
-            break;
-        case kOtherMarkKind:
-            format.setBackground(selected ? Mix(highlighted, highlight, 0.55)
-                                          : Mix(highlight, base, 0.3));
-            format.setForeground(selected ? highlight : text);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Keyword):
-            format.setForeground(link);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Comment):
-            format.setForeground(Mix(text, base, 0.55));
-            break;
-        case static_cast<int>(tarnwick::TokenKind::String):
-            format.setForeground(visited);
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Number):
-            format.setForeground(Mix(visited, text, 0.6));
-            break;
-        case static_cast<int>(tarnwick::TokenKind::Preprocessor):
-            format.setForeground(Mix(link, text, 0.6));
-            break;
-        default:
-            break;
+    if (kind == kMatchKind) {
+        format.setBackground(selected ? colours.highlightedText : colours.highlight);
+        format.setForeground(selected ? colours.highlight : colours.highlightedText);
+    } else if (kind == kOtherMarkKind) {
+        const QColor background = selected ? Mix(colours.highlightedText, colours.highlight, 0.55)
+                                           : Mix(colours.highlight, colours.base, 0.3);
+        format.setBackground(background);
+        format.setForeground(ReadableOn(selected ? colours.highlight : colours.text, background));
+    } else if (kind >= 0 && kind < 5) {
+        // Tokens are coloured on unselected rows only.
+        format.setForeground(selected ? colours.highlightedText : colours.tokens[kind]);
     }
     return format;
 }
@@ -54,8 +107,7 @@ QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup
 QList<QTextLayout::FormatRange> RowFormats(const RowText& shown,
                                            const std::vector<tarnwick::SyntaxToken>& tokens,
                                            const std::vector<RowMark>& marks,
-                                           const QPalette& colours, QPalette::ColorGroup group,
-                                           bool selected) {
+                                           const RowColours& colours, bool selected) {
     // What each drawn character gets: a token kind, a mark, or nothing (-1).
     std::vector<int> kinds;
     auto paintOver = [&](std::size_t start, std::size_t length, int kind) {
@@ -82,7 +134,7 @@ QList<QTextLayout::FormatRange> RowFormats(const RowText& shown,
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(i);
             range.length = static_cast<int>(end - i);
-            range.format = FormatOf(kinds[i], colours, group, selected);
+            range.format = FormatOf(kinds[i], colours, selected);
             formats.append(range);
         }
         i = end;

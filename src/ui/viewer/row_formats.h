@@ -30,9 +30,33 @@ struct RowMark {
 constexpr int kMatchKind = 100;
 constexpr int kOtherMarkKind = 101;
 
-// The look of a token kind or a mark on a row of palette group `group`.
-QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup group,
-                         bool selected);
+// The contrast of two colours as the web's accessibility guidelines define it, from 1 (equal
+// luminance) to 21 (black on white), and the least they ask of normal text.
+double ContrastRatio(const QColor& a, const QColor& b);
+constexpr double kLeastContrast = 4.5;
+
+// `wanted` where it reads on `background` (kLeastContrast), else the colour of its hue and
+// saturation whose lightness is the nearest that does.
+QColor ReadableOn(const QColor& wanted, const QColor& background);
+
+// The colours of a view's rows in one palette group, each chosen for its contrast with what it
+// is drawn on: the theme's Base and Text, its Highlight made dark or light enough for its
+// HighlightedText, and a hue of its own per token kind at the lightness that reads on Base.
+struct RowColours {
+    QColor base;
+    QColor text;
+    QColor highlight;
+    QColor highlightedText;
+    QColor tokens[5];  // by TokenKind
+
+    static RowColours From(const QPalette& colours, QPalette::ColorGroup group);
+    // What a row is drawn on, and its plain text.
+    const QColor& background(bool selected) const { return selected ? highlight : base; }
+    const QColor& foreground(bool selected) const { return selected ? highlightedText : text; }
+};
+
+// The look of a token kind or a mark on a selected or unselected row.
+QTextCharFormat FormatOf(int kind, const RowColours& colours, bool selected);
 
 // The formats of the row `shown`: each token's colour (on an unselected row), the marks over
 // them; ranges of equal look joined, none for plain text. Tokens and marks are in the line's
@@ -40,5 +64,4 @@ QTextCharFormat FormatOf(int kind, const QPalette& colours, QPalette::ColorGroup
 QList<QTextLayout::FormatRange> RowFormats(const RowText& shown,
                                            const std::vector<tarnwick::SyntaxToken>& tokens,
                                            const std::vector<RowMark>& marks,
-                                           const QPalette& colours, QPalette::ColorGroup group,
-                                           bool selected);
+                                           const RowColours& colours, bool selected);

@@ -20,6 +20,8 @@
 #include "core/search/find_in_line.h"
 #include "core/viewer/member_lines.h"
 #include "tests/ui/support/ui_test_support.h"
+#include "tests/ui/viewer/palettes.h"
+#include "ui/viewer/row_formats.h"
 #include "ui/viewer/row_text.h"
 #include "ui/viewer/viewfile.h"
 
@@ -187,10 +189,11 @@ TEST_F(FileLinesViewTest, theMatchIsPaintedInTheHighlightColourAndOthersLighter)
     QApplication::processEvents();
 
     // Unselected: the match in the highlight colour, the others a lighter shade of it.
-    EXPECT_EQ(CellBackground(0, 4), colours.color(QPalette::Active, QPalette::Highlight));
+    const QColor highlight = RowColours::From(colours, QPalette::Active).highlight;
+    EXPECT_EQ(CellBackground(0, 4), highlight);
     const QColor lighter = CellBackground(0, 15);
     EXPECT_NE(lighter, base);
-    EXPECT_NE(lighter, colours.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_NE(lighter, highlight);
     EXPECT_EQ(CellBackground(1, 0), lighter);
     EXPECT_EQ(CellBackground(0, 0), base);  // "one" is not marked
 
@@ -451,22 +454,52 @@ TEST_F(FileLinesViewTest, theMembersExtensionChoosesTheColouringAndAHugeMemberHa
     EXPECT_EQ(list->checkpoints(), nullptr);
 }
 
-TEST_F(FileLinesViewTest, keywordsAreInTheLinkColourAndTheMatchPaintsOverThem) {
+TEST_F(FileLinesViewTest, keywordsAreInTheKeywordColourAndTheMatchPaintsOverThem) {
     Fill("int x;\nint y;\n");
     list->setMemberPath("/c/A.C");
     QApplication::processEvents();
-    const QColor link = list->palette().color(QPalette::Active, QPalette::Link);
-    const QColor text = list->palette().color(QPalette::Active, QPalette::Text);
+    const RowColours colours = RowColours::From(list->palette(), QPalette::Active);
+    const QColor keyword = colours.tokens[static_cast<int>(tarnwick::TokenKind::Keyword)];
     auto rowHas = [&](int row, int column, const QColor& colour) {
-        return CellDrawnIn(row, column, colour, text);
+        return CellDrawnIn(row, column, colour, colours.text);
     };
-    EXPECT_TRUE(rowHas(0, 1, link));   // "int"
-    EXPECT_FALSE(rowHas(0, 4, link));  // "x"
+    EXPECT_TRUE(rowHas(0, 1, keyword));   // "int"
+    EXPECT_FALSE(rowHas(0, 4, keyword));  // "x"
 
     list->showMatch(tarnwick::SearchPattern::FromTypedText("int", {}), 0);
     QApplication::processEvents();
-    EXPECT_EQ(CellBackground(0, 1), list->palette().color(QPalette::Active, QPalette::Highlight));
-    EXPECT_FALSE(rowHas(0, 1, link));
+    EXPECT_EQ(CellBackground(0, 1), colours.highlight);
+    EXPECT_FALSE(rowHas(0, 1, keyword));
+    // A selected row is drawn on the same highlight, whatever the style takes from the theme.
+    list->selectAndBringToTop(1);
+    QApplication::processEvents();
+    EXPECT_EQ(CellBackground(1, 4), colours.highlight);
+}
+
+TEST_F(FileLinesViewTest, onADarkSchemeStringsCommentsAndTheSelectionAreDrawnToBeRead) {
+    list->setPalette(
+        tarnwick_test::Qt6ctScheme(QStringLiteral("viewer/palettes/qt6ct_darker.conf")));
+    Fill("char* s = \"a string\"; /* note */\nint y;\n");
+    list->setMemberPath("/c/A.C");
+    QApplication::processEvents();
+    const RowColours colours = RowColours::From(list->palette(), QPalette::Active);
+    ASSERT_EQ(colours.base, QColor(0x3d, 0x3d, 0x3d));
+    const QColor string = colours.tokens[static_cast<int>(tarnwick::TokenKind::String)];
+    const QColor comment = colours.tokens[static_cast<int>(tarnwick::TokenKind::Comment)];
+    // The theme's own link colour, which strings were drawn in, does not read here.
+    ASSERT_LT(
+        ContrastRatio(list->palette().color(QPalette::Active, QPalette::LinkVisited), colours.base),
+        2.0);
+    EXPECT_EQ(CellBackground(0, 12), colours.base);
+    EXPECT_TRUE(CellDrawnIn(0, 12, string, colours.text));   // "string"
+    EXPECT_TRUE(CellDrawnIn(0, 27, comment, colours.text));  // "note"
+    EXPECT_GE(ContrastRatio(string, colours.base), kLeastContrast);
+
+    // The selected row is drawn on the highlight chosen for its text.
+    list->selectAndBringToTop(1);
+    QApplication::processEvents();
+    EXPECT_EQ(CellBackground(1, 1), colours.highlight);
+    EXPECT_GE(ContrastRatio(colours.highlightedText, CellBackground(1, 1)), kLeastContrast);
 }
 
 TEST_F(FileLinesViewTest, aPaintFarDownFindsItsStateFromCheckpoints) {
@@ -484,7 +517,8 @@ TEST_F(FileLinesViewTest, aPaintFarDownFindsItsStateFromCheckpoints) {
     const std::size_t first = list->checkpoints()->linesScanned();
     EXPECT_LE(first, static_cast<std::size_t>(count) + 1024);
     // The last line is inside the comment: no keyword colour on "int".
-    const QColor link = list->palette().color(QPalette::Active, QPalette::Link);
+    const QColor link = RowColours::From(list->palette(), QPalette::Active)
+                            .tokens[static_cast<int>(tarnwick::TokenKind::Keyword)];
     const QColor plain = list->palette().color(QPalette::Active, QPalette::Text);
     bool linked = false;
     for (int column = 0; column < 3; ++column)
