@@ -1,11 +1,7 @@
-#include <QCoreApplication>
-#include <QFile>
-#include <cerrno>
+#include <QGuiApplication>
 #include <cstdio>
-#include <cstring>
-#include <string>
+#include <vector>
 
-#include "core/catalogue/member_path.h"
 #include "ui/mainwin/command_line.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/startup.h"
@@ -23,20 +19,10 @@ int Print(std::FILE* stream, const QString& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Help and version are answered before a GUI application object exists, so that they need
-    // no display.
-    switch (EarlyCommandLineAction(argc, argv)) {
-        case ViewerCommandLine::Action::Help:
-            return Print(stdout, ViewerHelpText(), 0);
-        case ViewerCommandLine::Action::Version:
-            return Print(stdout, ViewerVersionText(), 0);
-        default:
-            break;
-    }
-
-    // Qt takes its own options (-platform, -style, -display, ...) out of the arguments.
-    ViewerApplication application(argc, argv);
-    const ViewerCommandLine line = ParseViewerCommandLine(QCoreApplication::arguments());
+    // The command line is decided before any application object exists: help, version and
+    // every mistake on it need no display.
+    std::vector<char*> qtArguments;
+    const ViewerCommandLine line = DecideViewerCommandLine(argc, argv, qtArguments);
     switch (line.action) {
         case ViewerCommandLine::Action::Help:
             return Print(stdout, ViewerHelpText(), 0);
@@ -47,16 +33,11 @@ int main(int argc, char** argv) {
         case ViewerCommandLine::Action::Run:
             break;
     }
-    // A name that cannot be read is a mistake on the command line: it is said there, before
-    // any window opens. An index that is read but refused gets the same box as Load index.
-    if (line.index && !tarnwick::PassesReadabilityTest(*line.index)) {
-        const int error = errno;
-        return Print(stderr,
-                     QStringLiteral("tarnwick: cannot read '%1': %2\n")
-                         .arg(QFile::decodeName(QByteArray::fromStdString(*line.index)),
-                              QString::fromLocal8Bit(std::strerror(error))),
-                     kUsageErrorExit);
-    }
+
+    // The application object sees Qt's own options alone (-platform, -style, -display, ...).
+    int qtArgc = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    ViewerApplication application(qtArgc, qtArguments.data());
 
     // The installed desktop entry's id: compositors find the program's icon and menu entry by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNWICK_APP_ID));

@@ -4,10 +4,12 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
-// The viewer's command line: `tarnwick [OPTIONS] [INDEX]`. Qt's own options (-platform,
-// -style, -display, ...) are taken by the application object, which removes them; what is
-// left is parsed here.
+// The viewer's command line: `tarnwick [OPTIONS] [INDEX]`, decided before any application
+// object exists, so that every mistake on it is told the same way with or without a display.
+// Qt's own options (-platform, -style, -display, ...) are set apart, with their values, for the
+// application object; the rest is parsed here.
 struct ViewerCommandLine {
     enum class Action { Run, Help, Version, UsageError };
     Action action = Action::Run;
@@ -21,8 +23,17 @@ struct ViewerCommandLine {
 // they are looked for in the raw arguments, up to a "--". Help wins when both are given.
 ViewerCommandLine::Action EarlyCommandLineAction(int argc, char** argv);
 
-// Parses the arguments Qt has left (the program name first).
+// Parses the arguments without Qt's (the program name first).
 ViewerCommandLine ParseViewerCommandLine(const QStringList& arguments);
+
+// Qt's documented options of QGuiApplication and QApplication, up to a "--": whether argv[i]
+// is one, and how many words it takes (1, or 2 with its value); 0 when it is none.
+int QtOptionWords(char** argv, int i);
+
+// The whole decision: help and version first, Qt's options set apart into `qtArguments` (the
+// program name, then each Qt option with its value, for the application object), the rest
+// parsed, then an INDEX that cannot be read (missing, unreadable, a directory) a usage error.
+ViewerCommandLine DecideViewerCommandLine(int argc, char** argv, std::vector<char*>& qtArguments);
 
 // The text --help and --version print.
 QString ViewerHelpText();

@@ -1,6 +1,7 @@
 // The viewer's command line: the optional INDEX, --help and --version without a display, and
 // Qt's own options, both as parsed and as the installed program answers them.
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -75,6 +76,68 @@ TEST(ViewerCommandLine, findsHelpAndVersionInTheRawArgumentsUpToADoubleDash) {
     }
 }
 
+TEST(ViewerCommandLine, setsQtsOptionsApartWithTheirValuesBeforeParsingTheRest) {
+    struct Case {
+        std::vector<std::string> words;
+        Action action;
+        std::vector<std::string> forQt;  // after the program name
+        std::optional<std::string> index;
+        QString errorHolds;
+    };
+    const std::vector<Case> cases = {
+        {{"tarnwick", "-platform", "offscreen"}, Action::Run, {"-platform", "offscreen"}, {}, {}},
+        {{"tarnwick", "--style", "fusion", "-reverse", "-stylesheet=a.qss", "-display", ":1"},
+         Action::Run,
+         {"--style", "fusion", "-reverse", "-stylesheet=a.qss", "-display", ":1"},
+         {},
+         {}},
+        // A value that looks like an option, or like INDEX, is still the option's.
+        {{"tarnwick", "-qwindowtitle", "--bogus"},
+         Action::Run,
+         {"-qwindowtitle", "--bogus"},
+         {},
+         {}},
+        {{"tarnwick", "-style", "one.ndx", "two.ndx"},
+         Action::UsageError,
+         {"-style", "one.ndx"},
+         {},
+         "cannot read 'two.ndx'"},
+        {{"tarnwick", "--bogus", "-platform", "xcb"},
+         Action::UsageError,
+         {"-platform", "xcb"},
+         {},
+         "bogus"},
+        {{"tarnwick", "a.ndx", "b.ndx", "-geometry", "10x10"},
+         Action::UsageError,
+         {"-geometry", "10x10"},
+         {},
+         "one INDEX at most, 2 given"},
+        {{"tarnwick", "-platform"}, Action::UsageError, {}, {}, "option '-platform' needs a value"},
+        // After "--" nothing is Qt's.
+        {{"tarnwick", "--", "-reverse"}, Action::UsageError, {}, {}, "cannot read '-reverse'"},
+        // Help still wins over everything, before any of it is checked.
+        {{"tarnwick", "--bogus", "-platform", "--help"}, Action::Help, {}, {}, {}},
+    };
+    for (Case c : cases) {
+        std::vector<char*> argv;
+        for (std::string& word : c.words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::vector<char*> forQt;
+        const ViewerCommandLine line =
+            DecideViewerCommandLine(static_cast<int>(c.words.size()), argv.data(), forQt);
+        std::string what;
+        for (const std::string& word : c.words) what += word + " ";
+        EXPECT_EQ(line.action, c.action) << what << line.error.toStdString();
+        EXPECT_EQ(line.index, c.index) << what;
+        if (c.action != Action::Help) {
+            ASSERT_FALSE(forQt.empty()) << what;
+            EXPECT_STREQ(forQt.front(), "tarnwick") << what;
+            EXPECT_EQ(std::vector<std::string>(forQt.begin() + 1, forQt.end()), c.forQt) << what;
+        }
+        EXPECT_TRUE(line.error.contains(c.errorHolds)) << what << ": " << line.error.toStdString();
+    }
+}
+
 // The installed program, run with no display at all: neither X11 nor Wayland, and no platform
 // chosen by the environment.
 struct ViewerRun {
@@ -142,6 +205,36 @@ TEST(ViewerProgram, saysOnStderrThatAMissingIndexCannotBeRead) {
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.contains("tarnwick: cannot read 'Missing.ndx': No such file"))
         << missing.err.toStdString();
+}
+
+TEST(ViewerProgram, reportsEveryMistakeOnTheCommandLineWithoutADisplay) {
+    // No display and no -platform: an application object could not be created, so each of
+    // these is told before one would be.
+    tarnwick_test::Collection collection;
+    QDir(collection.path()).mkdir("sub");
+    struct Case {
+        QStringList arguments;
+        QString errorHolds;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "tarnwick: Unknown option 'bogus'."},
+        {{"one.ndx", "two.ndx"}, "tarnwick: one INDEX at most, 2 given\n"},
+        {{"Missing.ndx"}, "tarnwick: cannot read 'Missing.ndx': No such file"},
+        {{"sub"}, "tarnwick: cannot read 'sub': Is a directory\n"},
+        {{"."}, "tarnwick: cannot read '.': Is a directory\n"},
+        {{"-style", "Fusion", "--frobnicate"}, "frobnicate"},
+        {{"-platform"}, "option '-platform' needs a value"},
+    };
+    for (const Case& c : cases) {
+        const ViewerRun run = RunViewer(c.arguments, collection.path());
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.crashed) << what << ": " << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 2) << what << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << what;
+        EXPECT_TRUE(run.err.contains(c.errorHolds)) << what << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), c.errorHolds.startsWith("tarnwick: cannot") ? 1 : 3)
+            << what << ": " << run.err.toStdString();
+    }
 }
 
 class IndexArgument : public tarnwick_test::ProgramTest {};
