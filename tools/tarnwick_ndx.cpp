@@ -20,12 +20,12 @@
 #include "core/cli/check_findings.h"
 #include "core/cli/check_summary.h"
 #include "core/cli/find_printer.h"
+#include "core/cli/member_error.h"
 #include "core/cli/ndx_arguments.h"
 #include "core/cli/new_index.h"
 #include "core/cli/shell_path.h"
 #include "core/common/whole_file.h"
 #include "core/search/engine/ordered_pass.h"
-#include "core/search/find_step.h"
 #include "core/search/locate_step.h"
 #include "core/search/search_pattern.h"
 #include "core/version.h"
@@ -109,13 +109,6 @@ int Check(const tarnwick::NdxArguments& arguments) {
     return Finish(status);
 }
 
-// The command line sees no windows: nothing to close, no status line.
-class QuietObserver : public tarnwick::FindStepObserver {
-public:
-    void LeavingFile() override {}
-    void SearchingFile(std::string_view) override {}
-};
-
 tarnwick::SearchPattern PatternOf(const tarnwick::NdxArguments& arguments) {
     const tarnwick::SearchOptions options{arguments.matchCase, arguments.wholeWord};
     return arguments.rawBytes ? tarnwick::SearchPattern::FromBytes(arguments.text, options)
@@ -136,9 +129,17 @@ struct SearchTally {
     }
 };
 
-// The same pass on the ordered parallel engine: members are read and searched ahead on
-// `threads` threads (0: the processors this process may use), printed in Files order, so
-// the output is the single-threaded pass's, byte for byte.
+// A member that exists but could not be read: an error (2), as grep counts a file it cannot
+// read, named by the path its matches would have been printed with.
+void SayMemberError(std::string_view error, std::string_view fullPath, std::string_view shellPath,
+                    SearchTally& tally) {
+    tally.anyError = true;
+    SayOnStderr("tarnwick-ndx: " + tarnwick::MemberErrorLine(error, fullPath, shellPath) + "\n");
+}
+
+// One whole Find text pass over an index, on the ordered engine: members are read and
+// searched ahead on `threads` threads (0: the processors this process may use; 1: this one
+// alone), printed in Files order, so the output is the same for every number, byte for byte.
 void FindAhead(const std::string& indexArgument, const tarnwick::TextLines& files,
                const tarnwick::IndexLocation& index, const tarnwick::SearchPattern& pattern,
                std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
@@ -148,13 +149,20 @@ void FindAhead(const std::string& indexArgument, const tarnwick::TextLines& file
     tarnwick::OrderedPass pass(files, index, pattern, options);
     tarnwick::TextLines memberLines;  // for context lines: the member's lines
     std::string out;
+    tarnwick::IndexLocation where = index;  // the member's full path, for its errors
     pass.Run([&](const tarnwick::MemberReport& member) {
-        if (member.outcome == tarnwick::MemberOutcome::ReadFailed) {
-            SayOnStderr("tarnwick-ndx: " + std::string(member.error) + "\n");
+        if (member.outcome != tarnwick::MemberOutcome::Searched) {
+            where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
+            const std::optional<std::string> error =
+                member.outcome == tarnwick::MemberOutcome::ReadFailed
+                    ? std::optional<std::string>(member.error)
+                    : tarnwick::ExistingMemberError(where);
+            if (error)
+                SayMemberError(*error, where.IndexPath,
+                               tarnwick::ShellPath(indexArgument, member.name), tally);
             return true;
         }
-        if (member.outcome != tarnwick::MemberOutcome::Searched || member.matches->empty())
-            return true;
+        if (member.matches->empty()) return true;
         tally.anyMatch = true;
         printer.BeginMember(tarnwick::ShellPath(indexArgument, member.name));
         if (printer.NeedsMemberLines()) memberLines = member.content->Lines();
@@ -170,8 +178,7 @@ void FindAhead(const std::string& indexArgument, const tarnwick::TextLines& file
     });
 }
 
-// Every match of one whole Find text pass over one index, step after step (-j 1), or on the
-// ordered engine.
+// Every match of one index, or why it was refused.
 void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern& pattern,
                  std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(indexArgument);
@@ -182,51 +189,7 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern
     const tarnwick::TextLines& files = loaded->catalogue->Files;
     tarnwick::IndexLocation index;
     index.SetIndexPath(loaded->IndexPath);
-    if (threads != 1)
-        return FindAhead(indexArgument, files, index, pattern, threads, printer, tally);
-
-    std::int32_t FindFileIndex = -1;
-    std::int64_t FindLineIndex = 0;
-    tarnwick::SearchedFile FindLines;
-    QuietObserver observer;
-    std::int32_t printing = -1;       // the Files line whose member the printer has begun
-    tarnwick::TextLines memberLines;  // for context lines: the member's lines, once
-    std::string out;                  // what the printer made, its memory kept
-    for (;;) {
-        const tarnwick::FindStepResult step = tarnwick::FindStep(
-            files, index, pattern, FindFileIndex, FindLineIndex, FindLines, observer);
-        if (step.outcome != tarnwick::FindOutcome::Match && printing >= 0) {
-            printer.EndMember(out);
-            printing = -1;
-        }
-        if (step.outcome == tarnwick::FindOutcome::Exhausted) break;
-        if (step.outcome == tarnwick::FindOutcome::ReadFailed) {
-            if (!WriteAll(stdout, out)) break;
-            out.clear();
-            SayOnStderr("tarnwick-ndx: " + step.error + "\n");
-            continue;  // the next step passes on to the next member
-        }
-        tally.anyMatch = true;
-        if (printing != FindFileIndex) {
-            if (printing >= 0) printer.EndMember(out);
-            printer.BeginMember(tarnwick::ShellPath(indexArgument, index.MemberName()));
-            printing = FindFileIndex;
-            if (printer.NeedsMemberLines()) memberLines = FindLines.Lines();
-        }
-        printer.Match(FindLineIndex, FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1)),
-                      &memberLines, out);
-        if (printer.OneMatchPerMember()) {
-            // Nothing more of this member is printed: the next step goes on to the next one.
-            FindLines.clear();
-            FindLineIndex = 0;
-        }
-        if (!WriteAll(stdout, out)) {
-            tally.writeFailed = true;
-            return;
-        }
-        out.clear();
-    }
-    if (!WriteAll(stdout, out)) tally.writeFailed = true;
+    FindAhead(indexArgument, files, index, pattern, threads, printer, tally);
 }
 
 int Find(const tarnwick::NdxArguments& arguments) {
@@ -235,6 +198,7 @@ int Find(const tarnwick::NdxArguments& arguments) {
     options.count = arguments.count;
     options.filesWithMatches = arguments.filesWithMatches;
     options.nullAfterPath = arguments.nullAfterPath;
+    options.context = arguments.context;
     options.before = arguments.before;
     options.after = arguments.after;
     options.color = tarnwick::UseColor(arguments.color == tarnwick::NdxArguments::Color::Always,
@@ -267,10 +231,10 @@ int Locate(const tarnwick::NdxArguments& arguments) {
             continue;
         }
         const tarnwick::Catalogue& catalogue = *loaded->catalogue;
-        std::int32_t LocateIndex = 0;
+        std::int32_t locateIndex = 0;
         while (const std::optional<tarnwick::LocateHit> hit =
                    tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
-                                        pattern, LocateIndex)) {
+                                        pattern, locateIndex)) {
             tally.anyMatch = true;
             record.clear();
             if (named) {

@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  "'--frobnicate'\nTry 'tarnwick-ndx dump --help'.\n"},
         ExitCase{"unknownOptionAfterFile", {"dump", WorkedExample, "-q"}, 2, nullptr, "'-q'"},
+        // The user's word is echoed escaped: the terminal is not cleared.
+        ExitCase{"controlBytesOfAWordAreEscaped",
+                 {"\x1b[2Jfoo"},
+                 2,
+                 nullptr,
+                 "tarnwick-ndx: unknown subcommand '\\x1B[2Jfoo'\n"},
         ExitCase{"unknownSubcommand",
                  {"list", WorkedExample},
                  2,
@@ -165,6 +171,7 @@ TEST(TarnwickNdxUsageError, isTwoLinesOnStandardError) {
                                                {"find", "-z", "x", "y"},
                                                {"find", "-i"},
                                                {"check", "--unlisted=3", "a"},
+                                               {"find", "--color=x\n\x1b]52;c;YQ==\a", "t"},
                                                {"new", "a", "b"}}) {
         const ToolRun run = Ndx(arguments);
         EXPECT_EQ(run.exitCode, 2);
@@ -288,6 +295,20 @@ TEST_F(TarnwickNdxCollection, checkEscapesControlBytesInTheNamesItPrints) {
     const ToolRun run = Run({"check", "two\nlines.ndx"});
     EXPECT_EQ(run.out, "two\\nlines.ndx: 1 sections, 1 groups, 2 files, 4 notes\n");
     EXPECT_EQ(run.err.rfind("two\\nlines.ndx:11: warning: ", 0), 0u) << run.err;
+
+    // C1 controls too, as a byte and in UTF-8; and in the reason of a refusal, which names
+    // the path again.
+    const std::string c1 =
+        "c1\x9b"
+        "2J\xc2\x9b"
+        "2J.ndx";
+    std::filesystem::copy_file(dir.path() + "/c.ndx", dir.path() + "/" + c1);
+    const ToolRun escaped = Run({"check", c1, "gone\x1b[2J.ndx"});
+    EXPECT_EQ(escaped.out,
+              "c1\\x9B2J\\xC2\\x9B2J.ndx: 1 sections, 1 groups, 2 files, 4 notes\n"
+              "gone\\x1B[2J.ndx: refused: Cannot read file \"gone\\x1B[2J.ndx\": No such file or "
+              "directory\n");
+    EXPECT_EQ(escaped.err.rfind("c1\\x9B2J\\xC2\\x9B2J.ndx:11: warning: ", 0), 0u) << escaped.err;
 }
 
 // What new prints, redirected into the directory, is an index that check accepts with no

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/core/support/temp_dir.h"
 #include "tests/tools/tool_run.h"
 
@@ -29,15 +32,17 @@ ToolRun Shell(const std::string& line, const std::string& workingDirectory) {
     return RunTool("/bin/sh", {"-c", "NDX=\"$0\"; " + line, TARNWICK_NDX}, workingDirectory);
 }
 
-// The search fixture collection in dir/c, and a second one beside it; everything runs in dir.
+// The search fixture collection in dir/c, and a second one beside it, also as the default
+// index Pellicor.ndx; everything runs in dir.
 //   c/search.ndx: LAST.C, TWICE.C, EMPTY.C, NULFIRST.C, MISSING.C, DIRMEM.C, NEXT.C
 class NdxGrep : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy(Data + "/search", dir.path() + "/c");
-        std::ofstream(dir.path() + "/two.ndx")
-            << "| +++ T\n| ~~~ s\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n"
-               "  ENC.C       Windows-1252\n  UTF.C       UTF-8\n";
+        for (const char* name : {"/two.ndx", "/Pellicor.ndx"})
+            std::ofstream(dir.path() + name)
+                << "| +++ T\n| ~~~ s\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n"
+                   "  ENC.C       Windows-1252\n  UTF.C       UTF-8\n";
         std::ofstream(dir.path() + "/ENC.C", std::ios::binary) << "un caf\xe9 noir\nneedle\n";
         std::ofstream(dir.path() + "/UTF.C", std::ios::binary) << "un caf\xc3\xa9 cr\xc3\xa8me\n";
     }
@@ -110,6 +115,60 @@ INSTANTIATE_TEST_SUITE_P(
                  "c/NEXT.C:1:needle first\n"
                  "c/NEXT.C:2:NEEDLE shouts\n"
                  "c/NEXT.C-3-\n"},
+        // Context of 0 lines is context all the same: "--" between groups that do not meet.
+        GrepCase{"contextZero",
+                 {"find", "-C", "0", "-w", "needle", "c/search.ndx"},
+                 0,
+                 "c/LAST.C:3:/* needle */\n"
+                 "--\n"
+                 "c/TWICE.C:1:needle needle\n"
+                 "--\n"
+                 "c/NEXT.C:1:needle first\n"
+                 "c/NEXT.C:2:NEEDLE shouts\n"},
+        GrepCase{"afterContextZero",
+                 {"find", "-A0", "needle", "c/search.ndx"},
+                 0,
+                 "c/LAST.C:3:/* needle */\n"
+                 "--\n"
+                 "c/TWICE.C:1:needle needle\n"
+                 "--\n"
+                 "c/TWICE.C:3:needles\n"
+                 "--\n"
+                 "c/NEXT.C:1:needle first\n"
+                 "c/NEXT.C:2:NEEDLE shouts\n"},
+        GrepCase{"beforeContextZero",
+                 {"find", "--before-context=0", "-s", "needle", "c/search.ndx"},
+                 0,
+                 "c/LAST.C:3:/* needle */\n"
+                 "--\n"
+                 "c/TWICE.C:1:needle needle\n"
+                 "--\n"
+                 "c/TWICE.C:3:needles\n"
+                 "--\n"
+                 "c/NEXT.C:1:needle first\n"},
+        // -A and -B win over -C, whichever comes first.
+        GrepCase{"afterWinsOverALaterContext",
+                 {"find", "-A", "1", "-C", "2", "-s", "NEEDLE", "c/search.ndx"},
+                 0,
+                 "c/NEXT.C-1-needle first\nc/NEXT.C:2:NEEDLE shouts\nc/NEXT.C-3-\n"},
+        GrepCase{"beforeWinsOverALaterContext",
+                 {"find", "-B0", "-C", "1", "-s", "shouts", "c/search.ndx"},
+                 0,
+                 "c/NEXT.C:2:NEEDLE shouts\nc/NEXT.C-3-\n"},
+        // Any number of lines the parser takes means "all of them": nothing wraps.
+        GrepCase{"afterContextNearTheLargestSigned",
+                 {"find", "-A", "9223372036854775806", "-s", "shouts", "c/search.ndx"},
+                 0,
+                 "c/NEXT.C:2:NEEDLE shouts\nc/NEXT.C-3-\nc/NEXT.C-4-x = -x;\n"},
+        GrepCase{"contextOfTheLargestSigned",
+                 {"find", "-C", "9223372036854775807", "-s", "shouts", "c/search.ndx"},
+                 0,
+                 "c/NEXT.C-1-needle first\nc/NEXT.C:2:NEEDLE shouts\nc/NEXT.C-3-\n"
+                 "c/NEXT.C-4-x = -x;\n"},
+        GrepCase{"beforeContextOfTheLargestUnsigned",
+                 {"find", "-B", "18446744073709551615", "-s", "shouts", "c/search.ndx"},
+                 0,
+                 "c/NEXT.C-1-needle first\nc/NEXT.C:2:NEEDLE shouts\n"},
         GrepCase{"afterContext",
                  {"find", "-sA2", "NEEDLE", "c/search.ndx"},
                  0,
@@ -148,6 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"locate", "-0", "UTF.C", "two.ndx", "c/search.ndx"},
                  0,
                  "two.ndx\0"s
+                 "1\t0\t0\t  UTF.C       UTF-8\n"},
+        // Without INDEX, as the viewer starts: Pellicor.ndx of the current directory.
+        GrepCase{
+            "findWithoutIndexSearchesPellicor", {"find", "noir"}, 0, "ENC.C:1:un caf\xe9 noir\n"},
+        GrepCase{"locateWithoutIndexSearchesPellicor",
+                 {"locate", "-w", "UTF"},
+                 0,
                  "1\t0\t0\t  UTF.C       UTF-8\n"},
         GrepCase{"locateOneIndexIsNotNamed",
                  {"locate", "UTF.C", "two.ndx"},
@@ -215,10 +281,99 @@ TEST_F(NdxGrep, matchesAndErrorsKeepTheirOrderOnOnePipe) {
     EXPECT_EQ(run.out,
               "c/LAST.C:3:/* needle */\n"
               "c/TWICE.C:1:needle needle\n"
-              "tarnwick-ndx: Cannot read file \"" +
-                  dir.path() + "/c/DIRMEM.C\": it is a directory\n" +
-                  "c/NEXT.C:1:needle first\n"
-                  "c/NEXT.C:2:NEEDLE shouts\n");
+              "tarnwick-ndx: Cannot read file \"c/DIRMEM.C\": it is a directory\n"
+              "c/NEXT.C:1:needle first\n"
+              "c/NEXT.C:2:NEEDLE shouts\n");
+}
+
+TEST_F(NdxGrep, withoutIndexAndWithoutPellicorItCannotRead) {
+    std::filesystem::remove(dir.path() + "/Pellicor.ndx");
+    for (const char* subcommand : {"find", "locate"}) {
+        const ToolRun run = Run({subcommand, "x"});
+        EXPECT_EQ(run.exitCode, 2) << subcommand;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "tarnwick-ndx: Pellicor.ndx: refused: Cannot read file \"Pellicor.ndx\": No such "
+                  "file or directory\n");
+    }
+}
+
+// A member that exists but cannot be read is an error, as in grep: exit 2, matches or not,
+// on one thread or several, named by the path its matches would have had. One that does not
+// exist (MISSING.C, and here a link to nowhere) stays silent.
+TEST_F(NdxGrep, aMemberThatCannotBeReadMakesTheStatus2) {
+    namespace fs = std::filesystem;
+    const std::string member = dir.path() + "/c/DIRMEM.C";
+    struct Kind {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+        bool byMode;  // unreadable by its mode: root reads it all the same
+    };
+    const Kind kinds[] = {
+        {"directory", [](const std::string& path) { fs::create_directory(path); },
+         "it is a directory", false},
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "it is not a regular file", false},
+        {"no read permission",
+         [](const std::string& path) {
+             std::ofstream(path) << "needle\n";
+             fs::permissions(path, fs::perms::none);
+         },
+         "Permission denied", true},
+    };
+    // Root reads whatever the mode says: the tool runs as nobody there.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        fs::permissions(dir.path(),
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    for (const Kind& kind : kinds) {
+        fs::remove_all(member);
+        kind.make(member);
+        const bool asNobody = root && kind.byMode;
+        for (const char* threads : {"-j1", "-j3"}) {
+            for (const char* text : {"needle", "haystack"}) {
+                const std::string line = std::string(asNobody ? "exec setpriv --reuid=65534 "
+                                                                "--regid=65534 --clear-groups "
+                                                              : "exec ") +
+                                         "\"$NDX\" find " + threads + " " + text + " c/search.ndx";
+                const ToolRun run = Shell(line, dir.path());
+                EXPECT_EQ(run.exitCode, 2) << kind.name << " " << threads << " " << text;
+                EXPECT_EQ(run.err, std::string("tarnwick-ndx: Cannot read file \"c/DIRMEM.C\": ") +
+                                       kind.reason + "\n")
+                    << kind.name << " " << threads;
+            }
+        }
+    }
+    fs::remove_all(member);
+    fs::create_symlink("nowhere", member);
+    const ToolRun dangling = Run({"find", "needle", "c/search.ndx"});
+    EXPECT_EQ(dangling.exitCode, 0);
+    EXPECT_EQ(dangling.err, "");
+}
+
+// What the tool says about a name is one line the terminal shows and does not obey: control
+// bytes, C1 ones too, are escaped; the matching lines themselves stay raw, as grep prints them.
+TEST_F(NdxGrep, namesInItsMessagesAreEscapedAndMatchesAreNot) {
+    // ESC; the C1 byte CSI alone and as U+009B in UTF-8; U+011B, whose second byte is 0x9B.
+    const std::string names[] = {"E\x1b[2J.C", "F\x9b[2J.C", "G\xc2\x9b[2J.C", "H\xc4\x9b.C"};
+    std::ofstream index(dir.path() + "/esc.ndx", std::ios::binary);
+    index << "| +++ T\n| ~~~ s\n|NOTES: n\n\n***\n*  S\n***\n=== G ===\n===\n";
+    for (const std::string& name : names) {
+        index << "  " << name << std::string(12 - name.size(), ' ') << "d\n";
+        std::filesystem::create_directory(dir.path() + "/" + name);
+    }
+    index << "  RAW.C       raw\n";
+    index.close();
+    std::ofstream(dir.path() + "/RAW.C", std::ios::binary) << "x\x1b]52;c;\x9b\n";
+    const ToolRun run = Run({"find", "x", "esc.ndx"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "RAW.C:1:x\x1b]52;c;\x9b\n");
+    EXPECT_EQ(run.err,
+              "tarnwick-ndx: Cannot read file \"E\\x1B[2J.C\": it is a directory\n"
+              "tarnwick-ndx: Cannot read file \"F\\x9B[2J.C\": it is a directory\n"
+              "tarnwick-ndx: Cannot read file \"G\\xC2\\x9B[2J.C\": it is a directory\n"
+              "tarnwick-ndx: Cannot read file \"H\xc4\x9b.C\": it is a directory\n");
 }
 
 // A full disk must not pass for success, whatever wrote to it.

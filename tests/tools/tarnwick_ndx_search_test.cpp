@@ -24,15 +24,14 @@ ToolRun Ndx(const std::vector<std::string>& arguments, const std::string& workin
 }
 
 // The search fixture collection in a fresh directory, DIRMEM.C made a directory: it exists
-// (so it is not passed over silently) but cannot be read.
+// (so it is not passed over silently) but cannot be read, so every find here exits with 2.
 class NdxSearch : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy(Data + "/search", dir.path());
         std::filesystem::create_directory(dir.path() + "/DIRMEM.C");
         index = dir.path() + "/search.ndx";
-        readFailure =
-            "tarnwick-ndx: Cannot read file \"" + dir.path() + "/DIRMEM.C\": it is a directory\n";
+        readFailure = "tarnwick-ndx: Cannot read file \"DIRMEM.C\": it is a directory\n";
     }
     tarnwick_test::TempDir dir;
     std::string index;
@@ -43,7 +42,6 @@ struct FindCase {
     const char* name;
     std::vector<std::string> options;  // before TEXT
     std::string text;
-    int exitCode;
     std::string out;
 };
 
@@ -59,9 +57,9 @@ TEST_P(NdxFind, printsEveryMatchingLineInFindTextOrder) {
     arguments.push_back(GetParam().text);
     arguments.push_back("search.ndx");  // no directory part: members are named alone
     const ToolRun run = Ndx(arguments, dir.path());
-    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_EQ(run.exitCode, 2);  // DIRMEM.C could not be read, matches or not
     EXPECT_EQ(run.out, GetParam().out);
-    EXPECT_EQ(run.err, readFailure);  // once, whatever the text
+    EXPECT_EQ(run.err, readFailure);  // once, whatever the text, named as matches are
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,17 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"plain",
                  {},
                  "needle",
-                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "TWICE.C:3:needles\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
-        FindCase{"matchCase", {"-s"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"matchCase", {"-s"}, "NEEDLE", "NEXT.C:2:NEEDLE shouts\n"},
         FindCase{"longMatchCase",
                  {"--match-case"},
                  "needle",
-                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "TWICE.C:3:needles\n"
@@ -88,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"wholeWord",
                  {"-w"},
                  "needle",
-                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"
@@ -96,31 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"ignoreCaseUndoesMatchCase",
                  {"-s", "--ignore-case"},
                  "NEEDLE",
-                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "TWICE.C:3:needles\n"
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"},
-        FindCase{"lineNumberChangesNothing", {"-n", "-s"}, "NEEDLE", 0, "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"lineNumberChangesNothing", {"-n", "-s"}, "NEEDLE", "NEXT.C:2:NEEDLE shouts\n"},
         FindCase{"bundled",
                  {"-sw"},
                  "needle",
-                 0,
                  "LAST.C:3:/* needle */\n"
                  "TWICE.C:1:needle needle\n"
                  "NEXT.C:1:needle first\n"},
         FindCase{"separateOptions",
                  {"--whole-word", "-s"},
                  "int",
-                 0,
                  "LAST.C:1:int a;\n"
                  "LAST.C:2:int b;\n"},
         // The empty text: every non-empty line; NEXT.C's empty line 3 is not reported.
         FindCase{"emptyText",
                  {},
                  "",
-                 0,
                  "LAST.C:1:int a;\n"
                  "LAST.C:2:int b;\n"
                  "LAST.C:3:/* needle */\n"
@@ -130,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "NEXT.C:1:needle first\n"
                  "NEXT.C:2:NEEDLE shouts\n"
                  "NEXT.C:4:x = -x;\n"},
-        FindCase{"textLikeAnOption", {"--"}, "-x", 0, "NEXT.C:4:x = -x;\n"},
-        FindCase{"nothing", {}, "haystack", 1, ""}),
+        FindCase{"textLikeAnOption", {"--"}, "-x", "NEXT.C:4:x = -x;\n"},
+        FindCase{"nothing", {}, "haystack", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NdxSearch, findOptionsMayFollowTheOperands) {
     const ToolRun run = Ndx({"find", "NEEDLE", index, "-s"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 2);  // DIRMEM.C
     EXPECT_EQ(run.out, dir.path() + "/NEXT.C:2:NEEDLE shouts\n");
 }
 
@@ -217,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"findRefusedIndex", {"find", "x", Refused}, 2, nullptr},
         ExitCase{"locateRefusedIndex", {"locate", "x", Refused}, 2, nullptr},
         ExitCase{"findMissingIndex", {"find", "x", "/nonexistent/x.ndx"}, 2, nullptr},
+        // No INDEX: Pellicor.ndx of the current directory, which is not there.
         ExitCase{"findWithoutIndex", {"find", "x"}, 2, nullptr},
         ExitCase{"locateMissingIndexes", {"locate", "x", "a.ndx", "b.ndx"}, 2, nullptr},
         ExitCase{"optionOfAnother", {"dump", "-c", Refused}, 2, nullptr},
@@ -224,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"findHelp",
                  {"find", "--help"},
                  0,
-                 "Usage: tarnwick-ndx find [OPTION]... [--] TEXT INDEX...\n"},
+                 "Usage: tarnwick-ndx find [OPTION]... [--] TEXT [INDEX]...\n"},
         ExitCase{"locateHelp",
                  {"locate", "x", "-h"},
                  0,
-                 "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT INDEX...\n"},
+                 "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT [INDEX]...\n"},
         ExitCase{"generalHelpNamesFind", {"--help"}, 0, "Usage: tarnwick-ndx [OPTION]... dump"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,7 +9,9 @@ std::string FormatCheckLine(std::string_view path, const LoadResult& result) {
     line.append(": ");
     if (!result.loaded()) {
         line.append("refused: ");
-        line.append(result.refusalText.empty() ? "cannot be loaded" : result.refusalText);
+        // The reason may name the path again (Cannot read file "PATH": ...): escaped alike.
+        line.append(result.refusalText.empty() ? "cannot be loaded"
+                                               : EscapeControlBytes(result.refusalText));
         return line;
     }
     const Catalogue& catalogue = *result.catalogue;

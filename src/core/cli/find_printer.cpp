@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "core/common/char_class.h"
 
@@ -31,6 +32,20 @@ bool SameBytes(std::string_view text, std::size_t at, std::string_view bytes, bo
     return true;
 }
 
+// The first line of `before` lines of context above `line` (from 1), and the last of `after`
+// below it: a context of any size means at most every line, never a wrapped number.
+std::int64_t FirstBefore(std::int64_t line, std::size_t before) {
+    return before >= static_cast<std::uint64_t>(line) ? 1
+                                                      : line - static_cast<std::int64_t>(before);
+}
+
+std::int64_t LastAfter(std::int64_t line, std::size_t after) {
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+    return after >= static_cast<std::uint64_t>(kLast - line)
+               ? kLast
+               : line + static_cast<std::int64_t>(after);
+}
+
 }  // namespace
 
 bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColorVariable) {
@@ -39,7 +54,9 @@ bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColo
 }
 
 FindPrinter::FindPrinter(const FindPrintOptions& options, const SearchPattern& pattern)
-    : options_(options), pattern_(pattern), context_(options.before > 0 || options.after > 0) {}
+    : options_(options),
+      pattern_(pattern),
+      context_(options.context || options.before > 0 || options.after > 0) {}
 
 void FindPrinter::BeginMember(std::string_view path) {
     path_.assign(path);
@@ -139,8 +156,7 @@ void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLine
     }
     memberLines_ = memberLines;
     ContextUpTo(line - 1, out);
-    const auto before = static_cast<std::int64_t>(options_.before);
-    const std::int64_t first = std::max({std::int64_t{1}, line - before, lastPrinted_ + 1});
+    const std::int64_t first = std::max(FirstBefore(line, options_.before), lastPrinted_ + 1);
     if (groupPrinted_ && (lastPrinted_ == 0 || first > lastPrinted_ + 1)) {
         if (options_.color) out += kSeparatorColor;
         out += "--";
@@ -154,7 +170,7 @@ void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLine
     Line(line, ':', text, out);
     groupPrinted_ = true;
     lastPrinted_ = line;
-    afterUntil_ = line + static_cast<std::int64_t>(options_.after);
+    afterUntil_ = LastAfter(line, options_.after);
 }
 
 void FindPrinter::EndMember(std::string& out) {

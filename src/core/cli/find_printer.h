@@ -15,7 +15,8 @@ struct FindPrintOptions {
     bool filesWithMatches = false;  // PATH once per member with a match (over count)
     bool nullAfterPath = false;     // NUL instead of the ':' after a path (-l: of the LF)
     bool color = false;             // grep's default colours
-    std::size_t before = 0;         // context lines before a match
+    bool context = false;           // context output, "--" between groups, even with 0 lines
+    std::size_t before = 0;         // context lines before a match (any size: at most all)
     std::size_t after = 0;          // and after it
 };
 

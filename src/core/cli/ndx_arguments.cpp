@@ -5,8 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "core/cli/shell_path.h"
+
 namespace tarnwick {
 namespace {
+
+constexpr const char* kDefaultIndex = "Pellicor.ndx";
 
 using Action = NdxArguments::Action;
 
@@ -164,6 +168,7 @@ public:
                                            std::string(subcommand->word));
             Apply(given, arguments);
         }
+        ApplyContext(arguments);
         arguments.files.assign(operands_.begin() + 1, operands_.end());
         const std::size_t operandCount = arguments.files.size();
         switch (subcommand->action) {
@@ -175,12 +180,11 @@ public:
                 break;
             case Action::Find:
             case Action::Locate:
-                if (operandCount < 2)
-                    return Fail(arguments, arguments.subcommand +
-                                               (operandCount == 0 ? " takes TEXT and an INDEX"
-                                                                  : " takes an INDEX after TEXT"));
+                if (operandCount == 0) return Fail(arguments, arguments.subcommand + " takes TEXT");
                 arguments.text = arguments.files.front();
                 arguments.files.erase(arguments.files.begin());
+                // As the viewer starts: the collection of the current directory.
+                if (arguments.files.empty()) arguments.files.push_back(kDefaultIndex);
                 break;
             case Action::New:
                 if (operandCount > 1) return Fail(arguments, "new takes at most one DIR");
@@ -194,11 +198,13 @@ public:
 
 private:
     // Takes `arguments` by reference: a message built from them is evaluated before the move.
-    static NdxArguments Fail(NdxArguments& arguments, std::string error) {
+    // The message echoes the user's words: escaped, it stays one line and cannot drive the
+    // terminal.
+    static NdxArguments Fail(NdxArguments& arguments, const std::string& error) {
         arguments.action = Action::UsageError;
         arguments.files.clear();
         arguments.text.clear();
-        arguments.error = std::move(error);
+        arguments.error = EscapeControlBytes(error);
         return std::move(arguments);
     }
 
@@ -270,7 +276,7 @@ private:
         }
     }
 
-    static void Apply(const Given& given, NdxArguments& arguments) {
+    void Apply(const Given& given, NdxArguments& arguments) {
         const auto lines = [&given] { return LineCount(given.value).value_or(0); };
         switch (given.rule->name) {
             case Name::MatchCase:
@@ -295,12 +301,14 @@ private:
                 break;
             case Name::After:
                 arguments.after = lines();
+                afterGiven_ = true;
                 break;
             case Name::Before:
                 arguments.before = lines();
+                beforeGiven_ = true;
                 break;
             case Name::Context:
-                arguments.before = arguments.after = lines();
+                contextLines_ = lines();
                 break;
             case Name::Null:
                 arguments.nullAfterPath = true;
@@ -325,12 +333,25 @@ private:
         }
     }
 
+    // -C gives the lines on a side that -A or -B leave unsaid, whatever the order, as in grep.
+    // Any of the three, even with 0, turns context output on: "--" between groups.
+    void ApplyContext(NdxArguments& arguments) const {
+        if (contextLines_) {
+            if (!afterGiven_) arguments.after = *contextLines_;
+            if (!beforeGiven_) arguments.before = *contextLines_;
+        }
+        arguments.context = contextLines_ || afterGiven_ || beforeGiven_;
+    }
+
     const std::vector<std::string>& words_;
     std::size_t next_ = 0;
     std::vector<std::string> operands_;
     std::vector<Given> given_;
-    std::optional<Action> early_;  // --help or --version, whichever came first
-    std::string error_;            // the first error met
+    std::optional<Action> early_;              // --help or --version, whichever came first
+    std::string error_;                        // the first error met
+    std::optional<std::size_t> contextLines_;  // the last -C
+    bool afterGiven_ = false;
+    bool beforeGiven_ = false;
 };
 
 const std::string kSearchTextRule =
@@ -372,8 +393,8 @@ std::string NdxUsageErrorText(const NdxArguments& arguments) {
 std::string NdxUsage() {
     return "Usage: tarnwick-ndx [OPTION]... dump INDEX\n"
            "       tarnwick-ndx [OPTION]... check INDEX...\n"
-           "       tarnwick-ndx [OPTION]... find [--] TEXT INDEX...\n"
-           "       tarnwick-ndx [OPTION]... locate [--] TEXT INDEX...\n"
+           "       tarnwick-ndx [OPTION]... find [--] TEXT [INDEX]...\n"
+           "       tarnwick-ndx [OPTION]... locate [--] TEXT [INDEX]...\n"
            "       tarnwick-ndx [OPTION]... new [DIR]\n"
            "Reads Tarnwick index files (.ndx) the way the viewer reads them.\n"
            "\n"
@@ -384,7 +405,8 @@ std::string NdxUsage() {
            "  find TEXT INDEX...  print every line of the member files that holds TEXT, as\n"
            "                      Find text finds them\n"
            "  locate TEXT INDEX...  print every Files line that holds TEXT, as Locate file\n"
-           "                      stops at them\n"
+           "                      stops at them; find and locate search Pellicor.ndx of\n"
+           "                      the current directory when no INDEX is given\n"
            "  new [DIR]           print a starting index for the files of DIR\n"
            "\n"
            "  -h, --help          show this help and exit\n"
@@ -395,7 +417,8 @@ std::string NdxUsage() {
            "Exit status: dump, check and new: 0 when every index loads (or DIR can be\n"
            "read), 1 when one is refused or cannot be read; find and locate: 0 when\n"
            "anything matched, 1 when nothing did, 2 when an index is refused or cannot be\n"
-           "read; every subcommand: 2 for a usage error or when output cannot be written.\n";
+           "read (find: or a member that exists cannot be read); every subcommand: 2 for a\n"
+           "usage error or when output cannot be written.\n";
 }
 
 std::string NdxUsage(const std::string& subcommand) {
@@ -440,15 +463,17 @@ std::string NdxUsage(const std::string& subcommand) {
                "Exit status: 0 when DIR was read, 1 when it cannot be read, 2 for a usage\n"
                "error or when output cannot be written.\n";
     if (subcommand == "find")
-        return "Usage: tarnwick-ndx find [OPTION]... [--] TEXT INDEX...\n"
-               "Searches the member files of each INDEX in turn as the viewer's Find text\n"
+        return "Usage: tarnwick-ndx find [OPTION]... [--] TEXT [INDEX]...\n"
+               "Searches the member files of each INDEX in turn (by default Pellicor.ndx of\n"
+               "the current directory, as the viewer starts) as the viewer's Find text\n"
                "does: file after file in the order of the Files list, line after line, each\n"
                "matching line once. Prints one line per match: the member's path, ':', the\n"
                "line number (from 1), ':', the line's bytes exactly. The path is the\n"
                "directory of INDEX as given joined with the member's name, or the name alone\n"
                "when INDEX has no directory part. Lines end at CR LF, CR or LF; a NUL ends a\n"
-               "file. Members that do not exist are passed over; members that cannot be read\n"
-               "are named on standard error.\n"
+               "file. Members that do not exist are passed over; members that exist but\n"
+               "cannot be read are named on standard error by their PATH, and make the exit\n"
+               "status 2.\n"
                "\n" +
                kMatchOptions +
                "  -c, --count             print PATH:N for each member with a match, N the\n"
@@ -456,9 +481,10 @@ std::string NdxUsage(const std::string& subcommand) {
                "  -l, --files-with-matches  print the path of each member with a match\n"
                "  -A, --after-context N   print N lines after each matching line\n"
                "  -B, --before-context N  print N lines before each matching line\n"
-               "  -C, --context N         print N lines before and after; a context line is\n"
-               "                          PATH-LINE-TEXT, and a line '--' stands between\n"
-               "                          groups of lines that do not meet\n"
+               "  -C, --context N         print N lines before and after (-A and -B win over\n"
+               "                          it); a context line is PATH-LINE-TEXT, and a line\n"
+               "                          '--' stands between groups of lines that do not\n"
+               "                          meet, even with N 0\n"
                "  -0, --null              write a NUL after each path instead of ':' (with -l,\n"
                "                          instead of the line end)\n"
                "  -j, --threads N         search with N threads (default: the processors this\n"
@@ -468,12 +494,14 @@ std::string NdxUsage(const std::string& subcommand) {
                "                          when NO_COLOR is set), always or never\n" +
                kEnd + "\n" + kSearchTextRule +
                "Exit status: 0 when anything matched, 1 when nothing did, 2 when an index is\n"
-               "refused or cannot be read, for a usage error or when output cannot be written.\n";
+               "refused or cannot be read, when a member that exists cannot be read, for a\n"
+               "usage error or when output cannot be written.\n";
     if (subcommand == "locate")
-        return "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT INDEX...\n"
-               "Searches the Files lines of each INDEX in turn (marker, name and description)\n"
-               "as the viewer's Locate file does, and prints one line for each line it stops\n"
-               "at: f TAB g TAB s TAB line, where f, g and s are the lines (from 0) that it\n"
+        return "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT [INDEX]...\n"
+               "Searches the Files lines (marker, name and description) of each INDEX in turn,\n"
+               "by default Pellicor.ndx of the current directory as the viewer starts, as the\n"
+               "viewer's Locate file does, and prints one line for each line it stops at:\n"
+               "f TAB g TAB s TAB line, where f, g and s are the lines (from 0) that it\n"
                "selects in the Files, Groups and Sections lists, and line is the Files line's\n"
                "bytes. With more than one INDEX, each line begins with the path of its INDEX\n"
                "and ':'.\n"

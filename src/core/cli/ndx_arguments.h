@@ -21,9 +21,10 @@ struct NdxArguments {
     // The subcommand word, when there is one: the help topic, and the help a usage error
     // points to.
     std::string subcommand;
-    // dump: one INDEX; check, find, locate: one INDEX or more; new: DIR, or none.
+    // dump: one INDEX; check: one INDEX or more; find, locate: the INDEXes given, or else
+    // "Pellicor.ndx" (of the current directory); new: DIR, or none.
     std::vector<std::string> files;
-    std::string error;  // what was wrong, for Action::UsageError: one line, no LF
+    std::string error;  // what was wrong, for Action::UsageError: one line, control bytes escaped
     std::string text;   // find and locate: TEXT, bytes exactly as given
 
     // find and locate
@@ -34,8 +35,9 @@ struct NdxArguments {
     // find only
     bool count = false;             // -c, --count
     bool filesWithMatches = false;  // -l, --files-with-matches (over -c)
-    std::size_t before = 0;         // -B N, -C N
-    std::size_t after = 0;          // -A N, -C N
+    std::size_t before = 0;         // -B N, -C N (-B wins, in any order)
+    std::size_t after = 0;          // -A N, -C N (-A wins, in any order)
+    bool context = false;           // -A, -B or -C given, even 0: "--" between groups
     Color color = Color::Auto;      // --color[=WHEN]
     std::size_t threads = 0;        // -j N, --threads N; 0: the processors it may use
     // check only

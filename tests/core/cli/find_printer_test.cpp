@@ -100,6 +100,7 @@ class FindPrinterContext : public ::testing::TestWithParam<ContextCase> {};
 
 TEST_P(FindPrinterContext, printsGrepsGroups) {
     FindPrintOptions options;
+    options.context = true;
     options.before = GetParam().before;
     options.after = GetParam().after;
     EXPECT_EQ(Print(options, GetParam().members), GetParam().out);
@@ -129,6 +130,28 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {{"A", Ten, {10}}, {"B", Ten, {1}}, {"C", Ten, {}}, {"D", Ten, {2}}},
                     "A-9-9\nA:10:10\n--\nB:1:1\n--\nD-1-1\nD:2:2\n"},
+        // Context of 0 lines is context all the same, as in grep.
+        ContextCase{"zeroLines",
+                    0,
+                    0,
+                    {{"A", Ten, {2, 3, 6}}, {"B", Ten, {1}}},
+                    "A:2:2\nA:3:3\n--\nA:6:6\n--\nB:1:1\n"},
+        // Any size of context means at most every line: nothing wraps.
+        ContextCase{"afterOfTheLargestSigned",
+                    0,
+                    9223372036854775807u,
+                    {{"A", Ten, {8}}},
+                    "A:8:8\nA-9-9\nA-10-10\n"},
+        ContextCase{"afterJustBelowTheLargestSigned",
+                    0,
+                    9223372036854775806u,
+                    {{"A", Ten, {2, 9}}},
+                    "A:2:2\nA-3-3\nA-4-4\nA-5-5\nA-6-6\nA-7-7\nA-8-8\nA:9:9\nA-10-10\n"},
+        ContextCase{"beforeOfTheLargestUnsigned",
+                    18446744073709551615u,
+                    0,
+                    {{"A", Ten, {3}}, {"B", Ten, {2}}},
+                    "A-1-1\nA-2-2\nA:3:3\n--\nB-1-1\nB:2:2\n"},
         ContextCase{"moreContextThanLines",
                     50,
                     50,

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"checkNeedsAnIndex", {"check", "--"}, Action::UsageError, {}},
         ParseCase{"findSeveralIndexes", {"find", "x", "a", "b"}, Action::Find, {"a", "b"}},
         ParseCase{"locateSeveralIndexes", {"locate", "x", "a", "b"}, Action::Locate, {"a", "b"}},
-        ParseCase{"findNeedsAnIndex", {"find", "x"}, Action::UsageError, {}},
+        // Without INDEX, as the viewer starts: Pellicor.ndx of the current directory.
+        ParseCase{"findWithoutIndex", {"find", "x"}, Action::Find, {"Pellicor.ndx"}},
+        ParseCase{"locateWithoutIndex", {"locate", "-w", "x"}, Action::Locate, {"Pellicor.ndx"}},
+        ParseCase{"findNeedsText", {"find", "-w"}, Action::UsageError, {}},
         ParseCase{"numberInTheNextWord", {"find", "-A", "2", "x", "a"}, Action::Find, {"a"}},
         ParseCase{"numberLeftOut", {"find", "x", "a", "-A"}, Action::UsageError, {}},
         ParseCase{"newWithoutDir", {"new"}, Action::New, {}},
@@ -101,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(a.matchCase || a.wholeWord || a.rawBytes || a.count ||
                                     a.filesWithMatches || a.nullAfterPath);
                        EXPECT_EQ(a.before + a.after, 0u);
+                       EXPECT_FALSE(a.context);
                        EXPECT_EQ(a.color, Color::Auto);
                    }},
         OptionCase{"s", {"-s"}, [](const NdxArguments& a) { EXPECT_TRUE(a.matchCase); }},
@@ -161,6 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(a.before, 2u);
                        EXPECT_EQ(a.after, 5u);
                    }},
+        // -A and -B win over -C, whichever comes first, as in grep.
+        OptionCase{"afterWinsOverALaterContext",
+                   {"-A", "1", "-C", "2"},
+                   [](const NdxArguments& a) {
+                       EXPECT_EQ(a.after, 1u);
+                       EXPECT_EQ(a.before, 2u);
+                   }},
+        OptionCase{"beforeWinsOverALaterContext",
+                   {"-B0", "--context=3"},
+                   [](const NdxArguments& a) {
+                       EXPECT_EQ(a.before, 0u);
+                       EXPECT_EQ(a.after, 3u);
+                   }},
+        // A context of 0 lines is context all the same ("--" between groups).
+        OptionCase{"contextZero",
+                   {"-C", "0"},
+                   [](const NdxArguments& a) {
+                       EXPECT_TRUE(a.context);
+                       EXPECT_EQ(a.before + a.after, 0u);
+                   }},
+        OptionCase{"afterZero", {"-A0"}, [](const NdxArguments& a) { EXPECT_TRUE(a.context); }},
+        OptionCase{"beforeZero",
+                   {"--before-context=0"},
+                   [](const NdxArguments& a) { EXPECT_TRUE(a.context); }},
         OptionCase{"null", {"-0"}, [](const NdxArguments& a) { EXPECT_TRUE(a.nullAfterPath); }},
         OptionCase{
             "nullLong", {"--null"}, [](const NdxArguments& a) { EXPECT_TRUE(a.nullAfterPath); }},
@@ -232,10 +260,25 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"unknownSubcommand",
                   {"list", "a"},
                   "tarnwick-ndx: unknown subcommand 'list'\nTry 'tarnwick-ndx --help'.\n"},
-        ErrorCase{
-            "findWithoutIndex",
-            {"find", "t"},
-            "tarnwick-ndx: find takes an INDEX after TEXT\nTry 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"findWithoutText",
+                  {"find"},
+                  "tarnwick-ndx: find takes TEXT\nTry 'tarnwick-ndx find --help'.\n"},
+        // The user's words are echoed escaped: one line, nothing the terminal obeys.
+        ErrorCase{"escapeInASubcommand",
+                  {"\x1b[2Jfoo"},
+                  "tarnwick-ndx: unknown subcommand '\\x1B[2Jfoo'\nTry 'tarnwick-ndx --help'.\n"},
+        ErrorCase{"lineEndAndOscInAValue",
+                  {"find", "--color=x\n\x1b]52;c;YQ==\a", "t"},
+                  "tarnwick-ndx: option '--color' takes auto, always or never, not "
+                  "'x\\n\\x1B]52;c;YQ==\\x07'\nTry 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"c1ControlsInAnOption",
+                  {"check",
+                   "--\x9b"
+                   "2J\xc2\x9b"
+                   "2J",
+                   "a"},
+                  "tarnwick-ndx: unknown option '--\\x9B2J\\xC2\\x9B2J'\n"
+                  "Try 'tarnwick-ndx check --help'.\n"},
         ErrorCase{"dumpTwo",
                   {"dump", "a", "b"},
                   "tarnwick-ndx: dump takes exactly one INDEX\nTry 'tarnwick-ndx dump --help'.\n"}),
