@@ -357,6 +357,16 @@ void TMainForm::SetStatusText(const QString& text) {
     StatusBar->repaint();
 }
 
+void TMainForm::BeginSearchStatus(const QString& text) {
+    RemoveHintHandler();
+    SetStatusText(text);
+}
+
+void TMainForm::EndSearchStatus() {
+    SetStatusText(QString());
+    InstallHintHandler();
+}
+
 bool TMainForm::event(QEvent* event) {
     // Every status tip of the program's menus and actions arrives here. Hints reach the status
     // line only through the hint handler; while it is removed they are dropped, so a search's

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/search/find_step.h"
-#include "ui/viewer/view_slots.h"
 
 class FindDialog;
 class QAction;
@@ -18,6 +17,9 @@ class QStatusBar;
 class QToolBar;
 class QToolButton;
 class TViewFileForm;
+
+// View slots 0..11: the View-menu entries File1..File12 and the keys F1..F12.
+inline constexpr int kViewSlotCount = 12;
 
 // The main window: an MDI frame with the menu bar, the toolbar and the status line, holding
 // the Sections, Groups and Files windows, and the viewer state that every command shares.
@@ -108,6 +110,10 @@ public:
     bool HintHandlerInstalled() const { return hintHandlerInstalled_; }
     // Sets the status line's text and repaints it at once.
     void SetStatusText(const QString& text);
+    // The status line during a search step: the step takes the hint handler away while it
+    // writes its progress there, and empties the line and gives the handler back when it ends.
+    void BeginSearchStatus(const QString& text);
+    void EndSearchStatus();
 
     void FormCreate();
     void FormResize();

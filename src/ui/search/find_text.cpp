@@ -30,7 +30,8 @@ QPoint FrameMargin;
 // reaches is named in the status line.
 class FindTextProgress : public tarnwick::FindStepObserver {
 public:
-    explicit FindTextProgress(const QString& findText) : status_(findText) {}
+    explicit FindTextProgress(const QString& findText)
+        : status_(findText, [](const QString& text) { MainForm->SetStatusText(text); }) {}
 
     void LeavingFile() override {
         if (!MainForm->FindView) return;
@@ -112,7 +113,7 @@ void OpenFindText() {
 void FindTextStep() {
     FindDialog* dialog = MainForm->FindDialog1;
     const QString findText = dialog->findText();
-    BeginSearchStatus(
+    MainForm->BeginSearchStatus(
         QStringLiteral("Searching for \"%1\"...").arg(LeadingCharacters(findText, 64)));
     if (TViewFileForm* view = MainForm->FindView) {
         MainForm->FindTop = view->y();
@@ -127,7 +128,7 @@ void FindTextStep() {
         FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(), MainForm->FindFileIndex,
         MainForm->FindLineIndex, MainForm->FindLines, progress);
     progress.Finish();
-    EndSearchStatus();
+    MainForm->EndSearchStatus();
 
     switch (result.outcome) {
         case tarnwick::FindOutcome::ReadFailed:

@@ -20,12 +20,12 @@ void OpenLocateFile() {
 void LocateFileStep() {
     FindDialog* dialog = MainForm->FindDialog2;
     const tarnwick::SearchPattern pattern = dialog->Pattern();
-    BeginSearchStatus(QStringLiteral("Locating file description \"%1\"...")
-                          .arg(LeadingCharacters(dialog->findText(), 64)));
+    MainForm->BeginSearchStatus(QStringLiteral("Locating file description \"%1\"...")
+                                    .arg(LeadingCharacters(dialog->findText(), 64)));
     const std::optional<tarnwick::LocateHit> hit =
         tarnwick::LocateStep(FilesForm->FileList->lines(), GroupsForm->FirstFile,
                              SectionsForm->FirstGroup, pattern, MainForm->LocateIndex);
-    EndSearchStatus();
+    MainForm->EndSearchStatus();
 
     if (!hit) {
         dialog->close();

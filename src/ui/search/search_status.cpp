@@ -3,17 +3,6 @@
 #include <utility>
 
 #include "ui/common/display_text.h"
-#include "ui/mainwin/mainform.h"
-
-void BeginSearchStatus(const QString& text) {
-    MainForm->RemoveHintHandler();
-    MainForm->SetStatusText(text);
-}
-
-void EndSearchStatus() {
-    MainForm->SetStatusText(QString());
-    MainForm->InstallHintHandler();
-}
 
 QString LeadingCharacters(const QString& text, int count) {
     qsizetype end = 0;
@@ -25,8 +14,9 @@ QString LeadingCharacters(const QString& text, int count) {
     return text.left(end);
 }
 
-MemberProgressStatus::MemberProgressStatus(const QString& findText, Clock clock)
+MemberProgressStatus::MemberProgressStatus(const QString& findText, ShowText show, Clock clock)
     : quotedText_(QStringLiteral("Searching for \"%1\" in ").arg(LeadingCharacters(findText, 64))),
+      show_(std::move(show)),
       clock_(std::move(clock)) {}
 
 void MemberProgressStatus::SearchingFile(std::string_view memberName) {
@@ -45,7 +35,7 @@ void MemberProgressStatus::Finish() {
 }
 
 void MemberProgressStatus::Show(std::string_view memberName) {
-    MainForm->SetStatusText(quotedText_ + DisplayText(memberName) + QStringLiteral("..."));
+    show_(quotedText_ + DisplayText(memberName) + QStringLiteral("..."));
     shownAny_ = true;
     hasSkipped_ = false;
 }

@@ -1,6 +1,7 @@
 #include "ui/viewer/view_slots.h"
 
 #include <QAction>
+#include <memory>
 
 #include "ui/common/display_text.h"
 #include "ui/common/line_list_view.h"
@@ -15,6 +16,28 @@ namespace {
 QString EntryCaption(const QString& name) {
     QString caption = name;
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Empties the slot that holds the window and hides its entry. A window that holds none by now
+// changes nothing: its old entry may belong to another window.
+void ReleaseViewSlot(TViewFileForm* window) {
+    if (!window->SlotItem || !MainForm) return;
+    for (TViewFileForm*& slot : MainForm->ViewSlots) {
+        if (slot != window) continue;
+        window->SlotItem->setVisible(false);
+        slot = nullptr;
+        return;
+    }
+}
+
+// The slot goes back at the window's next close, once: a window shown again later (Find text
+// does that) is given a slot anew, with a connection of its own.
+void ReleaseAtNextClose(TViewFileForm* window) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &TViewFileForm::closed, window, [window, connection] {
+        QObject::disconnect(*connection);
+        ReleaseViewSlot(window);
+    });
 }
 
 }  // namespace
@@ -46,6 +69,7 @@ void AssignViewSlot(TViewFileForm* window, const QString& name) {
         entry->setVisible(true);
         slot = window;
         window->SlotItem = entry;
+        ReleaseAtNextClose(window);
         return;
     }
     window->SlotItem = nullptr;  // all taken: the window works on, out of the View menu's reach
@@ -59,14 +83,4 @@ void BringBackViewSlot(int slot) {
     window->raise();
     window->activateWindow();
     window->FileLines->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-void ReleaseViewSlot(TViewFileForm* window) {
-    if (!window->SlotItem || !MainForm) return;
-    for (TViewFileForm*& slot : MainForm->ViewSlots) {
-        if (slot != window) continue;
-        window->SlotItem->setVisible(false);
-        slot = nullptr;
-        return;
-    }
 }

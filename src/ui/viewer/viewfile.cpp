@@ -8,7 +8,6 @@
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
 #include "ui/viewer/file_lines_view.h"
-#include "ui/viewer/view_slots.h"
 
 TViewFileForm* ViewFileForm = nullptr;
 
@@ -26,7 +25,7 @@ TViewFileForm::TViewFileForm(QWidget* parent)
 }
 
 void TViewFileForm::FormClose() {
-    ReleaseViewSlot(this);
+    emit closed();
 }
 
 void TViewFileForm::closeEvent(QCloseEvent* event) {

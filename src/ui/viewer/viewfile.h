@@ -24,7 +24,8 @@ public:
     // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
     QAction* SlotItem = nullptr;
 
-    // The close reaction: gives the window's slot and entry back, if it still holds them.
+    // The close reaction: says `closed`, whose receiver (AssignViewSlot connects it) gives the
+    // window's slot and entry back, if it still holds them.
     void FormClose();
 
     // Fills the list from the member file at `path` (read whole, split by the member-line
@@ -33,6 +34,9 @@ public:
     bool LoadMemberFile(const std::string& path);
 
     QSize sizeHint() const override;
+
+signals:
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -13,6 +13,11 @@ using namespace std::chrono_literals;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600: two UTF-16 halves
 
+// What the program hands the progress: the status line, repainted at once.
+void ShowInStatusLine(const QString& text) {
+    MainForm->SetStatusText(text);
+}
+
 QString Repeat(const QString& text, int times) {
     QString result;
     for (int i = 0; i < times; ++i) result += text;
@@ -64,7 +69,7 @@ TEST_F(SearchStatus, aPassOverManyFilesRepaintsOncePerIntervalAndForTheLastFile)
     };
     for (const auto& c : cases) {
         std::chrono::steady_clock::time_point now{};
-        MemberProgressStatus status(QStringLiteral("needle"), [&] {
+        MemberProgressStatus status(QStringLiteral("needle"), ShowInStatusLine, [&] {
             const auto time = now;
             now += c.step;
             return time;
@@ -84,7 +89,7 @@ TEST_F(SearchStatus, aPassOverManyFilesRepaintsOncePerIntervalAndForTheLastFile)
 TEST_F(SearchStatus, theTypedTextIsCutToSixtyFourCharactersInTheLine) {
     QStringList painted;
     tarnwick_test::RecordStatusPaints record(&painted);
-    MemberProgressStatus status(Repeat(kEmoji, 70));
+    MemberProgressStatus status(Repeat(kEmoji, 70), ShowInStatusLine);
     status.SearchingFile("A.C");
     ASSERT_EQ(painted.size(), 1);
     EXPECT_EQ(painted[0], "Searching for \"" + Repeat(kEmoji, 64) + "\" in A.C...");
