@@ -93,6 +93,78 @@ TEST(FindBytes, agreesWithThePlainSearchOnRandomTextsOfFewLetters) {
     }
 }
 
+// The text with ASCII letters folded to one case, for std::string_view::find to search.
+std::string Folded(std::string text) {
+    for (char& c : text) c = static_cast<char>(tarnwick::FoldCase(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The needle's smallest period.
+std::size_t PeriodOf(std::string_view needle) {
+    std::size_t period = 1;
+    while (needle.substr(period) != needle.substr(0, needle.size() - period)) ++period;
+    return period;
+}
+
+// Periodic needles over texts of two letters, several KB long. A first stretch of near misses
+// spends what the fast filter may spend on candidates, so the Two-Way matcher takes the rest:
+// the needle's period over and over, mostly with one byte of each period changed, so that it
+// keeps matching one half of the needle and failing the other, shifting by the period and
+// trusting its memory of the bytes already matched. Compared with std::string_view::find from
+// every match on, in both case modes.
+TEST(FindBytes, twoWayEqualsStringViewFindOnPeriodicNeedles) {
+    const std::string needles[] = {
+        "aaaaaabbaaaaaa",        // period 8
+        "abaabaabaaba",          // period 3
+        "aabaabaabaabaabaa",     // period 3, critical position after the first period
+        "abababababababa",       // period 2
+        "aaaaaaaaabaaaaaaaaab",  // period 10
+        "abbabbabbabbabbabbab",  // period 3
+        "baaaaaaaaaaaaaab",      // period 15: only its ends agree
+        "aaaaaaaaaaaaab",        // not periodic
+    };
+    std::mt19937 random(20261226);
+    for (const std::string& needle : needles) {
+        const std::size_t period = PeriodOf(needle);
+        const std::string unit = needle.substr(0, period);
+        for (int round = 0; round < 20; ++round) {
+            std::string text;
+            std::string miss = needle;  // the needle with its last byte changed
+            miss.back() = miss.back() == 'a' ? 'b' : 'a';
+            while (text.size() < 1500) text += miss;
+            while (text.size() < 6000) {
+                std::string piece = unit;
+                if (random() % 8 != 0) {
+                    char& c = piece[random() % piece.size()];
+                    c = c == 'a' ? 'b' : 'a';
+                }
+                text += piece;
+            }
+            text += needle;
+            for (const bool matchCase : {true, false}) {
+                std::string searched = text;
+                if (!matchCase)  // the cases mixed: folding must still find them
+                    for (char& c : searched)
+                        if (random() % 2) c = static_cast<char>(c - 'a' + 'A');
+                SCOPED_TRACE("needle " + needle + ", round " + std::to_string(round) +
+                             (matchCase ? ", match case" : ", folded"));
+                const std::string reference = matchCase ? searched : Folded(searched);
+                const std::string sought = matchCase ? needle : Folded(needle);
+                const auto expected = [&](std::size_t from) {
+                    const std::size_t at = std::string_view(reference).find(sought, from);
+                    return at == std::string_view::npos ? searched.size() : at;
+                };
+                for (std::size_t from = 0;;) {
+                    const std::size_t at = expected(from);
+                    ASSERT_EQ(FindBytes(searched, from, needle, matchCase), at) << "from " << from;
+                    if (at == searched.size()) break;
+                    from = at + 1;
+                }
+            }
+        }
+    }
+}
+
 // Whole words: a run of occurrences inside one word is passed over a word at a time, with the
 // same answer as the reference tried position by position.
 TEST(OccursInLine, wholeWordAgreesWithTheReferenceOnWordsOfFewLetters) {
