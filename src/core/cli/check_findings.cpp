@@ -249,6 +249,21 @@ void CheckFilesLine(std::string_view line, std::int64_t number, IndexLocation& l
         }
         return;
     }
+    // A symbolic link that leads nowhere is in the listing under its own name: say what it is
+    // rather than offer the name itself as another case of it.
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(location.IndexPath, linkError))) {
+        if (error == std::errc::too_many_symbolic_link_levels) {
+            findings.push_back(
+                {number, "the member " + Quoted(name) + " is a symbolic link in a loop of links"});
+        } else {
+            const fs::path target = fs::read_symlink(location.IndexPath, linkError);
+            findings.push_back({number, "the member " + Quoted(name) +
+                                            " is a symbolic link whose target " +
+                                            Quoted(target.string()) + " does not exist"});
+        }
+        return;
+    }
     // Only a line of three characters or fewer is never a file line.
     if (line.size() >= 2 && line[0] == '*' && line[1] == '*') {
         findings.push_back({number,

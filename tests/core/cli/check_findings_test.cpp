@@ -44,6 +44,10 @@ protected:
     std::vector<std::string> Run(const std::string& index, bool nameUnlisted = false) {
         for (const std::string& name : OnDisk) std::ofstream(dir.path() + "/" + name) << "x\n";
         std::filesystem::create_directory(dir.path() + "/SUBDIR.C");
+        // Symbolic links that lead to no file: to a name that is not there, to each other.
+        std::filesystem::create_symlink("../gone/nowhere.c", dir.path() + "/DANGLE.C");
+        std::filesystem::create_symlink("LOOP2.C", dir.path() + "/LOOP.C");
+        std::filesystem::create_symlink("LOOP.C", dir.path() + "/LOOP2.C");
         const std::string path = dir.path() + "/a.ndx";
         std::ofstream(path, std::ios::binary) << index;
         const LoadResult result = LoadIndexFile(path);
@@ -87,6 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "case-sensitive",
                      "11: 2 files of the index's directory are listed by no Files line "
                      "(--unlisted names them)"}},
+        // A link to nowhere is there under its name, yet no file: said as what it is.
+        FindingCase{"danglingSymbolicLink",
+                    Head + "  GOOD.C\n  hello.sh\n  DANGLE.C    a link\n",
+                    {"12: the member \"DANGLE.C\" is a symbolic link whose target "
+                     "\"../gone/nowhere.c\" does not exist",
+                     "12: 1 file of the index's directory is listed by no Files line (--unlisted "
+                     "names them)"}},
+        FindingCase{"symbolicLinkLoop",
+                    Head + "  GOOD.C\n  hello.sh\n  LOOP.C      a loop\n",
+                    {"12: the member \"LOOP.C\" is a symbolic link in a loop of links",
+                     "12: 1 file of the index's directory is listed by no Files line (--unlisted "
+                     "names them)"}},
         FindingCase{"tabInTheNameField",
                     Head + "  GOOD.C\tthe description\n",
                     {"10: a tab in the name field (columns 3 to 14): the viewer looks for "
