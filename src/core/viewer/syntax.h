@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/common/text_lines.h"
@@ -14,7 +16,8 @@ namespace tarnwick {
 // A small lexer of our own: it knows comments, strings, numbers, keywords and (C) preprocessor
 // lines, which is what makes source readable at a glance; it does not parse. A line is
 // coloured from the state left open at its start (a block comment, a Python triple-quoted
-// string), so any line can be coloured alone once that state is known.
+// string, a string or comment continued by a backslash, a C++ raw string, a shell
+// here-document), so any line can be coloured alone once that state is known.
 
 enum class SyntaxLanguage : std::uint8_t { Plain, C, Assembler, Pascal, Basic, Shell, Python };
 
@@ -32,12 +35,21 @@ struct SyntaxToken {
     bool operator==(const SyntaxToken&) const = default;
 };
 
-// What a line leaves open for the next one; 0 is nothing.
-using LineState = std::uint8_t;
+// What a line leaves open for the next one: which construct (0 for nothing) and, for a raw
+// string or a here-document, the text that closes it.
+struct LineState {
+    std::uint8_t open = 0;
+    std::string closing;
+
+    LineState() = default;
+    LineState(std::uint8_t openConstruct, std::string closingText = {})  // NOLINT: 0 is nothing
+        : open(openConstruct), closing(std::move(closingText)) {}
+    bool operator==(const LineState&) const = default;
+};
 
 // Appends the tokens of `line` to `tokens` (bytes not in a token are plain text) and returns
 // the state at the next line's start.
-LineState ColourLine(SyntaxLanguage language, std::string_view line, LineState state,
+LineState ColourLine(SyntaxLanguage language, std::string_view line, const LineState& state,
                      std::vector<SyntaxToken>& tokens);
 
 // The states at line starts, found from checkpoints: the state is kept at every `spacing`-th

@@ -34,6 +34,17 @@ std::vector<std::string> Kinds(SyntaxLanguage language, const std::string& text)
 
 using KindList = std::vector<std::string>;
 
+}  // namespace
+
+namespace tarnwick {
+// Readable states in failure messages.
+void PrintTo(const LineState& state, std::ostream* out) {
+    *out << "{open " << int{state.open} << ", closing \"" << state.closing << "\"}";
+}
+}  // namespace tarnwick
+
+namespace {
+
 TEST(Syntax, aCBlockCommentSpansLinesAndAStringHoldsACommentMarker) {
     EXPECT_EQ(
         Kinds(SyntaxLanguage::C,
@@ -76,6 +87,119 @@ TEST(Syntax, otherLanguagesKnowTheirCommentsStringsAndKeywords) {
         {SyntaxLanguage::Plain, "int x; /* no colour */\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Kinds(c.language, c.text), c.kinds) << c.text;
+}
+
+// What the languages carry from one line to the next, and what ends where the language says.
+struct CarriedCase {
+    const char* name;
+    SyntaxLanguage language;
+    std::string text;
+    KindList kinds;
+    bool carried = true;  // whether the first line leaves something open
+};
+
+const std::vector<CarriedCase>& CarriedCases() {
+    static const std::vector<CarriedCase> cases = {
+        {"C: a // comment ending in a backslash goes on",
+         SyntaxLanguage::C,
+         "// note \\\nstill note \\\nand this\nint x;\n",
+         {"// note \\:comment", "still note \\:comment", "and this:comment", "int:keyword"}},
+        {"C: a string continued by backslash-newline",
+         SyntaxLanguage::C,
+         "char* s = \"one \\\ntwo\"; int y;\n",
+         {"char:keyword", "\"one \\:string", "two\":string", "int:keyword"}},
+        {"C: a character literal continued by backslash-newline",
+         SyntaxLanguage::C,
+         "c = 'a\\\n'; int z;\n",
+         {"'a\\:string", "':string", "int:keyword"}},
+        {"C: an unclosed string without a backslash ends with its line",
+         SyntaxLanguage::C,
+         "s = \"open\nint a;\n",
+         {"\"open:string", "int:keyword"},
+         false},
+        {"C++: a raw string ends only at its own delimiter",
+         SyntaxLanguage::C,
+         "auto s = R\"x(one )\" // not\ntwo)x\"; int w;\n",
+         {"auto:keyword", "R\"x(one )\" // not:string", "two)x\":string", "int:keyword"}},
+        {"C++: a raw string with a prefix, closed on its line",
+         SyntaxLanguage::C,
+         "f(u8R\"--(a)\" b)--\"); int v;\n",
+         {"u8R\"--(a)\" b)--\":string", "int:keyword"},
+         false},
+        {"C: a line closing a comment and then holding # is lexed once",
+         SyntaxLanguage::C,
+         "/* a\n#a '*/ /* x\nint inside;\n*/ int out;\n",
+         {"/* a:comment", "#a '*/:comment", "/* x:comment", "int inside;:comment", "*/:comment",
+          "int:keyword"}},
+        {"shell: a here-document's body is text up to its terminator",
+         SyntaxLanguage::Shell,
+         "cat <<EOF\nif # not \"x\nEOF\nfi\n",
+         {"if # not \"x:string", "fi:keyword"}},
+        {"shell: <<- takes the terminator after tabs, a quoted word the same",
+         SyntaxLanguage::Shell,
+         "cat <<-'END' > f\n\tdo $x\n\tEND\ndone\n",
+         {"\tdo $x:string", "done:keyword"}},
+        {"shell: a line that only looks like the terminator does not end it",
+         SyntaxLanguage::Shell,
+         "cat << \"STOP\"\n STOP\nSTOPPED\nSTOP\nfi\n",
+         {" STOP:string", "STOPPED:string", "fi:keyword"}},
+        {"shell: a double-quoted string spans lines",
+         SyntaxLanguage::Shell,
+         "echo \"one\nif two\" then\n",
+         {"\"one:string", "if two\":string", "then:keyword"}},
+        {"shell: a shift and a here-string are no here-documents",
+         SyntaxLanguage::Shell,
+         "x=$((1 << y)) # shift\ncat <<<\"w\"\nif\n",
+         {"1:number", "# shift:comment", "\"w\":string", "if:keyword"},
+         false},
+        {"Python: a string continued by a trailing backslash",
+         SyntaxLanguage::Python,
+         "s = 'one \\\ntwo' if x\n",
+         {"'one \\:string", "two':string", "if:keyword"}},
+        {"Python: an escaped backslash at the end closes nothing",
+         SyntaxLanguage::Python,
+         "s = 'a\\\\\nif x\n",
+         {"'a\\\\:string", "if:keyword"},
+         false},
+        {"Python: an unclosed ''' is a string from its opening line on",
+         SyntaxLanguage::Python,
+         "x = '''open\nmore\n",
+         {"'''open:string", "more:string"}},
+        {"Pascal: no backslash escapes, 'C:\\' ends at its quote",
+         SyntaxLanguage::Pascal,
+         "s := 'C:\\'; if x then\n",
+         {"'C:\\':string", "if:keyword", "then:keyword"},
+         false},
+    };
+    return cases;
+}
+
+TEST(Syntax, constructsGoOnAcrossLinesAndEndWhereTheLanguageEndsThem) {
+    for (const CarriedCase& c : CarriedCases())
+        EXPECT_EQ(Kinds(c.language, c.text), c.kinds) << c.name;
+}
+
+TEST(SyntaxCheckpoints, carryEveryOpenConstructAcrossACheckpoint) {
+    // Each case placed so that what its first line leaves open crosses line 1024, where the
+    // default checkpoints are kept.
+    for (const CarriedCase& c : CarriedCases()) {
+        const tarnwick::TextLines lines =
+            tarnwick::SplitMemberLines(std::string(1023, '\n') + c.text);
+        std::vector<LineState> sequential(lines.size() + 1);
+        std::vector<std::vector<tarnwick::SyntaxToken>> tokens(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            sequential[i + 1] =
+                tarnwick::ColourLine(c.language, lines[i], sequential[i], tokens[i]);
+        for (std::size_t line = 1023; line < lines.size(); ++line) {
+            tarnwick::SyntaxCheckpoints checkpoints(c.language);
+            const LineState state = checkpoints.StateAt(lines, line);
+            EXPECT_EQ(state, sequential[line]) << c.name << ", line " << line;
+            std::vector<tarnwick::SyntaxToken> again;
+            tarnwick::ColourLine(c.language, lines[line], state, again);
+            EXPECT_EQ(again, tokens[line]) << c.name << ", line " << line;
+        }
+        EXPECT_EQ(sequential[1024] != LineState{}, c.carried) << c.name;
+    }
 }
 
 TEST(Syntax, theLanguageComesFromTheExtension) {
