@@ -119,6 +119,13 @@ void TMainForm::createActions() {
     FindAll1 = entry("FindAll1", QStringLiteral("Find &all"),
                      QStringLiteral("List every match in the files"),
                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TMainForm::FindAll1Click);
+    NextResult1 = entry("NextResult1", QStringLiteral("&Next result"),
+                        QStringLiteral("Show the next match of Find all"),
+                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), &TMainForm::NextResult1Click);
+    PreviousResult1 =
+        entry("PreviousResult1", QStringLiteral("&Previous result"),
+              QStringLiteral("Show the previous match of Find all"),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TMainForm::PreviousResult1Click);
     Sections1 = entry("Sections1", QStringLiteral("&Sections"),
                       QStringLiteral("Switch to Sections window"), {}, &TMainForm::Sections1Click);
     Groups1 = entry("Groups1", QStringLiteral("&Groups"), QStringLiteral("Switch to Groups window"),
@@ -182,6 +189,8 @@ void TMainForm::createMenus() {
     Tools1->addAction(Find1);
     Tools1->addAction(Locate1);
     Tools1->addAction(FindAll1);
+    Tools1->addAction(NextResult1);
+    Tools1->addAction(PreviousResult1);
 
     View1 = menu("View1", QStringLiteral("&View"));
     // N4 closes the menu while no view slot is filled; Qt would drop it as a trailing separator.
@@ -448,7 +457,13 @@ void TMainForm::Locate1Click() {
     OpenLocateFile();
 }
 void TMainForm::FindAll1Click() {
-    OpenFindAll();
+    OpenFindAll(this);
+}
+void TMainForm::NextResult1Click() {
+    NextFindAllResult();
+}
+void TMainForm::PreviousResult1Click() {
+    PreviousFindAllResult();
 }
 void TMainForm::FindDialog2Find() {
     LocateFileStep();

@@ -71,6 +71,8 @@ public:
     QAction* Find1;
     QAction* Locate1;
     QAction* FindAll1;
+    QAction* NextResult1;
+    QAction* PreviousResult1;
     QToolButton* FindAllButton;
     FindDialog* FindDialog1;
     QToolButton* AboutButton;
@@ -123,6 +125,8 @@ public:
     void Find1Click();
     void Locate1Click();
     void FindAll1Click();
+    void NextResult1Click();
+    void PreviousResult1Click();
     void FindDialog1Find();
     void FindDialog2Find();
     void Sections1Click();

@@ -14,6 +14,7 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_all.h"
 
 void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     // Set as the application's name, not its display name, which Qt would append to every
@@ -47,6 +48,7 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
 }
 
 void DestroyForms() {
+    StopFindAll();  // its pass reads the Files list, which goes with the main window
     delete NotesForm;
     // The main window owns the navigation windows, the boxes and the dialogs.
     delete MainForm;

@@ -1,6 +1,9 @@
 #include "ui/search/find_all.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,30 +11,34 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
-#include <QPainter>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "core/search/engine/ordered_pass.h"
+#include "core/search/files_scope.h"
+#include "core/search/skipped_member.h"
 #include "ui/common/display_text.h"
-#include "ui/common/line_list_view.h"
 #include "ui/common/program_index.h"
-#include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_all_open.h"
 #include "ui/search/find_dialog.h"
-#include "ui/viewer/view_slots.h"
-#include "ui/viewer/viewfile.h"
 
 TFindAllForm* FindAllForm = nullptr;
 
 namespace {
+
+std::atomic<std::uint64_t> StopsAsked{0};
 
 QString Number(std::int64_t n) {
     return QLocale(QLocale::English).toString(static_cast<qlonglong>(n));
@@ -41,123 +48,199 @@ QString Plural(std::int64_t n, const char* one, const char* many) {
     return Number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-// The Files lines [first, end) that the scope covers; empty when it names no selected line.
-struct FilesRange {
-    std::size_t first = 0;
-    std::size_t end = 0;
-};
-
-FilesRange GroupFiles(std::size_t g0, std::size_t g1, std::size_t fileCount) {
-    const std::vector<std::int32_t>& firstFile = GroupsForm->FirstFile;
-    auto at = [&](std::size_t g) {
-        return g < firstFile.size() ? std::min<std::size_t>(firstFile[g], fileCount) : fileCount;
-    };
-    return {at(g0), std::max(at(g0), at(g1))};
+// The Files lines that scope entry `scope` covers.
+tarnwick::FilesRange ScopeRange(int scope, std::size_t fileCount) {
+    if (scope == 1)
+        return tarnwick::SectionFiles(SectionsForm->FirstGroup, GroupsForm->FirstFile,
+                                      SectionsForm->SectionList->itemIndex(), fileCount);
+    if (scope == 2)
+        return tarnwick::GroupFiles(GroupsForm->FirstFile, GroupsForm->GroupList->itemIndex(),
+                                    fileCount);
+    return {0, fileCount};
 }
 
-FilesRange ScopeRange(int scope, std::size_t fileCount) {
-    if (scope == 1) {
-        const int s = SectionsForm->SectionList->itemIndex();
-        const std::vector<std::int32_t>& firstGroup = SectionsForm->FirstGroup;
-        if (s < 0 || static_cast<std::size_t>(s) >= firstGroup.size()) return {};
-        const auto section = static_cast<std::size_t>(s);
-        const std::size_t groupCount = GroupsForm->FirstFile.size();
-        const std::size_t g0 = firstGroup[section];
-        const std::size_t g1 =
-            section + 1 < firstGroup.size() ? firstGroup[section + 1] : groupCount;
-        return GroupFiles(g0, g1, fileCount);
-    }
-    if (scope == 2) {
-        const int g = GroupsForm->GroupList->itemIndex();
-        if (g < 0) return {};
-        return GroupFiles(static_cast<std::size_t>(g), static_cast<std::size_t>(g) + 1, fileCount);
-    }
-    return {0, fileCount};
+// A line of the Sections or Groups list as an entry names it.
+QString ListLineName(const CatalogueList* list) {
+    const int n = list->itemIndex();
+    if (n < 0 || n >= list->count()) return {};
+    return DisplayText(list->lines()[static_cast<std::size_t>(n)]).trimmed();
 }
 
 }  // namespace
 
-// ---- the model ----
+// ---- the pass ----
 
-int FindAllModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+// One pass and what it shares with the window. The pass's thread writes only the shared part;
+// the window takes it on its timer.
+struct TFindAllForm::Run {
+    struct Problem {
+        std::int64_t file;
+        bool missing;
+        std::string text;
+    };
+
+    Run(const tarnwick::TextLines& files, tarnwick::SearchPattern p, tarnwick::IndexLocation at,
+        tarnwick::PassOptions options)
+        : pattern(std::move(p)),
+          index(std::move(at)),
+          pass(std::make_unique<tarnwick::OrderedPass>(files, index, pattern, options)) {}
+
+    tarnwick::SearchPattern pattern;
+    tarnwick::IndexLocation index;  // a copy: Find text writes member names into the program's
+    std::unique_ptr<tarnwick::OrderedPass> pass;
+    std::thread thread;
+
+    std::mutex mutex;
+    FindAllBatch ready;  // what the window has not taken yet
+    std::vector<Problem> problems;
+    std::atomic<std::int64_t> searched{0};
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// The occurrences to mark on a matching line.
+std::vector<tarnwick::SearchPattern::Occurrence> MarksOf(const tarnwick::SearchPattern& pattern,
+                                                         std::string_view line) {
+    return pattern.OccurrencesIn(line, 0, line.size());
 }
 
-QVariant FindAllModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const FindAllRow& r = row(index.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        switch (r.kind) {
-            case FindAllRow::Kind::Member:
-                return DisplayText(r.text) +
-                       QStringLiteral("   (%1)").arg(Plural(r.count, "match", "matches"));
-            case FindAllRow::Kind::Match:
-                return QStringLiteral("%1: ").arg(r.line + 1, 8) + DisplayText(r.text);
-            case FindAllRow::Kind::Unreadable:
-                return DisplayText(r.text);
+// Gathers what the pass reports into batches for the window: one lock per member with matches
+// (and per many lines within a member of very many), never per line. The window takes all
+// that has gathered on each tick of its timer.
+class FindAllCollector {
+public:
+    FindAllCollector(TFindAllForm::Run& run, const tarnwick::TextLines& files, std::int64_t most)
+        : run_(run), files_(files), most_(most) {}
+
+    void Skipped(std::size_t file, std::string_view name) {
+        count();
+        if (name.empty()) return;
+        const std::string path =
+            run_.index.IndexPath.substr(0, run_.index.IndexNamePart) + std::string(name);
+        const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
+        problem(file, why.missing,
+                why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
+                            : "Cannot read file \"" + path + "\": " + why.reason);
+    }
+    void ReadFailed(std::size_t file, std::string_view error) {
+        count();
+        problem(file, false, std::string(error));
+    }
+    void BeginMember(std::size_t file, std::string_view name) {
+        file_ = file;
+        name_ = name;
+        headed_ = false;
+    }
+    template <typename Occurrences>
+    void Match(std::int64_t line, std::string_view text, const Occurrences& occurrences) {
+        if (!headed_) {
+            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], false);
+            headed_ = true;
+        } else if (batch_.empty()) {
+            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], true);
+        }
+        const bool keep = kept_ < most_;
+        batch_.addMatch(line, text, occurrences, keep);
+        if (keep) ++kept_;
+        if (batch_.matches.size() >= kMostInBatch) publish();
+    }
+    void EndMember() {
+        count();
+        publish();
+    }
+    void Finish() { publish(); }
+
+private:
+    static constexpr std::size_t kMostInBatch = 65536;
+
+    void count() { run_.searched.fetch_add(1, std::memory_order_relaxed); }
+    void problem(std::size_t file, bool missing, std::string text) {
+        std::lock_guard lock(run_.mutex);
+        run_.problems.push_back({static_cast<std::int64_t>(file), missing, std::move(text)});
+    }
+    void publish() {
+        if (batch_.empty()) return;
+        std::lock_guard lock(run_.mutex);
+        run_.ready.append(std::move(batch_));
+        batch_ = FindAllBatch{};
+    }
+
+    TFindAllForm::Run& run_;
+    const tarnwick::TextLines& files_;
+    const std::int64_t most_;
+    FindAllBatch batch_;
+    std::int64_t kept_ = 0;
+    std::size_t file_ = 0;
+    std::string_view name_;
+    bool headed_ = false;
+};
+
+}  // namespace
+
+// ---- the results list ----
+
+FindAllResultsView::FindAllResultsView(QWidget* parent) : QListView(parent) {}
+
+FindAllModel* FindAllResultsView::results() const {
+    return qobject_cast<FindAllModel*>(model());
+}
+
+void FindAllResultsView::keyPressEvent(QKeyEvent* event) {
+    FindAllModel* model = results();
+    const int row = currentIndex().row();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (model && row >= 0 && plain) {
+        const FindAllModel::Place place = model->place(row);
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                emit openRequested(row);
+                return;
+            case Qt::Key_Left:
+                if (place.kind == FindAllModel::Kind::Member && !model->isFolded(row)) {
+                    model->setFolded(row, true);
+                } else if (place.kind == FindAllModel::Kind::Match) {
+                    setCurrentIndex(model->index(model->rowOf(place.member)));
+                }
+                return;
+            case Qt::Key_Right:
+                if (place.kind == FindAllModel::Kind::Member) {
+                    if (model->isFolded(row))
+                        model->setFolded(row, false);
+                    else if (model->keptMatches(place.member) > 0)
+                        setCurrentIndex(model->index(row + 1));
+                }
+                return;
+            default:
+                break;
         }
     }
-    if (role == kMarkRole && r.kind == FindAllRow::Kind::Match && r.markStart >= 0) {
-        // The match in characters of the shown text, when its bytes decode as the line's do.
-        const auto start = static_cast<std::size_t>(r.markStart);
-        const auto length = static_cast<std::size_t>(r.markLength);
-        const std::string_view bytes(r.text);
-        const QString whole = DisplayText(bytes);
-        const QString before = DisplayText(bytes.substr(0, start));
-        const QString mark = DisplayText(bytes.substr(start, length));
-        if (!whole.startsWith(before) || whole.mid(before.size(), mark.size()) != mark) return {};
-        const int prefix = static_cast<int>(QStringLiteral("%1: ").arg(r.line + 1, 8).size());
-        return QPoint(prefix + static_cast<int>(before.size()), static_cast<int>(mark.size()));
+    if (event->key() == Qt::Key_Escape && plain) {
+        emit escapePressed();
+        return;
     }
-    if (role == Qt::FontRole) {
-        QFont font = LineListView::fixedPitchFont();
-        if (r.kind == FindAllRow::Kind::Member) font.setBold(true);
-        return font;
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        return;
     }
-    return {};
+    QListView::keyPressEvent(event);
 }
 
-void FindAllModel::clear() {
-    beginResetModel();
-    rows_.clear();
-    rows_.shrink_to_fit();
-    endResetModel();
-}
-
-void FindAllModel::append(std::vector<FindAllRow> rows) {
-    if (rows.empty()) return;
-    const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    if (rows_.empty())
-        rows_ = std::move(rows);
-    else
-        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-                     std::make_move_iterator(rows.end()));
-    endInsertRows();
-}
-
-void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-    const QVariant mark = index.data(FindAllModel::kMarkRole);
-    QStyledItemDelegate::paint(painter, option, index);
-    if (!mark.isValid()) return;
-    // The match gets a marker behind it, drawn over the row the style painted.
-    const QPoint span = mark.toPoint();
-    QStyleOptionViewItem o = option;
-    initStyleOption(&o, index);
-    const QString text = o.text;
-    const QFontMetrics metrics(o.font);
-    const int margin =
-        o.widget
-            ? o.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1
-            : 3;
-    const int x = o.rect.left() + margin + metrics.horizontalAdvance(text.left(span.x()));
-    const int width = metrics.horizontalAdvance(text.mid(span.x(), span.y()));
-    painter->save();
-    QColor marker = o.palette.color(QPalette::Highlight);
-    marker.setAlpha(90);
-    painter->fillRect(QRect(x, o.rect.top() + 1, std::max(width, 2), o.rect.height() - 2), marker);
-    painter->restore();
+void FindAllResultsView::mousePressEvent(QMouseEvent* event) {
+    FindAllModel* model = results();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (model && index.isValid() && event->button() == Qt::LeftButton &&
+        model->kind(index.row()) == FindAllModel::Kind::Member) {
+        const QRect rect = visualRect(index);
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        if (event->position().x() < rect.left() + 2 + FindAllDelegate::arrowWidth(font)) {
+            setCurrentIndex(index);
+            model->setFolded(index.row(), !model->isFolded(index.row()));
+            return;
+        }
+    }
+    QListView::mousePressEvent(event);
 }
 
 // ---- the window ----
@@ -169,6 +252,7 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->setMaxLength(FindDialog::kMaxFindTextLength);
+    FindText->installEventFilter(this);
     auto* label = new QLabel(QStringLiteral("&Text to find:"), this);
     label->setBuddy(FindText);
     MatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
@@ -177,39 +261,69 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     WholeWord->setObjectName(QStringLiteral("WholeWord"));
     Scope = new QComboBox(this);
     Scope->setObjectName(QStringLiteral("Scope"));
-    Scope->addItems({QStringLiteral("Whole index"), QStringLiteral("Selected section"),
-                     QStringLiteral("Selected group")});
+    Scope->addItems(
+        {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
+    Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Scope->setMinimumContentsLength(24);
     auto* scopeLabel = new QLabel(QStringLiteral("&In:"), this);
     scopeLabel->setBuddy(Scope);
     FindButton = new QPushButton(QStringLiteral("&Find"), this);
     FindButton->setObjectName(QStringLiteral("FindButton"));
     FindButton->setDefault(true);
+    FindButton->setEnabled(false);
     StopButton = new QPushButton(QStringLiteral("&Stop"), this);
     StopButton->setObjectName(QStringLiteral("StopButton"));
     StopButton->setEnabled(false);
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
-    ResultModel = new FindAllModel;
-    ResultModel->setParent(this);
-    Results = new QListView(this);
+    // A long summary wraps: the window never widens itself for it.
+    Summary->setWordWrap(true);
+    Summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ResultModel = new FindAllModel(this);
+    Results = new FindAllResultsView(this);
     Results->setObjectName(QStringLiteral("Results"));
     Results->setModel(ResultModel);
     Results->setItemDelegate(new FindAllDelegate(Results));
     Results->setUniformItemSizes(true);
+    Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Results->setAccessibleName(QStringLiteral("Matches"));
+    Results->setContextMenuPolicy(Qt::CustomContextMenu);
 
+    ResultsMenu = new QMenu(this);
+    auto entry = [this](const char* name, const QString& caption, auto handler) {
+        auto* action = ResultsMenu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    CopyAction = entry("CopyAction", QStringLiteral("&Copy"), &TFindAllForm::CopySelected);
+    CopyAction->setShortcut(QKeySequence::Copy);
+    CopyAction->setShortcutContext(Qt::WidgetShortcut);
+    CopyAllAction =
+        entry("CopyAllAction", QStringLiteral("Copy &all results"), &TFindAllForm::CopyAll);
+    CopyPathAction = entry("CopyPathAction", QStringLiteral("Copy &path"), &TFindAllForm::CopyPath);
+    ResultsMenu->addSeparator();
+    FoldAllAction = entry("FoldAllAction", QStringLiteral("&Fold all"),
+                          [this] { ResultModel->setAllFolded(true); });
+    UnfoldAllAction = entry("UnfoldAllAction", QStringLiteral("&Unfold all"),
+                            [this] { ResultModel->setAllFolded(false); });
+
+    OptionsRow = new QHBoxLayout;
+    OptionsRow->addWidget(MatchCase);
+    OptionsRow->addWidget(WholeWord);
+    OptionsRow->addStretch(1);
+    OptionsRow->addWidget(scopeLabel);
+    OptionsRow->addWidget(Scope);
     auto* top = new QGridLayout;
     top->addWidget(label, 0, 0);
-    top->addWidget(FindText, 0, 1, 1, 3);
-    top->addWidget(FindButton, 0, 4);
-    top->addWidget(MatchCase, 1, 1);
-    top->addWidget(WholeWord, 1, 2);
-    auto* scopeRow = new QHBoxLayout;
-    scopeRow->addWidget(scopeLabel);
-    scopeRow->addWidget(Scope);
-    top->addLayout(scopeRow, 1, 3);
-    top->addWidget(StopButton, 1, 4);
+    top->addWidget(FindText, 0, 1);
+    top->addWidget(FindButton, 0, 2);
+    top->addLayout(OptionsRow, 1, 1);
+    top->addWidget(StopButton, 1, 2);
+    top->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Results, 1);
@@ -221,179 +335,311 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(showTimer_, &QTimer::timeout, this, &TFindAllForm::ShowArrived);
     connect(FindButton, &QPushButton::clicked, this, &TFindAllForm::Find);
     connect(FindText, &QLineEdit::returnPressed, this, &TFindAllForm::Find);
+    connect(FindText, &QLineEdit::textChanged, this,
+            [this](const QString& text) { FindButton->setEnabled(!text.isEmpty()); });
     connect(StopButton, &QPushButton::clicked, this, &TFindAllForm::Stop);
     connect(Results, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenResult(index.row()); });
+    connect(Results, &FindAllResultsView::openRequested, this, &TFindAllForm::OpenResult);
+    connect(Results, &FindAllResultsView::copyRequested, this, &TFindAllForm::CopySelected);
+    connect(Results, &FindAllResultsView::escapePressed, this, [this] {
+        FindText->setFocus(Qt::ShortcutFocusReason);
+        FindText->selectAll();
+    });
+    connect(Results, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        contextRow_ = Results->indexAt(at).row();
+        CopyAction->setEnabled(Results->selectionModel()->hasSelection());
+        CopyAllAction->setEnabled(ResultModel->rowCount() > 0);
+        CopyPathAction->setEnabled(ResultModel->fileOf(contextRow_) >= 0);
+        ResultsMenu->popup(Results->viewport()->mapToGlobal(at));
+    });
+    NameScopes();
 }
 
 TFindAllForm::~TFindAllForm() {
-    Stop();
+    StopAndWait();
+    if (FindAllForm == this) FindAllForm = nullptr;
+}
+
+void TFindAllForm::NameScopes() {
+    const QString section = SectionsForm ? ListLineName(SectionsForm->SectionList) : QString();
+    const QString group = GroupsForm ? ListLineName(GroupsForm->GroupList) : QString();
+    Scope->setItemText(1, QStringLiteral("Section: ") +
+                              (section.isEmpty() ? QStringLiteral("none selected") : section));
+    Scope->setItemText(
+        2, QStringLiteral("Group: ") + (group.isEmpty() ? QStringLiteral("none selected") : group));
 }
 
 void TFindAllForm::Find() {
     Stop();
     ResultModel->clear();
-    unreadable_.clear();
-    stopped_ = false;
+    NameScopes();
+    searched_ = 0;
+    total_ = 0;
+    took_ = {};
+    refusal_.clear();
 
     const tarnwick::TextLines& files = FilesForm->FileList->lines();
-    const FilesRange range = ScopeRange(Scope->currentIndex(), files.size());
+    const QString text = FindText->text();
+    if (text.isEmpty()) {
+        refusal_ = QStringLiteral("Nothing to find: type the text to look for.");
+    } else if (files.size() == 0) {
+        refusal_ = ProgramIndex.IndexPath.empty()
+                       ? QStringLiteral("No index is loaded: nothing to search.")
+                       : QStringLiteral("The index lists no members: nothing to search.");
+    }
+    const int scope = Scope->currentIndex();
+    const tarnwick::FilesRange range = ScopeRange(scope, files.size());
+    if (refusal_.isEmpty() && scope != 0 && range.first == range.end) {
+        const bool none = (scope == 1 ? SectionsForm->SectionList->itemIndex()
+                                      : GroupsForm->GroupList->itemIndex()) < 0;
+        refusal_ =
+            none
+                ? QStringLiteral("No %1 is selected: nothing to search.")
+                      .arg(scope == 1 ? QStringLiteral("section") : QStringLiteral("group"))
+                : QStringLiteral("%1 has no members: nothing to search.").arg(Scope->currentText());
+    }
+    if (!refusal_.isEmpty()) {
+        state_ = State::Refused;
+        UpdateSummary();
+        return;
+    }
+
     total_ = static_cast<std::int64_t>(range.end - range.first);
-    const QByteArray utf8 = FindText->text().toUtf8();
-    pattern_ = tarnwick::SearchPattern::FromTypedText(
+    const QByteArray utf8 = text.toUtf8();
+    tarnwick::SearchPattern pattern = tarnwick::SearchPattern::FromTypedText(
         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
         {MatchCase->isChecked(), WholeWord->isChecked()});
-    index_ = ProgramIndex;
-
+    pattern_ = std::make_unique<tarnwick::SearchPattern>(pattern);
     tarnwick::PassOptions options;
     options.from = range.first;
     options.to = range.end;
-    pass_ = std::make_unique<tarnwick::OrderedPass>(files, index_, pattern_, options);
-    pending_ = std::make_unique<Pending>();
+    run_ = std::make_unique<Run>(files, std::move(pattern), ProgramIndex, options);
     started_ = std::chrono::steady_clock::now();
-    took_ = {};
+    state_ = State::Running;
     StopButton->setEnabled(true);
-    Summary->setText(SummaryText(false));
+    UpdateSummary();
 
-    // The pass's thread writes only into `pending`; the window takes what arrived on its timer.
-    Pending* pending = pending_.get();
-    tarnwick::OrderedPass* pass = pass_.get();
-    const tarnwick::SearchPattern* pattern = &pattern_;
-    thread_ = std::thread([pending, pass, pattern, &files] {
-        std::vector<FindAllRow> rows;
-        pass->Run([&](const tarnwick::MemberReport& member) {
-            if (member.outcome == tarnwick::MemberOutcome::ReadFailed) {
-                FindAllRow row;
-                row.kind = FindAllRow::Kind::Unreadable;
-                row.file = static_cast<std::int64_t>(member.file);
-                row.text = std::string(member.error);
-                std::lock_guard lock(pending->mutex);
-                pending->unreadable.push_back(std::move(row));
-            } else if (member.outcome == tarnwick::MemberOutcome::Searched &&
-                       !member.matches->empty()) {
-                const auto count = static_cast<std::int64_t>(member.matches->size());
-                rows.clear();
-                FindAllRow head;
-                head.kind = FindAllRow::Kind::Member;
-                head.file = static_cast<std::int64_t>(member.file);
-                head.count = count;
-                head.text = std::string(files[member.file]);
-                rows.push_back(std::move(head));
-                for (const tarnwick::LineMatch& match : *member.matches) {
-                    if (pending->kept >= kMostMatchesKept) break;
-                    FindAllRow row;
-                    row.kind = FindAllRow::Kind::Match;
-                    row.file = static_cast<std::int64_t>(member.file);
-                    row.line = match.line;
-                    row.text = std::string(match.text);
-                    const std::vector<tarnwick::SearchPattern::Occurrence> marks =
-                        pattern->OccurrencesIn(match.text, 0, match.text.size(), 1);
-                    if (!marks.empty() && marks.front().start < (1u << 30)) {
-                        row.markStart = static_cast<int>(marks.front().start);
-                        row.markLength = static_cast<int>(marks.front().length);
-                    }
-                    rows.push_back(std::move(row));
-                    ++pending->kept;
+    Run* run = run_.get();
+    run->thread = std::thread([run, &files] {
+        FindAllCollector collector(*run, files, kMostMatchesKept);
+        try {
+            run->pass->Run([&](const tarnwick::MemberReport& member) {
+                switch (member.outcome) {
+                    case tarnwick::MemberOutcome::Skipped:
+                        collector.Skipped(member.file, member.name);
+                        break;
+                    case tarnwick::MemberOutcome::ReadFailed:
+                        collector.ReadFailed(member.file, member.error);
+                        break;
+                    case tarnwick::MemberOutcome::Searched:
+                        collector.BeginMember(member.file, member.name);
+                        for (const tarnwick::LineMatch& match : *member.matches)
+                            collector.Match(match.line, match.text,
+                                            MarksOf(run->pattern, match.text));
+                        collector.EndMember();
+                        break;
                 }
-                std::lock_guard lock(pending->mutex);
-                pending->rows.insert(pending->rows.end(), std::make_move_iterator(rows.begin()),
-                                     std::make_move_iterator(rows.end()));
-                pending->matches += count;
-                ++pending->members;
-            }
-            ++pending->searched;
-            return true;
-        });
-        pending->done = true;
+                return true;
+            });
+        } catch (const std::exception&) {
+            // What arrived stays; the summary reads as a stopped pass's would.
+        }
+        collector.Finish();
+        run->done.store(true, std::memory_order_release);
     });
     showTimer_->start();
 }
 
 void TFindAllForm::ShowArrived() {
-    if (!pending_) return;
-    std::vector<FindAllRow> rows;
-    {
-        std::lock_guard lock(pending_->mutex);
-        rows.swap(pending_->rows);
-        for (FindAllRow& row : pending_->unreadable) unreadable_.push_back(std::move(row));
-        pending_->unreadable.clear();
-    }
-    ResultModel->append(std::move(rows));
-    if (pending_->done) {
-        Finish();
+    ReapStopped(false);
+    if (!run_) {
+        if (retired_.empty()) showTimer_->stop();
         return;
     }
+    const bool done = run_->done.load(std::memory_order_acquire);
+    FindAllBatch batch;
+    {
+        std::lock_guard lock(run_->mutex);
+        std::swap(batch, run_->ready);
+    }
+    ResultModel->append(std::move(batch));
+    searched_ = run_->searched.load(std::memory_order_relaxed);
     took_ = std::chrono::steady_clock::now() - started_;
-    Summary->setText(SummaryText(false));
+    if (done) {
+        Finish(false);
+        return;
+    }
+    UpdateSummary();
 }
 
 void TFindAllForm::Stop() {
-    if (!pass_) return;
-    stopped_ = !pending_->done;
-    pass_->Stop();
-    stopping_ = true;
-    Finish();
+    if (!run_) return;
+    StopsAsked.fetch_add(1);
+    run_->pass->Stop();
+    Finish(!run_->done.load(std::memory_order_acquire));
 }
 
-void TFindAllForm::Finish() {
-    if (!pass_) return;
-    if (thread_.joinable()) thread_.join();
-    showTimer_->stop();
-    took_ = std::chrono::steady_clock::now() - started_;
-    {
-        std::lock_guard lock(pending_->mutex);
-        ResultModel->append(std::move(pending_->rows));
-        pending_->rows.clear();
-        for (FindAllRow& row : pending_->unreadable) unreadable_.push_back(std::move(row));
-        pending_->unreadable.clear();
+void TFindAllForm::StopAndWait() {
+    Stop();
+    ReapStopped(true);
+}
+
+void TFindAllForm::ReapStopped(bool wait) {
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        if (wait || (*it)->done.load(std::memory_order_acquire)) {
+            if ((*it)->thread.joinable()) (*it)->thread.join();
+            it = retired_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    // Unreadable members come last, listed, never as boxes.
-    ResultModel->append(unreadable_);
-    Summary->setText(SummaryText(true));
-    pass_.reset();
-    stopping_ = false;
+}
+
+void TFindAllForm::Finish(bool stopped) {
+    if (!run_) return;
+    took_ = std::chrono::steady_clock::now() - started_;
+    FindAllBatch batch;
+    std::vector<Run::Problem> problems;
+    {
+        std::lock_guard lock(run_->mutex);
+        std::swap(batch, run_->ready);
+        problems.swap(run_->problems);
+    }
+    ResultModel->append(std::move(batch));
+    searched_ = run_->searched.load(std::memory_order_relaxed);
+    // Missing and unreadable members come after the results, with their reasons.
+    for (const Run::Problem& p : problems)
+        ResultModel->appendProblem(p.file, p.missing, DisplayText(p.text));
+    // A pass that ended by itself is joined now (its thread has nothing left to do); a stopped
+    // one ends on its own, and the timer joins it then.
+    retired_.push_back(std::move(run_));
+    ReapStopped(false);
+    if (retired_.empty()) showTimer_->stop();
+    state_ = stopped ? State::Stopped : State::Done;
     StopButton->setEnabled(false);
+    UpdateSummary();
     emit finished();
 }
 
-QString TFindAllForm::SummaryText(bool done) const {
-    const std::int64_t searched = pending_ ? pending_->searched.load() : 0;
-    const std::int64_t matches = pending_ ? pending_->matches.load() : 0;
-    const std::int64_t members = pending_ ? pending_->members.load() : 0;
+void TFindAllForm::UpdateSummary() {
+    Summary->setText(SummaryText());
+}
+
+QString TFindAllForm::SummaryText() const {
+    if (state_ == State::Idle) return {};
+    if (state_ == State::Refused) return refusal_;
+    const std::int64_t missing = ResultModel->missing();
+    const std::int64_t unreadable = ResultModel->unreadable();
+    QString found = QStringLiteral("%1 on %2 in %3")
+                        .arg(Plural(ResultModel->occurrences(), "match", "matches"),
+                             Plural(ResultModel->lines(), "line", "lines"),
+                             Plural(ResultModel->memberCount(), "member", "members"));
+    if (missing > 0)
+        found +=
+            QStringLiteral("; %1 missing").arg(Plural(missing, "listed member", "listed members"));
+    if (unreadable > 0) found += QStringLiteral("; %1 cannot be read").arg(Number(unreadable));
+    if (ResultModel->lines() > kMostMatchesKept)
+        found += QStringLiteral("; the first %1 lines are listed").arg(Number(kMostMatchesKept));
     const double seconds = std::chrono::duration<double>(took_).count();
-    QString text =
-        done ? (stopped_ ? QStringLiteral("Stopped: searched ") : QStringLiteral("Searched "))
-             : QStringLiteral("Searching: ");
-    text += QStringLiteral("%1 of %2, %3 in %4, %5 s")
-                .arg(Number(searched), Plural(total_, "member", "members"),
-                     Plural(matches, "match", "matches"), Plural(members, "member", "members"),
-                     QString::number(seconds, 'f', 1));
-    if (!unreadable_.empty())
-        text += QStringLiteral(", %1 unreadable%2")
-                    .arg(Number(static_cast<std::int64_t>(unreadable_.size())),
-                         done ? QStringLiteral(" (listed at the end)") : QString());
-    if (matches > kMostMatchesKept)
-        text += QStringLiteral("; the first %1 matches are listed").arg(Number(kMostMatchesKept));
-    return text;
+    const QString of =
+        QStringLiteral("%1 of %2").arg(Number(searched_), Plural(total_, "member", "members"));
+    switch (state_) {
+        case State::Running:
+            return QStringLiteral("Searching %1: %2").arg(of, found);
+        case State::Stopped:
+            return QStringLiteral("Stopped after %1: %2").arg(of, found);
+        default:
+            return QStringLiteral("%1 (searched %2 in %3 s)")
+                .arg(found, of, QString::number(seconds, 'f', 1));
+    }
 }
 
 void TFindAllForm::OpenResult(int n) {
-    if (n < 0 || n >= ResultModel->rowCount()) return;
-    const FindAllRow* row = &ResultModel->row(n);
-    if (row->kind == FindAllRow::Kind::Unreadable) return;
-    // A member's line opens at its first match.
-    if (row->kind == FindAllRow::Kind::Member && n + 1 < ResultModel->rowCount() &&
-        ResultModel->row(n + 1).kind == FindAllRow::Kind::Match)
-        row = &ResultModel->row(n + 1);
+    if (n < 0 || n >= ResultModel->rowCount() || !pattern_) return;
+    const FindAllModel::Place place = ResultModel->place(n);
+    if (place.member < 0) return;  // a missing or unreadable member: nothing to show
+    // A member's row opens at its first match.
+    std::int64_t line = ResultModel->lineOf(n);
+    if (place.kind == FindAllModel::Kind::Member) {
+        const bool folded = ResultModel->isFolded(n);
+        if (folded) ResultModel->setFolded(n, false);
+        const int first = ResultModel->rowOf(place.member, 0);
+        line = first >= 0 ? ResultModel->lineOf(first) : -1;
+        if (folded) ResultModel->setFolded(n, true);
+    }
+    const std::int64_t file = ResultModel->fileOf(n);
     const tarnwick::TextLines& files = FilesForm->FileList->lines();
-    if (row->file < 0 || static_cast<std::size_t>(row->file) >= files.size()) return;
-    const std::int64_t line = row->kind == FindAllRow::Kind::Match ? row->line : -1;
-    TViewFileForm* before = ViewFileForm;
-    OpenFilesLine(files[static_cast<std::size_t>(row->file)]);
-    TViewFileForm* view = ViewFileForm;
-    if (view == before || !view || !view->isVisible()) return;
-    if (line >= 0 && line < view->FileLines->count())
-        view->FileLines->selectAndBringToTop(static_cast<int>(line));
+    if (file < 0 || static_cast<std::size_t>(file) >= files.size()) return;
+    ShowFindAllResult(files[static_cast<std::size_t>(file)], line, *pattern_);
+}
+
+void TFindAllForm::StepResult(int direction) {
+    const std::int64_t members = ResultModel->memberCount();
+    if (members == 0) return;
+    const FindAllModel::Place at = ResultModel->place(Results->currentIndex().row());
+    // The (member, line) to go to, as if every member were unfolded.
+    std::int64_t member = at.member;
+    std::int64_t match = at.match;
+    if (member < 0) {
+        member = direction > 0 ? -1 : members;
+        match = 0;
+    }
+    auto advance = [&] {
+        if (direction > 0) {
+            if (member >= 0 && match + 1 < ResultModel->keptMatches(member)) {
+                ++match;
+                return;
+            }
+            member = (member + 1) % members;
+            match = 0;
+        } else {
+            if (member < members && match > 0) {
+                match = std::min(match, ResultModel->keptMatches(member)) - 1;
+                return;
+            }
+            member = (member - 1 + members) % members;
+            match = ResultModel->keptMatches(member) - 1;
+        }
+    };
+    advance();
+    // Members without kept lines are stepped over.
+    for (std::int64_t tries = 0; ResultModel->keptMatches(member) == 0 && tries < members; ++tries)
+        advance();
+    if (ResultModel->keptMatches(member) == 0) return;
+    const int head = ResultModel->rowOf(member);
+    if (ResultModel->isFolded(head)) ResultModel->setFolded(head, false);
+    const int row = ResultModel->rowOf(member, match);
+    const QModelIndex index = ResultModel->index(row);
+    Results->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    Results->scrollTo(index);
+    OpenResult(row);
+}
+
+void TFindAllForm::CopySelected() {
+    QItemSelection selection = Results->selectionModel()->selection();
+    if (selection.isEmpty() && Results->currentIndex().isValid())
+        selection.select(Results->currentIndex(), Results->currentIndex());
+    if (selection.isEmpty()) return;
+    QApplication::clipboard()->setMimeData(ResultModel->copyOf(selection));
+}
+
+void TFindAllForm::CopyAll() {
+    if (ResultModel->rowCount() == 0) return;
+    QApplication::clipboard()->setMimeData(ResultModel->copyOfAll());
+}
+
+std::int64_t TFindAllForm::ContextRow() const {
+    return contextRow_ >= 0 ? contextRow_ : Results->currentIndex().row();
+}
+
+void TFindAllForm::CopyPath() {
+    const std::int64_t file = ResultModel->fileOf(static_cast<int>(ContextRow()));
+    const tarnwick::TextLines& files = FilesForm->FileList->lines();
+    if (file < 0 || static_cast<std::size_t>(file) >= files.size()) return;
+    tarnwick::IndexLocation where = ProgramIndex;
+    where.ResolveMemberPath(files[static_cast<std::size_t>(file)]);
+    QApplication::clipboard()->setText(DisplayText(where.IndexPath));
 }
 
 void TFindAllForm::closeEvent(QCloseEvent* event) {
@@ -401,11 +647,27 @@ void TFindAllForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFindAllForm::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Results->hasFocus()) {
-        OpenResult(Results->currentIndex().row());
-        return;
+bool TFindAllForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FindText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier &&
+            ResultModel->rowCount() > 0) {
+            // Down from the text goes into the results, at the first row when none is current.
+            if (!Results->currentIndex().isValid()) Results->setCurrentIndex(ResultModel->index(0));
+            Results->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFindAllForm::changeEvent(QEvent* event) {
+    // Back in the window after choosing another section or group: the entries say so.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) NameScopes();
+    QWidget::changeEvent(event);
+}
+
+void TFindAllForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -413,8 +675,9 @@ void TFindAllForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void OpenFindAll() {
-    if (!FindAllForm) FindAllForm = new TFindAllForm(MainForm);
+void OpenFindAll(QWidget* owner) {
+    if (!FindAllForm) FindAllForm = new TFindAllForm(owner);
+    FindAllForm->NameScopes();
     FindAllForm->show();
     FindAllForm->raise();
     FindAllForm->activateWindow();
@@ -422,13 +685,26 @@ void OpenFindAll() {
     FindAllForm->FindText->selectAll();
 }
 
+void NextFindAllResult() {
+    if (FindAllForm) FindAllForm->StepResult(+1);
+}
+
+void PreviousFindAllResult() {
+    if (FindAllForm) FindAllForm->StepResult(-1);
+}
+
+std::uint64_t FindAllStopsAsked() {
+    return StopsAsked.load();
+}
+
 void StopFindAll() {
-    if (FindAllForm) FindAllForm->Stop();
+    if (FindAllForm) FindAllForm->StopAndWait();
 }
 
 void FindAllIndexChanged() {
     if (!FindAllForm) return;
-    FindAllForm->Stop();
+    FindAllForm->StopAndWait();
     FindAllForm->ResultModel->clear();
     FindAllForm->Summary->clear();
+    FindAllForm->NameScopes();
 }

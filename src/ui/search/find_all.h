@@ -4,78 +4,51 @@
 // by member in Files order, arriving while the search runs. The pass runs off the UI thread on
 // the ordered engine; it never touches Find text's or Locate's state and opens no boxes.
 
-#include <QAbstractListModel>
-#include <QStyledItemDelegate>
+#include <QListView>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "core/catalogue/member_path.h"
 #include "core/search/search_pattern.h"
+#include "ui/search/find_all_model.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QMenu;
 class QPushButton;
 class QTimer;
 
-namespace tarnwick {
-class OrderedPass;
-}
-
-// One row of the results: a member's Files line with its number of matches, a matching line,
-// or (at the end) a member that could not be read.
-struct FindAllRow {
-    enum class Kind : std::uint8_t { Member, Match, Unreadable };
-    Kind kind = Kind::Member;
-    std::int64_t file = 0;   // the Files line
-    std::int64_t line = 0;   // Match: the line number, from 0
-    std::int64_t count = 0;  // Member: its matches
-    std::string text;        // Match: the line's bytes; Unreadable: the reason
-    int markStart = -1;      // Match: the match in `text`, in bytes
-    int markLength = 0;
-};
-
-// The rows, kept without a widget each; the view paints only those on screen.
-class FindAllModel : public QAbstractListModel {
+// The results list: Left and Right fold and unfold a member (Left on a line goes to its
+// member), a click on a member's arrow folds it, Enter opens, Escape goes back to the text.
+class FindAllResultsView : public QListView {
     Q_OBJECT
 public:
-    static constexpr int kMarkRole = Qt::UserRole + 1;  // QPoint(start, length) in characters
+    explicit FindAllResultsView(QWidget* parent = nullptr);
+    FindAllModel* results() const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    void clear();
-    void append(std::vector<FindAllRow> rows);
-    const FindAllRow& row(int n) const { return rows_[static_cast<std::size_t>(n)]; }
+signals:
+    void openRequested(int row);
+    void escapePressed();
+    void copyRequested();
 
-private:
-    std::vector<FindAllRow> rows_;
-};
-
-// Paints a match row with its match marked.
-class FindAllDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 class TFindAllForm : public QWidget {
     Q_OBJECT
 public:
-    // Matching lines kept in the list; the count goes on past it.
+    // Matching lines kept as rows; the counts go on past it.
     static constexpr std::int64_t kMostMatchesKept = 1000000;
     // How often arrived results are shown while the pass runs.
-    static constexpr std::chrono::milliseconds kShowEvery{50};
+    static constexpr std::chrono::milliseconds kShowEvery{40};
 
     explicit TFindAllForm(QWidget* parent = nullptr);
     ~TFindAllForm() override;
@@ -83,22 +56,45 @@ public:
     QLineEdit* FindText;
     QCheckBox* MatchCase;
     QCheckBox* WholeWord;
-    QComboBox* Scope;  // whole index, the selected section, the selected group
+    QHBoxLayout* OptionsRow;  // the search's options, side by side
+    QComboBox* Scope;         // whole index, the selected section, the selected group
     QPushButton* FindButton;
     QPushButton* StopButton;
     QLabel* Summary;
-    QListView* Results;
+    FindAllResultsView* Results;
     FindAllModel* ResultModel;
+    QMenu* ResultsMenu;
+    QAction* CopyAction;
+    QAction* CopyAllAction;
+    QAction* CopyPathAction;
+    QAction* FoldAllAction;
+    QAction* UnfoldAllAction;
 
-    bool running() const { return pass_ != nullptr; }
-    // Set once a stop of the running pass has been asked for (Stop, a new Find, a load).
-    bool stopping() const { return stopping_; }
+    bool running() const { return run_ != nullptr; }
+    // Passes that were told to stop and have not ended yet (they are joined once they have).
+    std::size_t stoppingPasses() const { return retired_.size(); }
     // Starts a pass with what the window holds (stopping one that runs).
     void Find();
-    // Ends the pass; what has arrived stays.
+    // Ends the pass at once for the window; what has arrived stays. The pass's threads end
+    // by themselves shortly after and are joined then, never waited for here.
     void Stop();
-    // Opens the member of result row n and selects its line.
+    // Stops, and waits for every pass of the window to end: before the Files list changes.
+    void StopAndWait();
+    // Shows the result of row n in a view window of its member (a member row: its first
+    // match), marked, and selects the row.
     void OpenResult(int row);
+    // The next (+1) or previous (-1) matching line after the current row, wrapping round:
+    // selected, and opened.
+    void StepResult(int direction);
+    // Puts the selected rows on the clipboard as grep lines.
+    void CopySelected();
+    void CopyAll();
+    void CopyPath();
+    // The scope entries name what they cover ("Group: Sorting").
+    void NameScopes();
+
+    // One pass and what its thread shares with the window.
+    struct Run;
 
 signals:
     void finished();  // a pass ended, by itself or by Stop
@@ -106,44 +102,42 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowArrived();
-    void Finish();
-    QString SummaryText(bool done) const;
+    void Finish(bool stopped);
+    void ReapStopped(bool wait);
+    void UpdateSummary();
+    QString SummaryText() const;
+    std::int64_t ContextRow() const;
 
-    // Shared with the pass's thread.
-    struct Pending {
-        std::mutex mutex;
-        std::vector<FindAllRow> rows;
-        std::vector<FindAllRow> unreadable;
-        std::atomic<std::int64_t> searched{0};
-        std::atomic<std::int64_t> matches{0};
-        std::atomic<std::int64_t> members{0};  // with a match
-        std::atomic<bool> done{false};
-        std::int64_t kept = 0;  // the pass's thread only
-    };
-
-    tarnwick::SearchPattern pattern_;
-    tarnwick::IndexLocation index_;  // a copy: Find text writes member names into the program's
-    std::unique_ptr<tarnwick::OrderedPass> pass_;
-    std::unique_ptr<Pending> pending_;
-    std::thread thread_;
+    std::unique_ptr<Run> run_;
+    std::vector<std::unique_ptr<Run>> retired_;
+    std::unique_ptr<tarnwick::SearchPattern> pattern_;  // the last pass's, for the marks
     QTimer* showTimer_;
     std::int64_t total_ = 0;
-    std::vector<FindAllRow> unreadable_;
+    std::int64_t searched_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::duration took_{};
-    bool stopped_ = false;
-    std::atomic<bool> stopping_{false};
+    enum class State { Idle, Running, Done, Stopped, Refused } state_ = State::Idle;
+    QString refusal_;  // why the last Find searched nothing
+    int contextRow_ = -1;
 };
 
 extern TFindAllForm* FindAllForm;
 
-// Tools > Find all: shows the window (made on first use).
-void OpenFindAll();
-// Stops a running pass (the program's end).
+// Tools > Find all: shows the window (made on first use, owned by `owner`).
+void OpenFindAll(QWidget* owner);
+// Next and previous result from any window: the last Find all's results, stepped through.
+void NextFindAllResult();
+void PreviousFindAllResult();
+// The program's end: stops a running pass and waits for it before the forms go.
 void StopFindAll();
+// How many times a running pass has been told to stop in this process (read by any thread): a
+// test's read hook holds a member until its pass is stopped.
+std::uint64_t FindAllStopsAsked();
 // An index load stops a running pass first, as it reads the Files list, and clears the
 // results, which name lines of the old one.
 void FindAllIndexChanged();

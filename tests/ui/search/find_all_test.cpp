@@ -1,11 +1,16 @@
 // Find all in the running program: every matching line of the collection in one window,
-// grouped by member in Files order, while the pass runs off the UI thread.
+// grouped by member in Files order, while the pass runs off the UI thread; the results opened,
+// stepped through, folded and copied as a user of an editor's search results expects.
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <atomic>
 #include <thread>
@@ -15,6 +20,7 @@
 #include "ui/common/line_list_view.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/load_index.h"
+#include "ui/mainwin/startup.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
@@ -23,7 +29,7 @@
 
 namespace {
 
-using Kind = FindAllRow::Kind;
+using Kind = FindAllModel::Kind;
 
 // HASH.C: two matches in one line (one row), a match on its last line, and a length no other
 // member has, by which the read hook knows it.
@@ -44,8 +50,9 @@ protected:
         QDir().mkdir(collection_.file(QStringLiteral("BSEARCH.C")));
     }
     void TearDown() override {
-        tarnwick::SetWholeFileReadHookForTesting({});
+        release = true;
         SearchTest::TearDown();
+        tarnwick::SetWholeFileReadHookForTesting({});
     }
 
     void Start() {
@@ -63,41 +70,47 @@ protected:
     void WaitDone() {
         ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->running(); }));
     }
+    void Found(const QString& text) {
+        Search(text);
+        WaitDone();
+    }
 
-    // The rows as "M name count", "  line: text", "! reason".
+    // The rows as grep would print them, a member's row as "M NAME", a problem as its text.
     QStringList Rows() const {
         QStringList rows;
-        for (int n = 0; n < form->ResultModel->rowCount(); ++n) {
-            const FindAllRow& row = form->ResultModel->row(n);
-            switch (row.kind) {
-                case Kind::Member:
-                    rows << QStringLiteral("M %1 %2")
-                                .arg(QString::fromStdString(row.text).mid(2, 12).trimmed())
-                                .arg(row.count);
-                    break;
-                case Kind::Match:
-                    rows << QStringLiteral("  %1: %2")
-                                .arg(row.line + 1)
-                                .arg(QString::fromStdString(row.text).trimmed());
-                    break;
-                case Kind::Unreadable:
-                    rows << QStringLiteral("! ") + QString::fromStdString(row.text);
-                    break;
-            }
-        }
+        FindAllModel* model = form->ResultModel;
+        for (int n = 0; n < model->rowCount(); ++n)
+            rows << (model->kind(n) == Kind::Member ? QStringLiteral("M ") : QString()) +
+                        model->grepLine(n);
         return rows;
     }
     QString Unreadable() const {
-        return QStringLiteral("! Cannot read file \"%1\": it is a directory")
+        return QStringLiteral("Cannot read file \"%1\": it is a directory")
             .arg(collection_.file(QStringLiteral("BSEARCH.C")));
     }
+    QStringList AllNeedles() const {
+        return {"M QSORT.C",
+                "QSORT.C:2:static int needle;",
+                "QSORT.C:4:int main(void) { return needle; }",
+                "M HEAP.C",
+                "HEAP.C:1:int needle_count;",
+                "M HASH.C",
+                "HASH.C:2:needle needle",
+                "HASH.C:3:/* needle */",
+                "HASH.C:5:end needle",
+                Unreadable()};
+    }
+    int RowOfLine(const QString& grepLine) const {
+        return static_cast<int>(Rows().indexOf(grepLine));
+    }
 
-    // Holds the read of HASH.C until the test lets it go or the window stops its pass.
+    // Holds the read of HASH.C until the test lets it go or a pass is told to stop.
     void HoldHashRead() {
-        tarnwick::SetWholeFileReadHookForTesting([this](std::size_t size) {
+        const std::uint64_t stops = FindAllStopsAsked();
+        tarnwick::SetWholeFileReadHookForTesting([this, stops](std::size_t size) {
             if (size != kHashSize) return;
             held = true;
-            while (!release && !(FindAllForm && FindAllForm->stopping())) std::this_thread::yield();
+            while (!release && FindAllStopsAsked() == stops) std::this_thread::yield();
         });
     }
 
@@ -110,21 +123,15 @@ TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLa
     Start();
     const std::int32_t findFile = MainForm->FindFileIndex;
     const std::int64_t findLine = MainForm->FindLineIndex;
-    Search(QStringLiteral("needle"));
-    WaitDone();
-    EXPECT_EQ(Rows(), (QStringList{"M QSORT.C 2", "  2: static int needle;",
-                                   "  4: int main(void) { return needle; }", "M HEAP.C 1",
-                                   "  1: int needle_count;", "M HASH.C 3", "  2: needle needle",
-                                   "  3: /* needle */", "  5: end needle", Unreadable()}));
+    Found(QStringLiteral("needle"));
+    EXPECT_EQ(Rows(), AllNeedles());
+    // "matches" counts occurrences, "lines" matching lines.
     EXPECT_TRUE(form->Summary->text().startsWith(
-        QStringLiteral("Searched 6 of 6 members, 6 matches in 3 members")))
+        QStringLiteral("7 matches on 6 lines in 3 members; 1 cannot be read (searched 6 of 6 "
+                       "members in ")))
         << qPrintable(form->Summary->text());
-    EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("1 unreadable")));
-    // The match is marked where it stands in the shown line.
-    const QModelIndex hashLine = form->ResultModel->index(6);
-    const QString shown = hashLine.data().toString();
-    const QPoint mark = hashLine.data(FindAllModel::kMarkRole).toPoint();
-    EXPECT_EQ(shown.mid(mark.x(), mark.y()), QStringLiteral("needle"));
+    EXPECT_TRUE(form->ResultModel->index(5).data().toString().endsWith(
+        QStringLiteral("(4 matches on 3 lines)")));
     // Find text's state and windows are untouched, and no box was shown.
     EXPECT_EQ(MainForm->FindFileIndex, findFile);
     EXPECT_EQ(MainForm->FindLineIndex, findLine);
@@ -133,34 +140,92 @@ TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLa
 
     // Match case and whole word, as in Find text.
     form->MatchCase->setChecked(true);
-    Search(QStringLiteral("Needle"));
-    WaitDone();
+    Found(QStringLiteral("Needle"));
     EXPECT_EQ(Rows(), (QStringList{Unreadable()}));
     form->MatchCase->setChecked(false);
     form->WholeWord->setChecked(true);
-    Search(QStringLiteral("need"));
-    WaitDone();
+    Found(QStringLiteral("need"));
     EXPECT_EQ(Rows(), (QStringList{Unreadable()}));
 }
 
-TEST_F(FindAll, searchesTheSelectedSectionOrTheSelectedGroupOnly) {
+TEST_F(FindAll, rowsShowLineNumbersFromOneInTheirTextAsPainted) {
     Start();
-    SectionsForm->SectionList->setItemIndex(1);  // Sorting: QSORT.C to LIST.C
-    Search(QStringLiteral("needle"), 1);
-    WaitDone();
-    EXPECT_EQ(Rows(), (QStringList{"M QSORT.C 2", "  2: static int needle;",
-                                   "  4: int main(void) { return needle; }", "M HEAP.C 1",
-                                   "  1: int needle_count;"}));
-    EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Searched 4 of 4 members")));
-
-    GroupsForm->GroupList->setItemIndex(3);  // Tables: BSEARCH.C and HASH.C
-    Search(QStringLiteral("needle"), 2);
-    WaitDone();
-    EXPECT_EQ(Rows(), (QStringList{"M HASH.C 3", "  2: needle needle", "  3: /* needle */",
-                                   "  5: end needle", Unreadable()}));
+    Found(QStringLiteral("needle"));
+    const QModelIndex heap = form->ResultModel->index(RowOfLine("HEAP.C:1:int needle_count;"));
+    EXPECT_EQ(heap.data().toString(), QStringLiteral("       1: int needle_count;"));
+    QStyleOptionViewItem option;
+    option.rect = form->Results->visualRect(heap);
+    EXPECT_TRUE(FindAllDelegate::paintedText(option, heap)
+                    .text.startsWith(QStringLiteral("       1: int needle")));
 }
 
-TEST_F(FindAll, stopEndsThePassAndKeepsWhatArrived) {
+TEST_F(FindAll, missingAndUnreadableMembersAreCountedAndListedAfterTheResultsWithTheirReason) {
+    ASSERT_TRUE(QFile::remove(collection_.file(QStringLiteral("HEAP.C"))));
+    Start();
+    Found(QStringLiteral("needle"));
+    const QString missing = QStringLiteral("Missing file \"%1\": listed in the index, not on disk")
+                                .arg(collection_.file(QStringLiteral("HEAP.C")));
+    // In Files order among themselves, after every result.
+    EXPECT_EQ(Rows().mid(Rows().size() - 2), (QStringList{missing, Unreadable()}));
+    EXPECT_EQ(form->ResultModel->kind(form->ResultModel->rowCount() - 2), Kind::Missing);
+    EXPECT_EQ(form->ResultModel->kind(form->ResultModel->rowCount() - 1), Kind::Unreadable);
+    EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral(
+        "6 matches on 5 lines in 2 members; 1 listed member missing; 1 cannot be read")))
+        << qPrintable(form->Summary->text());
+    // A missing or unreadable member's row opens nothing.
+    form->OpenResult(form->ResultModel->rowCount() - 1);
+    EXPECT_EQ(ViewFileForm, nullptr);
+    EXPECT_TRUE(boxes->answered().isEmpty());
+}
+
+TEST_F(FindAll, anEmptyTextIsNotSearchedAndNoIndexIsSaidSo) {
+    Start();
+    EXPECT_FALSE(form->FindButton->isEnabled());
+    form->FindText->setText(QStringLiteral("x"));
+    EXPECT_TRUE(form->FindButton->isEnabled());
+    form->FindText->clear();
+    form->Find();  // Enter in the empty field
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(form->Summary->text(), QStringLiteral("Nothing to find: type the text to look for."));
+}
+
+TEST_F(FindAll, withoutAnIndexTheWindowSaysSoInsteadOfSearchingNothing) {
+    // The forms made, and no index loaded yet in this process.
+    ProgramIndex = {};
+    CreateFormsIn(collection_.path());
+    OpenFindAll(MainForm);
+    form = FindAllForm;
+    form->FindText->setText(QStringLiteral("needle"));
+    form->Find();
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(form->Summary->text(), QStringLiteral("No index is loaded: nothing to search."));
+}
+
+TEST_F(FindAll, searchesTheSelectedSectionOrTheSelectedGroupAndNamesThem) {
+    Start();
+    SectionsForm->SectionList->setItemIndex(1);  // Sorting: QSORT.C to LIST.C
+    form->NameScopes();
+    EXPECT_EQ(form->Scope->itemText(1), QStringLiteral("Section: Sorting"));
+    Search(QStringLiteral("needle"), 1);
+    WaitDone();
+    EXPECT_EQ(Rows(), AllNeedles().mid(0, 5));
+    EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 4 of 4 members in ")));
+
+    GroupsForm->GroupList->setItemIndex(3);  // Tables: BSEARCH.C and HASH.C
+    form->NameScopes();
+    EXPECT_EQ(form->Scope->itemText(2), QStringLiteral("Group: Tables"));
+    Search(QStringLiteral("needle"), 2);
+    WaitDone();
+    EXPECT_EQ(Rows(), AllNeedles().mid(5));
+
+    GroupsForm->GroupList->setItemIndex(-1);
+    form->NameScopes();
+    EXPECT_EQ(form->Scope->itemText(2), QStringLiteral("Group: none selected"));
+    Search(QStringLiteral("needle"), 2);
+    EXPECT_EQ(form->Summary->text(), QStringLiteral("No group is selected: nothing to search."));
+}
+
+TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     Start();
     HoldHashRead();
     Search(QStringLiteral("needle"));
@@ -173,17 +238,16 @@ TEST_F(FindAll, stopEndsThePassAndKeepsWhatArrived) {
     EXPECT_FALSE(form->running());
     EXPECT_FALSE(form->StopButton->isEnabled());
     // BSEARCH.C came before the held member: it is listed, at the end.
-    EXPECT_EQ(Rows(), (QStringList{"M QSORT.C 2", "  2: static int needle;",
-                                   "  4: int main(void) { return needle; }", "M HEAP.C 1",
-                                   "  1: int needle_count;", Unreadable()}));
-    EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Stopped: searched ")))
+    EXPECT_EQ(Rows(), AllNeedles().mid(0, 5) + QStringList{Unreadable()});
+    EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Stopped after ")))
         << qPrintable(form->Summary->text());
+    // The stopped pass's thread ends by itself and is joined then.
+    EXPECT_TRUE(tarnwick_test::WaitFor([&] { return form->stoppingPasses() == 0; }));
 
     // The next Find runs the whole pass again.
     release = true;
-    Search(QStringLiteral("needle"));
-    WaitDone();
-    EXPECT_EQ(Rows().size(), 10);
+    Found(QStringLiteral("needle"));
+    EXPECT_EQ(Rows(), AllNeedles());
 }
 
 TEST_F(FindAll, loadingAnIndexStopsThePassAndClearsItsResults) {
@@ -194,34 +258,290 @@ TEST_F(FindAll, loadingAnIndexStopsThePassAndClearsItsResults) {
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
     ASSERT_EQ(LoadIndex(collection_.file(QStringLiteral("other.ndx")).toStdString()), 1);
     EXPECT_FALSE(form->running());
+    EXPECT_EQ(form->stoppingPasses(), 0u);
     EXPECT_EQ(form->ResultModel->rowCount(), 0);
     EXPECT_TRUE(boxes->answered().isEmpty());
 }
 
-TEST_F(FindAll, aMatchOpensItsMemberWithItsLineSelectedAndAMemberLineAtItsFirstMatch) {
+TEST_F(FindAll, destroyingTheFormsWhileAPassRunsStopsItFirstAndForgetsTheWindow) {
     Start();
+    HoldHashRead();
     Search(QStringLiteral("needle"));
-    WaitDone();
-    form->OpenResult(2);  // QSORT.C line 4
-    ASSERT_NE(ViewFileForm, nullptr);
-    TViewFileForm* first = ViewFileForm;
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("QSORT.C"));
-    EXPECT_EQ(first->FileLines->itemIndex(), 3);
-    EXPECT_EQ(MainForm->ViewSlots[0], first);
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
+    // No close event first: the pass must be gone before the Files list is.
+    DestroyForms();
+    EXPECT_EQ(FindAllForm, nullptr);
+    // A second start in the same process makes a window of its own.
+    StartOnCollection();
+    MainForm->FindAll1->trigger();
+    ASSERT_NE(FindAllForm, nullptr);
+    form = FindAllForm;
+    Found(QStringLiteral("needle"));
+    EXPECT_EQ(Rows(), AllNeedles());
+}
 
-    form->OpenResult(5);  // the HASH.C line: its first match, line 2
-    ASSERT_NE(ViewFileForm, first);
+TEST_F(FindAll, aResultOpensInTheMembersOpenWindowMarkedAndInSight) {
+    Start();
+    Found(QStringLiteral("needle"));
+    form->OpenResult(RowOfLine("QSORT.C:4:int main(void) { return needle; }"));
+    ASSERT_NE(ViewFileForm, nullptr);
+    TViewFileForm* qsort = ViewFileForm;
+    EXPECT_EQ(qsort->windowTitle(), QStringLiteral("QSORT.C"));
+    EXPECT_EQ(qsort->FileLines->itemIndex(), 3);
+    EXPECT_EQ(qsort->FileLines->matchLine(), 3);
+    EXPECT_EQ(qsort->FileLines->matchColumn(), 24);
+    EXPECT_EQ(MainForm->ViewSlots[0], qsort);
+
+    // The other result of the same member: the same window, moved to it, no second slot.
+    form->OpenResult(RowOfLine("QSORT.C:2:static int needle;"));
+    EXPECT_EQ(ViewFileForm, qsort);
+    EXPECT_EQ(qsort->FileLines->itemIndex(), 1);
+    EXPECT_EQ(qsort->FileLines->matchLine(), 1);
+    EXPECT_EQ(qsort->FileLines->matchColumn(), 11);
+    EXPECT_EQ(MainForm->ViewSlots[1], nullptr);
+
+    // A member's row opens at its first match, in a window of its own.
+    form->OpenResult(RowOfLine("M HASH.C"));
+    ASSERT_NE(ViewFileForm, qsort);
     EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("HASH.C"));
     EXPECT_EQ(ViewFileForm->FileLines->itemIndex(), 1);
     EXPECT_EQ(MainForm->ViewSlots[1], ViewFileForm);
     EXPECT_EQ(MainForm->FindView, nullptr);
+
+    // A window closed by hand is not reused: the result opens a new one, with a slot.
+    qsort->close();
+    form->OpenResult(RowOfLine("QSORT.C:2:static int needle;"));
+    EXPECT_NE(ViewFileForm, qsort);
+    EXPECT_EQ(ViewFileForm->FileLines->itemIndex(), 1);
+    EXPECT_EQ(MainForm->ViewSlots[0], ViewFileForm);
+}
+
+TEST_F(FindAll, everyOccurrenceOfARowIsMarkedAndASelectedRowKeepsItsMarksReadable) {
+    Start();
+    Found(QStringLiteral("needle"));
+    const QModelIndex twice = form->ResultModel->index(RowOfLine("HASH.C:2:needle needle"));
+    const QString shown = twice.data().toString();
+    const QVariantList marks = twice.data(FindAllModel::kMarksRole).toList();
+    ASSERT_EQ(marks.size(), 2);
+    for (const QVariant& mark : marks)
+        EXPECT_EQ(shown.mid(mark.toPoint().x(), mark.toPoint().y()), QStringLiteral("needle"));
+    EXPECT_NE(marks[0].toPoint().x(), marks[1].toPoint().x());
+
+    // Painted selected: the mark stands on the window's base colour, not the selection's.
+    QStyleOptionViewItem option;
+    option.initFrom(form->Results);
+    option.rect = QRect(0, 0, 600, 20);
+    option.state |= QStyle::State_Selected | QStyle::State_Active;
+    option.widget = form->Results;
+    QImage image(600, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        form->Results->itemDelegate()->paint(&painter, option, twice);
+    }
+    const FindAllModel::Shown painted = FindAllDelegate::paintedText(option, twice);
+    const QFont font = twice.data(Qt::FontRole).value<QFont>();
+    const QFontMetrics metrics(font);
+    const int left = 2 + FindAllDelegate::arrowWidth(font);
+    const int inMark =
+        left + metrics.horizontalAdvance(painted.text.left(painted.marks[1].x())) + 1;
+    const int beforeMark = left + metrics.horizontalAdvance(painted.text.left(4)) + 1;
+    EXPECT_EQ(QColor(image.pixel(inMark, 1)),
+              option.palette.color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(QColor(image.pixel(beforeMark, 1)),
+              option.palette.color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(FindAll, aLongLineShowsABoundedExcerptWithTheMatchInSightAndCutWithEllipses) {
+    // A 70 KB line with the match at its end, and one with the match in its middle.
+    QByteArray end = QByteArray(70000, 'w') + " needle";
+    QByteArray middle = QByteArray(40000, 'a') + " needle " + QByteArray(40000, 'b');
+    collection_.write(QStringLiteral("HEAP.C"), end + "\n" + middle + "\n");
+    Start();
+    Found(QStringLiteral("needle"));
+    form->resize(720, 480);
+    for (int n : {RowOfLine("M HEAP.C") + 1, RowOfLine("M HEAP.C") + 2}) {
+        const QModelIndex index = form->ResultModel->index(n);
+        QStyleOptionViewItem option;
+        option.rect = form->Results->visualRect(index);
+        ASSERT_GT(option.rect.width(), 100);
+        const FindAllModel::Shown painted = FindAllDelegate::paintedText(option, index);
+        ASSERT_EQ(painted.marks.size(), 1);
+        const QPoint mark = painted.marks[0];
+        EXPECT_EQ(painted.text.mid(mark.x(), mark.y()), QStringLiteral("needle"));
+        // Within what the row's width shows, and no more decoded than about that.
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        const QFontMetrics metrics(font);
+        EXPECT_LE(FindAllDelegate::arrowWidth(font) +
+                      metrics.horizontalAdvance(painted.text.left(mark.x() + mark.y())),
+                  option.rect.width());
+        EXPECT_LT(painted.text.size(), 400);
+        EXPECT_EQ(painted.text.mid(10, 1), QStringLiteral("\u2026")) << qPrintable(painted.text);
+        // The row's own text and tip are bounded too.
+        EXPECT_LT(index.data().toString().size(), 1100);
+        EXPECT_LT(index.data(Qt::ToolTipRole).toString().size(), 1100);
+        EXPECT_TRUE(index.data(Qt::ToolTipRole).toString().contains(QStringLiteral("needle")));
+    }
+    const QString middleRow = form->ResultModel->index(RowOfLine("M HEAP.C") + 2).data().toString();
+    EXPECT_TRUE(middleRow.endsWith(QStringLiteral("bbb\u2026")));
+    // A short line is shown whole, uncut.
+    EXPECT_EQ(form->ResultModel->index(RowOfLine("HASH.C:3:/* needle */")).data().toString(),
+              QStringLiteral("       3: /* needle */"));
+}
+
+TEST_F(FindAll, nextAndPreviousResultStepThroughTheResultsFromAnyWindow) {
+    Start();
+    EXPECT_EQ(MainForm->NextResult1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    EXPECT_EQ(MainForm->PreviousResult1->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    EXPECT_TRUE(MainForm->Tools1->actions().contains(MainForm->NextResult1));
+    Found(QStringLiteral("needle"));
+    auto current = [&] { return form->ResultModel->grepLine(form->Results->currentIndex().row()); };
+
+    MainForm->NextResult1->trigger();  // from nothing selected: the first result
+    EXPECT_EQ(current(), QStringLiteral("QSORT.C:2:static int needle;"));
+    ASSERT_NE(ViewFileForm, nullptr);
+    TViewFileForm* qsort = ViewFileForm;
+    EXPECT_EQ(qsort->FileLines->matchLine(), 1);
+    MainForm->NextResult1->trigger();
+    EXPECT_EQ(current(), QStringLiteral("QSORT.C:4:int main(void) { return needle; }"));
+    EXPECT_EQ(qsort->FileLines->matchLine(), 3);
+    // Over the member rows, into a folded member (unfolded for it).
+    form->ResultModel->setFolded(RowOfLine("M HEAP.C"), true);
+    MainForm->NextResult1->trigger();
+    EXPECT_EQ(current(), QStringLiteral("HEAP.C:1:int needle_count;"));
+    EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("HEAP.C"));
+    MainForm->PreviousResult1->trigger();
+    EXPECT_EQ(current(), QStringLiteral("QSORT.C:4:int main(void) { return needle; }"));
+    EXPECT_EQ(qsort->FileLines->matchLine(), 3);
+    EXPECT_TRUE(qsort->isVisible());
+    // Round from the first to the last.
+    MainForm->PreviousResult1->trigger();
+    MainForm->PreviousResult1->trigger();
+    EXPECT_EQ(current(), QStringLiteral("HASH.C:5:end needle"));
+    MainForm->NextResult1->trigger();
+    EXPECT_EQ(current(), QStringLiteral("QSORT.C:2:static int needle;"));
+    // Two windows for two members, one slot each.
+    EXPECT_EQ(MainForm->ViewSlots[3], nullptr);
+    EXPECT_NE(MainForm->ViewSlots[2], nullptr);
+}
+
+TEST_F(FindAll, downGoesFromTheTextIntoTheResultsAndEscapeBackBeforeItCloses) {
+    Start();
+    Found(QStringLiteral("needle"));
+    form->activateWindow();
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return form->isActiveWindow(); }));
+    form->FindText->setFocus();
+    QTest::keyClick(form->FindText, Qt::Key_Down);
+    EXPECT_TRUE(form->Results->hasFocus());
+    EXPECT_EQ(form->Results->currentIndex().row(), 0);
+    QTest::keyClick(form->Results, Qt::Key_Down);
+    QTest::keyClick(form->Results, Qt::Key_Return);
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewFileForm->FileLines->matchLine(), 1);
+    form->activateWindow();
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return form->isActiveWindow(); }));
+    form->Results->setFocus();
+    QTest::keyClick(form->Results, Qt::Key_Escape);
+    EXPECT_TRUE(form->FindText->hasFocus());
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClick(form->FindText, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FindAll, ctrlACtrlCAndTheContextMenuCopyGrepLines) {
+    Start();
+    Found(QStringLiteral("needle"));
+    form->Results->setFocus();
+    QTest::keyClick(form->Results, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form->Results, Qt::Key_C, Qt::ControlModifier);
+    const QString all =
+        AllNeedles().join(QLatin1Char('\n')).replace(QStringLiteral("M "), QString()) +
+        QLatin1Char('\n');
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
+
+    // Two rows apart: each as its grep line, in row order.
+    form->Results->clearSelection();
+    auto select = [&](int row) {
+        form->Results->selectionModel()->select(form->ResultModel->index(row),
+                                                QItemSelectionModel::Select);
+    };
+    select(RowOfLine("HEAP.C:1:int needle_count;"));
+    select(RowOfLine("M QSORT.C"));
+    form->CopyAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("QSORT.C\nHEAP.C:1:int needle_count;\n"));
+
+    // The menu's entries, and what they copy.
+    QStringList names;
+    for (QAction* action : form->ResultsMenu->actions())
+        if (!action->isSeparator()) names << action->text();
+    EXPECT_EQ(names, (QStringList{"&Copy", "Copy &all results", "Copy &path", "&Fold all",
+                                  "&Unfold all"}));
+    form->Results->clearSelection();
+    form->ResultModel->setAllFolded(true);
+    form->CopyAllAction->trigger();  // every result, folded or not
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
+    form->Results->setCurrentIndex(form->ResultModel->index(1));  // HEAP.C's row, folded
+    form->CopyPathAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), collection_.file(QStringLiteral("HEAP.C")));
+
+    // A copy made before a new search gives nothing of the new one's rows.
+    form->CopyAllAction->trigger();
+    Found(QStringLiteral("zzz-nowhere"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+}
+
+TEST_F(FindAll, aMembersResultsFoldAndUnfoldByKeyArrowAndMenuKeepingTheCounts) {
+    Start();
+    Found(QStringLiteral("needle"));
+    const int qsort = RowOfLine("M QSORT.C");
+    form->Results->setFocus();
+    form->Results->setCurrentIndex(form->ResultModel->index(qsort));
+    QTest::keyClick(form->Results, Qt::Key_Left);
+    EXPECT_EQ(Rows().mid(0, 3),
+              (QStringList{"M QSORT.C", "M HEAP.C", "HEAP.C:1:int needle_count;"}));
+    EXPECT_TRUE(
+        form->ResultModel->index(qsort).data().toString().endsWith(QStringLiteral("(2 matches)")));
+    QTest::keyClick(form->Results, Qt::Key_Right);
+    EXPECT_EQ(Rows(), AllNeedles());
+    // Right again goes to its first line, Left from a line back to its member.
+    QTest::keyClick(form->Results, Qt::Key_Right);
+    EXPECT_EQ(form->Results->currentIndex().row(), qsort + 1);
+    QTest::keyClick(form->Results, Qt::Key_Left);
+    EXPECT_EQ(form->Results->currentIndex().row(), qsort);
+
+    // A click on a member's arrow folds it; on its text it does not.
+    const QRect heap = form->Results->visualRect(form->ResultModel->index(RowOfLine("M HEAP.C")));
+    QTest::mouseClick(form->Results->viewport(), Qt::LeftButton, {}, heap.center());
+    EXPECT_EQ(Rows(), AllNeedles());
+    QTest::mouseClick(form->Results->viewport(), Qt::LeftButton, {},
+                      QPoint(heap.left() + 4, heap.center().y()));
+    EXPECT_FALSE(Rows().contains(QStringLiteral("HEAP.C:1:int needle_count;")));
+
+    form->FoldAllAction->trigger();
+    EXPECT_EQ(Rows(), (QStringList{"M QSORT.C", "M HEAP.C", "M HASH.C", Unreadable()}));
+    EXPECT_TRUE(form->ResultModel->index(2).data().toString().endsWith(
+        QStringLiteral("(4 matches on 3 lines)")));
+    form->UnfoldAllAction->trigger();
+    EXPECT_EQ(Rows(), AllNeedles());
+}
+
+TEST_F(FindAll, theWindowKeepsItsSizeWhateverTheSummarySays) {
+    Start();
+    form->resize(720, 480);
+    QApplication::processEvents();
+    const QSize size = form->size();
+    form->Summary->setText(QString(400, QLatin1Char('x')) + QStringLiteral(" end"));
+    QApplication::processEvents();
+    form->adjustSize();
+    QApplication::processEvents();
+    EXPECT_LE(form->width(), size.width());
 }
 
 TEST_F(FindAll, isATools_entryWithItsKeyAndAToolbarButtonOfItsOwn) {
     StartOnCollection();
     EXPECT_EQ(MainForm->FindAll1->text(), QStringLiteral("Find &all"));
     EXPECT_EQ(MainForm->FindAll1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    EXPECT_EQ(MainForm->Tools1->actions().last(), MainForm->FindAll1);
     QToolButton* button = MainForm->FindAllButton;
     EXPECT_EQ(button->toolTip(), QStringLiteral("Find all"));
     EXPECT_FALSE(button->icon().pixmap(22, 22).isNull());
@@ -230,6 +550,7 @@ TEST_F(FindAll, isATools_entryWithItsKeyAndAToolbarButtonOfItsOwn) {
     ASSERT_NE(FindAllForm, nullptr);
     EXPECT_TRUE(tarnwick_test::WaitFor([] { return FindAllForm->isVisible(); }));
     EXPECT_EQ(FindAllForm->FindText->maxLength(), 255);
+    EXPECT_EQ(FindAllForm->parentWidget(), MainForm);
 }
 
 }  // namespace

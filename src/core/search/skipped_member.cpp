@@ -1,0 +1,23 @@
+#include "core/search/skipped_member.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/common/path_at.h"
+
+namespace tarnwick {
+
+SkippedMember WhySkipped(const std::string& path) {
+    const PathAt at(path);
+    int error = at.error();
+    if (error == 0) error = ::faccessat(at.directory(), at.name(), F_OK, 0) == 0 ? 0 : errno;
+    if (error == ENOENT || error == ENOTDIR) return {true, std::strerror(error)};
+    // It is there: the read test failed, or a name that leaves the index directory.
+    if (error == 0 && ::faccessat(at.directory(), at.name(), R_OK, 0) != 0) error = errno;
+    return {false, error == 0 ? std::string("its name leaves the index directory")
+                              : std::string(std::strerror(error))};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,688 @@
+#include "ui/search/find_all_model.h"
+
+#include <QApplication>
+#include <QItemSelection>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+#include "core/common/windows_1252.h"
+#include "ui/common/line_list_view.h"
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+// Characters of a cut row shown before its first mark.
+constexpr int kShownBefore = 24;
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Whether `bytes` is UTF-8 as the display decodes it (checked once per line, on the pass's
+// thread, so that an excerpt decodes as the whole line would).
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        unsigned minimum = 0;
+        unsigned code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1, minimum = 0x80, code = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, minimum = 0x800, code = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, minimum = 0x10000, code = c & 0x07u;
+        } else {
+            return false;
+        }
+        for (std::size_t k = 1; k <= more; ++k) {
+            if (i + k >= n) return false;
+            const auto d = static_cast<unsigned char>(bytes[i + k]);
+            if (!IsContinuation(d)) return false;
+            code = (code << 6) | (d & 0x3Fu);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+QString Decode(std::string_view bytes, bool utf8) {
+    const auto size = static_cast<qsizetype>(bytes.size());
+    if (utf8) return QString::fromUtf8(bytes.data(), size);
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (unsigned char c : bytes)
+        *out++ = QChar(static_cast<char16_t>(tarnwick::Windows1252ToUnicode(c)));
+    return text;
+}
+
+// UTF-16 units of the first `bytes` bytes of an excerpt.
+int Units(std::string_view text, std::size_t bytes, bool utf8) {
+    if (!utf8) return static_cast<int>(bytes);
+    int units = 0;
+    for (std::size_t i = 0; i < bytes && i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!IsContinuation(c)) units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+QString Number(std::int64_t n) {
+    return QLocale(QLocale::English).toString(static_cast<qlonglong>(n));
+}
+
+QString LineNumber(std::int64_t line) {
+    return QStringLiteral("%1: ").arg(line + 1, 8);
+}
+
+}  // namespace
+
+// ---- the batch ----
+
+void FindAllBatch::beginMember(std::int64_t file, std::string_view name,
+                               std::string_view filesLine, bool continues) {
+    Member m;
+    m.file = file;
+    m.continues = continues;
+    m.name = static_cast<std::uint32_t>(text.size());
+    m.nameLength = static_cast<std::uint32_t>(name.size());
+    text.append(name);
+    m.filesLine = static_cast<std::uint32_t>(text.size());
+    m.filesLineLength = static_cast<std::uint32_t>(filesLine.size());
+    text.append(filesLine);
+    members.push_back(m);
+}
+
+std::size_t FindAllBatch::addExcerpt(std::int64_t line, std::string_view lineText,
+                                     std::size_t first) {
+    std::size_t from = 0;
+    std::size_t to = lineText.size();
+    if (to > kKeptBytes) {
+        from = first > kKeptBefore ? first - kKeptBefore : 0;
+        from = std::min(from, to - kKeptBytes);
+        to = from + kKeptBytes;
+        // Whole characters only, as far as the line is UTF-8.
+        while (from > 0 && IsContinuation(static_cast<unsigned char>(lineText[from]))) --from;
+        while (to < lineText.size() && IsContinuation(static_cast<unsigned char>(lineText[to])))
+            --to;
+    }
+    Match m;
+    m.line = line;
+    m.offset = static_cast<std::uint32_t>(text.size());
+    m.length = static_cast<std::uint32_t>(to - from);
+    m.firstMark = static_cast<std::uint32_t>(marks.size());
+    m.cutBefore = from > 0;
+    m.cutAfter = to < lineText.size();
+    m.utf8 = IsUtf8(lineText);
+    text.append(lineText.substr(from, to - from));
+    matches.push_back(m);
+    ++members.back().rows;
+    return from;
+}
+
+void FindAllBatch::append(FindAllBatch&& more) {
+    if (members.empty()) {
+        *this = std::move(more);
+        return;
+    }
+    const auto textBase = static_cast<std::uint32_t>(text.size());
+    const auto markBase = static_cast<std::uint32_t>(marks.size());
+    text += more.text;
+    for (Match& m : more.matches) {
+        m.offset += textBase;
+        m.firstMark += markBase;
+    }
+    matches.insert(matches.end(), more.matches.begin(), more.matches.end());
+    marks.insert(marks.end(), more.marks.begin(), more.marks.end());
+    auto member = more.members.begin();
+    if (member != more.members.end() && member->continues) {
+        Member& last = members.back();
+        last.occurrences += member->occurrences;
+        last.lines += member->lines;
+        last.rows += member->rows;
+        ++member;
+    }
+    for (; member != more.members.end(); ++member) {
+        Member m = *member;
+        m.name += textBase;
+        m.filesLine += textBase;
+        members.push_back(m);
+    }
+}
+
+// ---- the lazy copy ----
+
+// The text of a copy, made from the model when a program first asks for it.
+class FindAllCopy : public QMimeData {
+public:
+    struct Span {
+        std::int64_t member;
+        std::int64_t first;  // -1: the member's own row
+        std::int64_t last;
+    };
+    FindAllCopy(const FindAllModel* model, std::vector<Span> spans,
+                std::vector<std::int64_t> problems)
+        : model_(model),
+          generation_(model->generation()),
+          spans_(std::move(spans)),
+          problems_(std::move(problems)) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& mime) const override {
+        return mime == QLatin1String("text/plain");
+    }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType type) const override {
+        if (!hasFormat(mime)) return {};
+        if (!made_) {
+            made_ = true;
+            text_ = make();
+        }
+        if (type.id() == QMetaType::QByteArray) return text_.toUtf8();
+        return text_;
+    }
+
+private:
+    QString make() const {
+        if (!model_ || model_->generation() != generation_) return {};
+        const FindAllModel& m = *model_;
+        QString out;
+        for (const Span& span : spans_) {
+            const FindAllModel::Member& member = m.members_[static_cast<std::size_t>(span.member)];
+            const QString name = m.memberName(member);
+            for (std::int64_t k = span.first; k <= span.last; ++k) {
+                if (k < 0) {
+                    out += name;
+                } else {
+                    const FindAllBatch::Match& match =
+                        m.matches_[member.firstMatch + static_cast<std::size_t>(k)];
+                    out += name;
+                    out += QLatin1Char(':');
+                    out += QString::number(match.line + 1);
+                    out += QLatin1Char(':');
+                    out += m.excerptText(match, 0, match.length);
+                }
+                out += QLatin1Char('\n');
+            }
+        }
+        for (std::int64_t p : problems_) {
+            out += m.problems_[static_cast<std::size_t>(p)].text;
+            out += QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    QPointer<const FindAllModel> model_;
+    std::uint64_t generation_;
+    std::vector<Span> spans_;
+    std::vector<std::int64_t> problems_;
+    mutable bool made_ = false;
+    mutable QString text_;
+};
+
+// ---- the model ----
+
+FindAllModel::FindAllModel(QObject* parent) : QAbstractListModel(parent) {}
+FindAllModel::~FindAllModel() = default;
+
+std::int64_t FindAllModel::membersEnd() const {
+    if (members_.empty()) return 0;
+    return visibleStart_.back() + visibleRows(members_.back());
+}
+
+int FindAllModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return static_cast<int>(membersEnd() + static_cast<std::int64_t>(problems_.size()));
+}
+
+FindAllModel::Place FindAllModel::place(int row) const {
+    Place p;
+    if (row < 0) return p;
+    const std::int64_t r = row;
+    const std::int64_t end = membersEnd();
+    if (r >= end) {
+        const auto n = static_cast<std::size_t>(r - end);
+        if (n < problems_.size()) {
+            p.kind = problems_[n].kind;
+            p.member = -1;
+            p.match = static_cast<std::int64_t>(n);
+        }
+        return p;
+    }
+    const auto it = std::upper_bound(visibleStart_.begin(), visibleStart_.end(), r) - 1;
+    p.member = it - visibleStart_.begin();
+    p.match = r - *it - 1;
+    p.kind = p.match < 0 ? Kind::Member : Kind::Match;
+    return p;
+}
+
+std::int64_t FindAllModel::fileOf(int row) const {
+    const Place p = place(row);
+    if (p.member >= 0) return members_[static_cast<std::size_t>(p.member)].file;
+    if (p.match >= 0 && static_cast<std::size_t>(p.match) < problems_.size())
+        return problems_[static_cast<std::size_t>(p.match)].file;
+    return -1;
+}
+
+std::int64_t FindAllModel::lineOf(int row) const {
+    const Place p = place(row);
+    if (p.kind != Kind::Match || p.member < 0) return -1;
+    const Member& m = members_[static_cast<std::size_t>(p.member)];
+    return matches_[m.firstMatch + static_cast<std::size_t>(p.match)].line;
+}
+
+int FindAllModel::rowOf(std::int64_t member, std::int64_t match) const {
+    if (member < 0 || member >= memberCount()) return -1;
+    const Member& m = members_[static_cast<std::size_t>(member)];
+    if (match >= 0 && (m.folded || match >= m.matchCount)) return -1;
+    return static_cast<int>(visibleStart_[static_cast<std::size_t>(member)] + 1 + match);
+}
+
+std::int64_t FindAllModel::keptMatches(std::int64_t member) const {
+    if (member < 0 || member >= memberCount()) return 0;
+    return members_[static_cast<std::size_t>(member)].matchCount;
+}
+
+std::string_view FindAllModel::chunkText(std::uint32_t chunk, std::uint32_t offset,
+                                         std::uint32_t length) const {
+    return std::string_view(chunks_[chunk]).substr(offset, length);
+}
+
+QString FindAllModel::memberName(const Member& m) const {
+    return Decode(chunkText(m.chunk, m.name, m.nameLength),
+                  IsUtf8(chunkText(m.chunk, m.name, m.nameLength)));
+}
+
+QString FindAllModel::excerptText(const FindAllBatch::Match& m, std::size_t from,
+                                  std::size_t to) const {
+    const std::string_view bytes = chunkText(m.chunk, m.offset, m.length);
+    QString text;
+    if (m.cutBefore || from > 0) text += kEllipsis;
+    text += Decode(bytes.substr(from, to - from), m.utf8);
+    if (m.cutAfter || to < bytes.size()) text += kEllipsis;
+    return text;
+}
+
+QString FindAllModel::memberHead(const Member& m) const {
+    const std::string_view line = chunkText(m.chunk, m.filesLine, m.filesLineLength);
+    QString counts = Number(m.occurrences) +
+                     (m.occurrences == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
+    if (m.lines != m.occurrences)
+        counts += QStringLiteral(" on %1 %2").arg(
+            Number(m.lines), m.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    return Decode(line, IsUtf8(line)) + QStringLiteral("   (%1)").arg(counts);
+}
+
+FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
+    Shown shown;
+    const Place p = place(row);
+    switch (p.kind) {
+        case Kind::Member:
+            if (p.member >= 0)
+                shown.text = memberHead(members_[static_cast<std::size_t>(p.member)]);
+            return shown;
+        case Kind::Missing:
+        case Kind::Unreadable:
+            if (p.match >= 0) shown.text = problems_[static_cast<std::size_t>(p.match)].text;
+            return shown;
+        case Kind::Match:
+            break;
+    }
+    const Member& member = members_[static_cast<std::size_t>(p.member)];
+    const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
+    const std::string_view bytes = chunkText(m.chunk, m.offset, m.length);
+    const QString number = LineNumber(m.line);
+    const int lead = static_cast<int>(number.size()) + (m.cutBefore ? 1 : 0);
+
+    // Where the shown text starts: at the excerpt's start, or shortly before the first mark
+    // when that would end past the row's width.
+    std::size_t from = 0;
+    if (columns > 0 && m.marks > 0) {
+        const FindAllBatch::Mark& first = marks_[m.firstMark];
+        const int end = lead + Units(bytes, first.start + first.length, m.utf8);
+        if (end > columns) {
+            std::size_t start = first.start;
+            int back = 0;
+            while (start > 0 && back < kShownBefore) {
+                --start;
+                if (!m.utf8 || !IsContinuation(static_cast<unsigned char>(bytes[start]))) ++back;
+            }
+            from = start;
+        }
+    }
+    // No more than a row can hold is decoded, with room for the cut's mark.
+    std::size_t to = bytes.size();
+    if (columns > 0) {
+        std::size_t units = 0;
+        std::size_t limit = static_cast<std::size_t>(columns) + 2;
+        std::size_t i = from;
+        for (; i < bytes.size() && units < limit; ++i)
+            if (!m.utf8 || !IsContinuation(static_cast<unsigned char>(bytes[i]))) ++units;
+        while (i < bytes.size() && m.utf8 && IsContinuation(static_cast<unsigned char>(bytes[i])))
+            ++i;
+        to = i;
+    }
+    shown.text = number + excerptText(m, from, to);
+    const int base = static_cast<int>(number.size()) + ((m.cutBefore || from > 0) ? 1 : 0);
+    const int fromUnits = Units(bytes, from, m.utf8);
+    for (std::uint32_t k = 0; k < m.marks; ++k) {
+        const FindAllBatch::Mark& mark = marks_[m.firstMark + k];
+        if (mark.start + mark.length <= from) continue;
+        if (mark.start >= to) break;
+        const std::size_t s = std::max<std::size_t>(mark.start, from);
+        const std::size_t e = std::min<std::size_t>(mark.start + mark.length, to);
+        const int x = Units(bytes, s, m.utf8) - fromUnits;
+        const int w = Units(bytes, e, m.utf8) - Units(bytes, s, m.utf8);
+        shown.marks.append(QPoint(base + x, w));
+    }
+    return shown;
+}
+
+QString FindAllModel::tip(int row) const {
+    const Place p = place(row);
+    if (p.kind != Kind::Match) return shown(row).text;
+    const Member& member = members_[static_cast<std::size_t>(p.member)];
+    const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
+    return memberName(member) + QLatin1Char(':') + QString::number(m.line + 1) +
+           QLatin1Char(':') + excerptText(m, 0, m.length);
+}
+
+QString FindAllModel::grepLine(int row) const {
+    const Place p = place(row);
+    switch (p.kind) {
+        case Kind::Member:
+            return p.member >= 0 ? memberName(members_[static_cast<std::size_t>(p.member)])
+                                 : QString();
+        case Kind::Match:
+            return tip(row);
+        default:
+            return shown(row).text;
+    }
+}
+
+QVariant FindAllModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const int row = index.row();
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return shown(row).text;
+        case Qt::ToolTipRole:
+            return tip(row);
+        case kMarksRole: {
+            QVariantList marks;
+            for (const QPoint& mark : shown(row).marks) marks.append(mark);
+            return marks;
+        }
+        case kKindRole:
+            return static_cast<int>(kind(row));
+        case kFoldedRole:
+            return isFolded(row);
+        case Qt::FontRole: {
+            QFont font = LineListView::fixedPitchFont();
+            if (kind(row) == Kind::Member) font.setBold(true);
+            return font;
+        }
+        default:
+            return {};
+    }
+}
+
+void FindAllModel::clear() {
+    beginResetModel();
+    chunks_.clear();
+    members_.clear();
+    visibleStart_.clear();
+    matches_.clear();
+    matches_.shrink_to_fit();
+    marks_.clear();
+    marks_.shrink_to_fit();
+    problems_.clear();
+    occurrences_ = lines_ = missing_ = unreadable_ = 0;
+    ++generation_;
+    endResetModel();
+}
+
+void FindAllModel::append(FindAllBatch batch) {
+    if (batch.empty()) return;
+    const auto chunk = static_cast<std::uint32_t>(chunks_.size());
+    const auto markBase = static_cast<std::uint32_t>(marks_.size());
+    // Every row a batch adds lies at the end of the members' rows, so that one insertion
+    // covers the batch: the last member's further lines (unless it is folded), then new
+    // members, unfolded, with their lines.
+    std::int64_t added = 0;
+    for (const FindAllBatch::Member& b : batch.members) {
+        if (b.continues && !members_.empty())
+            added += members_.back().folded ? 0 : b.rows;
+        else
+            added += 1 + b.rows;
+    }
+    const std::int64_t at = membersEnd();
+    if (added > 0) beginInsertRows({}, static_cast<int>(at), static_cast<int>(at + added - 1));
+    std::size_t next = 0;  // the batch's next match
+    int changedHead = -1;
+    for (const FindAllBatch::Member& b : batch.members) {
+        occurrences_ += b.occurrences;
+        lines_ += b.lines;
+        if (b.continues && !members_.empty()) {
+            changedHead = static_cast<int>(visibleStart_.back());
+        } else {
+            Member m{};
+            m.file = b.file;
+            m.firstMatch = static_cast<std::uint32_t>(matches_.size());
+            m.chunk = chunk;
+            m.name = b.name;
+            m.nameLength = b.nameLength;
+            m.filesLine = b.filesLine;
+            m.filesLineLength = b.filesLineLength;
+            visibleStart_.push_back(membersEnd());
+            members_.push_back(m);
+        }
+        Member& m = members_.back();
+        m.occurrences += b.occurrences;
+        m.lines += b.lines;
+        for (std::uint32_t k = 0; k < b.rows; ++k) {
+            FindAllBatch::Match match = batch.matches[next++];
+            match.chunk = chunk;
+            match.firstMark += markBase;
+            matches_.push_back(match);
+        }
+        m.matchCount += b.rows;
+    }
+    marks_.insert(marks_.end(), batch.marks.begin(), batch.marks.end());
+    chunks_.push_back(std::move(batch.text));
+    if (added > 0) endInsertRows();
+    if (changedHead >= 0) emit dataChanged(index(changedHead), index(changedHead));
+}
+
+void FindAllModel::appendProblem(std::int64_t file, bool missing, const QString& text) {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    problems_.push_back({file, missing ? Kind::Missing : Kind::Unreadable, text});
+    ++(missing ? missing_ : unreadable_);
+    endInsertRows();
+}
+
+bool FindAllModel::isFolded(int row) const {
+    const Place p = place(row);
+    return p.kind == Kind::Member && p.member >= 0 &&
+           members_[static_cast<std::size_t>(p.member)].folded;
+}
+
+void FindAllModel::restartVisible(std::size_t fromMember) {
+    std::int64_t row = fromMember == 0 ? 0
+                                       : visibleStart_[fromMember - 1] +
+                                             visibleRows(members_[fromMember - 1]);
+    for (std::size_t n = fromMember; n < members_.size(); ++n) {
+        visibleStart_[n] = row;
+        row += visibleRows(members_[n]);
+    }
+}
+
+void FindAllModel::setFolded(int row, bool folded) {
+    const Place p = place(row);
+    if (p.member < 0) return;
+    const auto n = static_cast<std::size_t>(p.member);
+    Member& m = members_[n];
+    if (m.folded == folded) return;
+    const int head = static_cast<int>(visibleStart_[n]);
+    if (m.matchCount > 0) {
+        const int last = head + static_cast<int>(m.matchCount);
+        if (folded)
+            beginRemoveRows({}, head + 1, last);
+        else
+            beginInsertRows({}, head + 1, last);
+        m.folded = folded;
+        restartVisible(n + 1);
+        if (folded)
+            endRemoveRows();
+        else
+            endInsertRows();
+    } else {
+        m.folded = folded;
+    }
+    emit dataChanged(index(head), index(head));
+}
+
+void FindAllModel::setAllFolded(bool folded) {
+    beginResetModel();
+    for (Member& m : members_) m.folded = folded;
+    restartVisible(0);
+    endResetModel();
+}
+
+QMimeData* FindAllModel::copyOf(const QItemSelection& selection) const {
+    // The selected rows, in row order, as spans of members' rows: what folding does later
+    // does not change the copy.
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& range : selection) ranges.emplace_back(range.top(), range.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<FindAllCopy::Span> spans;
+    std::vector<std::int64_t> problems;
+    const std::int64_t end = membersEnd();
+    int done = -1;  // the last row taken
+    for (auto [top, bottom] : ranges) {
+        top = std::max(top, done + 1);
+        for (int row = top; row <= bottom;) {
+            const Place p = place(row);
+            if (p.member < 0) {
+                if (p.match >= 0) problems.push_back(p.match);
+                done = row++;
+                continue;
+            }
+            const Member& m = members_[static_cast<std::size_t>(p.member)];
+            const std::int64_t head = visibleStart_[static_cast<std::size_t>(p.member)];
+            const std::int64_t last =
+                std::min<std::int64_t>(bottom, std::min(end, head + visibleRows(m)) - 1);
+            spans.push_back({p.member, p.match, last - head - 1});
+            done = static_cast<int>(last);
+            row = done + 1;
+        }
+    }
+    return new FindAllCopy(this, std::move(spans), std::move(problems));
+}
+
+QMimeData* FindAllModel::copyOfAll() const {
+    std::vector<FindAllCopy::Span> spans;
+    spans.reserve(members_.size());
+    for (std::size_t n = 0; n < members_.size(); ++n)
+        spans.push_back({static_cast<std::int64_t>(n), -1,
+                         static_cast<std::int64_t>(members_[n].matchCount) - 1});
+    std::vector<std::int64_t> problems;
+    for (std::size_t n = 0; n < problems_.size(); ++n)
+        problems.push_back(static_cast<std::int64_t>(n));
+    return new FindAllCopy(this, std::move(spans), std::move(problems));
+}
+
+// ---- the delegate ----
+
+int FindAllDelegate::arrowWidth(const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * 2;
+}
+
+FindAllModel::Shown FindAllDelegate::paintedText(const QStyleOptionViewItem& option,
+                                                 const QModelIndex& index) {
+    const auto* model = qobject_cast<const FindAllModel*>(index.model());
+    if (!model) return {};
+    const QFont font = index.data(Qt::FontRole).value<QFont>();
+    const QFontMetrics metrics(font);
+    const int column = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    const int columns = std::max(8, (option.rect.width() - arrowWidth(font)) / column);
+    return model->shown(index.row(), columns);
+}
+
+void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const FindAllModel::Shown shown = paintedText(option, index);
+    const QWidget* widget = o.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const bool selected = o.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        o.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    // The whole row takes the selection's colour, and the focus frame as the style draws it.
+    if (selected) painter->fillRect(o.rect, o.palette.brush(group, QPalette::Highlight));
+    if (o.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(o);
+        focus.backgroundColor =
+            o.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    const QColor ink =
+        o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QFontMetrics metrics(o.font);
+    const auto kind = static_cast<FindAllModel::Kind>(index.data(FindAllModel::kKindRole).toInt());
+    QRect area = o.rect.adjusted(2, 0, -2, 0);
+
+    painter->save();
+    painter->setFont(o.font);
+    painter->setClipRect(o.rect);
+    const int arrow = arrowWidth(o.font);
+    if (kind == FindAllModel::Kind::Member) {
+        QStyleOption branch;
+        branch.rect = QRect(area.left(), area.top(), arrow, area.height());
+        branch.palette = o.palette;
+        branch.state = QStyle::State_Children | QStyle::State_Item;
+        if (!index.data(FindAllModel::kFoldedRole).toBool()) branch.state |= QStyle::State_Open;
+        style->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, widget);
+    }
+    area.setLeft(area.left() + arrow);
+
+    // Marks behind the text: on a selected row they take the window's base colour, so that
+    // the text over them, in the base's own text colour, reads as on an unselected row.
+    const QString& text = shown.text;
+    for (const QPoint& mark : shown.marks) {
+        const int x = area.left() + metrics.horizontalAdvance(text.left(mark.x()));
+        const int width = std::max(2, metrics.horizontalAdvance(text.mid(mark.x(), mark.y())));
+        const QRect box(x, o.rect.top() + 1, width, o.rect.height() - 2);
+        QColor fill = selected ? o.palette.color(group, QPalette::Base)
+                               : o.palette.color(group, QPalette::Highlight);
+        if (!selected) fill.setAlpha(90);
+        painter->fillRect(box, fill);
+    }
+    painter->setPen(ink);
+    const int baseline = o.rect.top() + (o.rect.height() + metrics.ascent() - metrics.descent()) / 2;
+    painter->drawText(QPoint(area.left(), baseline), text);
+    if (selected) {
+        // The marked characters again, in the base's text colour.
+        painter->setPen(o.palette.color(group, QPalette::Text));
+        for (const QPoint& mark : shown.marks) {
+            const int x = area.left() + metrics.horizontalAdvance(text.left(mark.x()));
+            painter->drawText(QPoint(x, baseline), text.mid(mark.x(), mark.y()));
+        }
+    }
+    painter->restore();
+}
