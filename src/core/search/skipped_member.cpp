@@ -1,9 +1,9 @@
 #include "core/search/skipped_member.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "core/common/path_at.h"
 

@@ -89,8 +89,8 @@ QString LineNumber(std::int64_t line) {
 
 // ---- the batch ----
 
-void FindAllBatch::beginMember(std::int64_t file, std::string_view name,
-                               std::string_view filesLine, bool continues) {
+void FindAllBatch::beginMember(std::int64_t file, std::string_view name, std::string_view filesLine,
+                               bool continues) {
     Member m;
     m.file = file;
     m.continues = continues;
@@ -319,8 +319,9 @@ QString FindAllModel::memberHead(const Member& m) const {
     QString counts = Number(m.occurrences) +
                      (m.occurrences == 1 ? QStringLiteral(" match") : QStringLiteral(" matches"));
     if (m.lines != m.occurrences)
-        counts += QStringLiteral(" on %1 %2").arg(
-            Number(m.lines), m.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+        counts += QStringLiteral(" on %1 %2")
+                      .arg(Number(m.lines),
+                           m.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
     return Decode(line, IsUtf8(line)) + QStringLiteral("   (%1)").arg(counts);
 }
 
@@ -394,8 +395,8 @@ QString FindAllModel::tip(int row) const {
     if (p.kind != Kind::Match) return shown(row).text;
     const Member& member = members_[static_cast<std::size_t>(p.member)];
     const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
-    return memberName(member) + QLatin1Char(':') + QString::number(m.line + 1) +
-           QLatin1Char(':') + excerptText(m, 0, m.length);
+    return memberName(member) + QLatin1Char(':') + QString::number(m.line + 1) + QLatin1Char(':') +
+           excerptText(m, 0, m.length);
 }
 
 QString FindAllModel::grepLine(int row) const {
@@ -521,9 +522,8 @@ bool FindAllModel::isFolded(int row) const {
 }
 
 void FindAllModel::restartVisible(std::size_t fromMember) {
-    std::int64_t row = fromMember == 0 ? 0
-                                       : visibleStart_[fromMember - 1] +
-                                             visibleRows(members_[fromMember - 1]);
+    std::int64_t row =
+        fromMember == 0 ? 0 : visibleStart_[fromMember - 1] + visibleRows(members_[fromMember - 1]);
     for (std::size_t n = fromMember; n < members_.size(); ++n) {
         visibleStart_[n] = row;
         row += visibleRows(members_[n]);
@@ -566,7 +566,8 @@ QMimeData* FindAllModel::copyOf(const QItemSelection& selection) const {
     // The selected rows, in row order, as spans of members' rows: what folding does later
     // does not change the copy.
     std::vector<std::pair<int, int>> ranges;
-    for (const QItemSelectionRange& range : selection) ranges.emplace_back(range.top(), range.bottom());
+    for (const QItemSelectionRange& range : selection)
+        ranges.emplace_back(range.top(), range.bottom());
     std::sort(ranges.begin(), ranges.end());
     std::vector<FindAllCopy::Span> spans;
     std::vector<std::int64_t> problems;
@@ -674,7 +675,8 @@ void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->fillRect(box, fill);
     }
     painter->setPen(ink);
-    const int baseline = o.rect.top() + (o.rect.height() + metrics.ascent() - metrics.descent()) / 2;
+    const int baseline =
+        o.rect.top() + (o.rect.height() + metrics.ascent() - metrics.descent()) / 2;
     painter->drawText(QPoint(area.left(), baseline), text);
     if (selected) {
         // The marked characters again, in the base's text colour.

@@ -30,18 +30,18 @@ struct FindAllBatch {
     struct Member {
         std::int64_t file = 0;  // its Files line
         std::int64_t occurrences = 0;
-        std::int64_t lines = 0;      // matching lines, kept or not
-        std::uint32_t rows = 0;      // its matching lines in this batch's `matches`
-        std::uint32_t name = 0;      // its name in `text`: offset, length
+        std::int64_t lines = 0;  // matching lines, kept or not
+        std::uint32_t rows = 0;  // its matching lines in this batch's `matches`
+        std::uint32_t name = 0;  // its name in `text`: offset, length
         std::uint32_t nameLength = 0;
         std::uint32_t filesLine = 0;  // its Files line in `text`
         std::uint32_t filesLineLength = 0;
         bool continues = false;  // more of the model's last member
     };
     struct Match {
-        std::int64_t line = 0;        // from 0
-        std::uint32_t chunk = 0;      // set by the model
-        std::uint32_t offset = 0;     // the excerpt in its chunk
+        std::int64_t line = 0;     // from 0
+        std::uint32_t chunk = 0;   // set by the model
+        std::uint32_t offset = 0;  // the excerpt in its chunk
         std::uint32_t length = 0;
         std::uint32_t firstMark = 0;  // into `marks`
         std::uint32_t marks = 0;

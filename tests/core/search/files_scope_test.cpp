@@ -19,8 +19,8 @@ TEST(FilesScope, aGroupCoversItsLinesUpToTheNextGroupOrTheEnd) {
         std::int64_t group;
         FilesRange range;
     };
-    for (const Case& c : {Case{0, {0, 3}}, Case{1, {3, 3}}, Case{2, {3, 5}}, Case{-1, {0, 0}},
-                          Case{3, {0, 0}}})
+    for (const Case& c :
+         {Case{0, {0, 3}}, Case{1, {3, 3}}, Case{2, {3, 5}}, Case{-1, {0, 0}}, Case{3, {0, 0}}})
         EXPECT_EQ(tarnwick::GroupFiles(kFirstFile, c.group, kFiles), c.range) << c.group;
 }
 
@@ -29,8 +29,8 @@ TEST(FilesScope, aSectionCoversTheLinesOfAllItsGroups) {
         std::int64_t section;
         FilesRange range;
     };
-    for (const Case& c : {Case{0, {0, 3}}, Case{1, {3, 3}}, Case{2, {3, 5}}, Case{-1, {0, 0}},
-                          Case{3, {0, 0}}})
+    for (const Case& c :
+         {Case{0, {0, 3}}, Case{1, {3, 3}}, Case{2, {3, 5}}, Case{-1, {0, 0}}, Case{3, {0, 0}}})
         EXPECT_EQ(tarnwick::SectionFiles(kFirstGroup, kFirstFile, c.section, kFiles), c.range)
             << c.section;
 }
