@@ -113,19 +113,24 @@ public:
     FindAllCollector(TFindAllForm::Run& run, const tarnwick::TextLines& files, std::int64_t most)
         : run_(run), files_(files), most_(most) {}
 
+    // Each member is counted after what it gave is in the shared part: a window that has seen
+    // the count also finds its rows and problems there.
     void Skipped(std::size_t file, std::string_view name) {
-        count();
-        if (name.empty()) return;
+        if (name.empty()) {
+            count();
+            return;
+        }
         const std::string path =
             run_.index.IndexPath.substr(0, run_.index.IndexNamePart) + std::string(name);
         const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
         problem(file, why.missing,
                 why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
                             : "Cannot read file \"" + path + "\": " + why.reason);
+        count();
     }
     void ReadFailed(std::size_t file, std::string_view error) {
-        count();
         problem(file, false, std::string(error));
+        count();
     }
     void BeginMember(std::size_t file, std::string_view name) {
         file_ = file;
@@ -146,15 +151,15 @@ public:
         if (batch_.matches.size() >= kMostInBatch) publish();
     }
     void EndMember() {
-        count();
         publish();
+        count();
     }
     void Finish() { publish(); }
 
 private:
     static constexpr std::size_t kMostInBatch = 65536;
 
-    void count() { run_.searched.fetch_add(1, std::memory_order_relaxed); }
+    void count() { run_.searched.fetch_add(1, std::memory_order_release); }
     void problem(std::size_t file, bool missing, std::string text) {
         std::lock_guard lock(run_.mutex);
         run_.problems.push_back({static_cast<std::int64_t>(file), missing, std::move(text)});
@@ -458,13 +463,14 @@ void TFindAllForm::ShowArrived() {
         return;
     }
     const bool done = run_->done.load(std::memory_order_acquire);
+    // The count first: the rows of every member it counts are then in the batch taken.
+    searched_ = run_->searched.load(std::memory_order_acquire);
     FindAllBatch batch;
     {
         std::lock_guard lock(run_->mutex);
         std::swap(batch, run_->ready);
     }
     ResultModel->append(std::move(batch));
-    searched_ = run_->searched.load(std::memory_order_relaxed);
     took_ = std::chrono::steady_clock::now() - started_;
     if (done) {
         Finish(false);
@@ -499,6 +505,7 @@ void TFindAllForm::ReapStopped(bool wait) {
 void TFindAllForm::Finish(bool stopped) {
     if (!run_) return;
     took_ = std::chrono::steady_clock::now() - started_;
+    searched_ = run_->searched.load(std::memory_order_acquire);
     FindAllBatch batch;
     std::vector<Run::Problem> problems;
     {
@@ -507,7 +514,6 @@ void TFindAllForm::Finish(bool stopped) {
         problems.swap(run_->problems);
     }
     ResultModel->append(std::move(batch));
-    searched_ = run_->searched.load(std::memory_order_relaxed);
     // Missing and unreadable members come after the results, with their reasons.
     for (const Run::Problem& p : problems)
         ResultModel->appendProblem(p.file, p.missing, DisplayText(p.text));

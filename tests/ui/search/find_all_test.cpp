@@ -231,7 +231,9 @@ TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     Search(QStringLiteral("needle"));
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
     // The members before the held one arrive while the pass waits.
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return form->ResultModel->rowCount() == 5; }));
+    ASSERT_TRUE(tarnwick_test::WaitFor(
+        [&] { return form->Summary->text().startsWith(QStringLiteral("Searching 5 of 6")); }));
+    EXPECT_EQ(form->ResultModel->rowCount(), 5);
     EXPECT_TRUE(form->running());
     EXPECT_TRUE(form->StopButton->isEnabled());
     form->StopButton->click();
