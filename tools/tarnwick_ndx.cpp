@@ -20,6 +20,7 @@
 #include "core/cli/check_findings.h"
 #include "core/cli/check_summary.h"
 #include "core/cli/find_printer.h"
+#include "core/cli/find_sink.h"
 #include "core/cli/member_error.h"
 #include "core/cli/ndx_arguments.h"
 #include "core/cli/new_index.h"
@@ -137,48 +138,9 @@ void SayMemberError(std::string_view error, std::string_view fullPath, std::stri
     SayOnStderr("tarnwick-ndx: " + tarnwick::MemberErrorLine(error, fullPath, shellPath) + "\n");
 }
 
-// One whole Find text pass over an index, on the ordered engine: members are read and
-// searched ahead on `threads` threads (0: the processors this process may use; 1: this one
-// alone), printed in Files order, so the output is the same for every number, byte for byte.
-void FindAhead(const std::string& indexArgument, const tarnwick::TextLines& files,
-               const tarnwick::IndexLocation& index, const tarnwick::SearchPattern& pattern,
-               std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
-    tarnwick::PassOptions options;
-    options.threads = threads;
-    options.firstMatchOnly = printer.OneMatchPerMember();
-    tarnwick::OrderedPass pass(files, index, pattern, options);
-    tarnwick::TextLines memberLines;  // for context lines: the member's lines
-    std::string out;
-    tarnwick::IndexLocation where = index;  // the member's full path, for its errors
-    pass.Run([&](const tarnwick::MemberReport& member) {
-        if (member.outcome != tarnwick::MemberOutcome::Searched) {
-            where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
-            const std::optional<std::string> error =
-                member.outcome == tarnwick::MemberOutcome::ReadFailed
-                    ? std::optional<std::string>(member.error)
-                    : tarnwick::ExistingMemberError(where);
-            if (error)
-                SayMemberError(*error, where.IndexPath,
-                               tarnwick::ShellPath(indexArgument, member.name), tally);
-            return true;
-        }
-        if (member.matches->empty()) return true;
-        tally.anyMatch = true;
-        printer.BeginMember(tarnwick::ShellPath(indexArgument, member.name));
-        if (printer.NeedsMemberLines()) memberLines = member.content->Lines();
-        for (const tarnwick::LineMatch& match : *member.matches)
-            printer.Match(match.line + 1, match.text, &memberLines, out);
-        printer.EndMember(out);
-        if (!WriteAll(stdout, out)) {
-            tally.writeFailed = true;
-            return false;
-        }
-        out.clear();
-        return true;
-    });
-}
-
-// Every match of one index, or why it was refused.
+// Every match of one whole Find text pass over one index, in Files order: members are read
+// and searched on `threads` threads (0: the processors this process may use; 1: this one
+// alone), and the output is the same at every count, byte for byte.
 void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern& pattern,
                  std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(indexArgument);
@@ -186,10 +148,27 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern
         tally.anyError = true;
         return;
     }
-    const tarnwick::TextLines& files = loaded->catalogue->Files;
     tarnwick::IndexLocation index;
     index.SetIndexPath(loaded->IndexPath);
-    FindAhead(indexArgument, files, index, pattern, threads, printer, tally);
+    tarnwick::PassOptions options;
+    options.threads = threads;
+    options.firstMatchOnly = printer.OneMatchPerMember();
+    options.occurrences = printer.OccurrencesWanted();
+    tarnwick::IndexLocation where = index;  // the member's full path, for its errors
+    tarnwick::FindPrintSink sink(
+        printer, indexArgument, [](std::string_view text) { return WriteAll(stdout, text); },
+        [&](const tarnwick::MemberInfo& member, const std::string_view* readError) {
+            where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
+            const std::optional<std::string> error = readError
+                                                         ? std::optional<std::string>(*readError)
+                                                         : tarnwick::ExistingMemberError(where);
+            if (error)
+                SayMemberError(*error, where.IndexPath,
+                               tarnwick::ShellPath(indexArgument, member.name), tally);
+        });
+    tarnwick::OrderedPass(loaded->catalogue->Files, index, pattern, options).Run(sink);
+    if (sink.anyMatch()) tally.anyMatch = true;
+    if (sink.writeFailed()) tally.writeFailed = true;
 }
 
 int Find(const tarnwick::NdxArguments& arguments) {
@@ -204,7 +183,7 @@ int Find(const tarnwick::NdxArguments& arguments) {
     options.color = tarnwick::UseColor(arguments.color == tarnwick::NdxArguments::Color::Always,
                                        arguments.color == tarnwick::NdxArguments::Color::Never,
                                        ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
-    tarnwick::FindPrinter printer(options, pattern);
+    tarnwick::FindPrinter printer(options);
     SearchTally tally;
     for (const std::string& index : arguments.files) {
         FindInIndex(index, pattern, arguments.threads, printer, tally);

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <limits>
 
-#include "core/common/char_class.h"
-
 namespace tarnwick {
 namespace {
 
@@ -21,15 +19,6 @@ void AppendNumber(std::string& out, std::int64_t value) {
     char digits[24];
     char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
-bool SameBytes(std::string_view text, std::size_t at, std::string_view bytes, bool matchCase) {
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        const auto a = static_cast<unsigned char>(text[at + k]);
-        const auto b = static_cast<unsigned char>(bytes[k]);
-        if (matchCase ? a != b : FoldCase(a) != FoldCase(b)) return false;
-    }
-    return true;
 }
 
 // The first line of `before` lines of context above `line` (from 1), and the last of `after`
@@ -53,10 +42,8 @@ bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColo
     return outputIsTerminal && (noColorVariable == nullptr || *noColorVariable == '\0');
 }
 
-FindPrinter::FindPrinter(const FindPrintOptions& options, const SearchPattern& pattern)
-    : options_(options),
-      pattern_(pattern),
-      context_(options.context || options.before > 0 || options.after > 0) {}
+FindPrinter::FindPrinter(const FindPrintOptions& options)
+    : options_(options), context_(options.context || options.before > 0 || options.after > 0) {}
 
 void FindPrinter::BeginMember(std::string_view path) {
     path_.assign(path);
@@ -85,7 +72,7 @@ void FindPrinter::LineNumber(std::int64_t line, std::string& out) const {
 }
 
 void FindPrinter::Line(std::int64_t line, char separator, std::string_view text,
-                       std::string& out) const {
+                       std::span<const Occurrence> occurrences, std::string& out) const {
     Path(out);
     if (options_.nullAfterPath)
         out += '\0';
@@ -94,39 +81,26 @@ void FindPrinter::Line(std::int64_t line, char separator, std::string_view text,
     LineNumber(line, out);
     Separator(separator, out);
     if (options_.color && separator == ':')
-        Highlighted(text, out);
+        Highlighted(text, occurrences, out);
     else
         out += text;
     out += '\n';
 }
 
 // Every occurrence that makes the line match, left to right and not overlapping, as grep
-// colours them.
-void FindPrinter::Highlighted(std::string_view text, std::string& out) const {
-    const std::optional<std::string_view> bytes = pattern_.BytesFor(text);
-    if (!bytes || bytes->empty() || bytes->size() > text.size()) {
-        out += text;
-        return;
-    }
-    const SearchOptions& search = pattern_.options();
-    const auto wordByte = [&text](std::size_t i) {
-        return IsAlnumByte(static_cast<unsigned char>(text[i]));
-    };
+// colours them: one that starts inside the last one coloured is passed over.
+void FindPrinter::Highlighted(std::string_view text, std::span<const Occurrence> occurrences,
+                              std::string& out) const {
     std::size_t copied = 0;
-    for (std::size_t at = 0; at + bytes->size() <= text.size();) {
-        const std::size_t end = at + bytes->size();
-        const bool found = SameBytes(text, at, *bytes, search.matchCase) &&
-                           (!search.wholeWord || ((at == 0 || !wordByte(at - 1)) &&
-                                                  (end == text.size() || !wordByte(end))));
-        if (!found) {
-            ++at;
+    for (const Occurrence& occurrence : occurrences) {
+        if (occurrence.start < copied || occurrence.length == 0 ||
+            occurrence.start + occurrence.length > text.size())
             continue;
-        }
-        out.append(text.substr(copied, at - copied));
+        out.append(text.substr(copied, occurrence.start - copied));
         out += kMatchColor;
-        out.append(text.substr(at, bytes->size()));
+        out.append(text.substr(occurrence.start, occurrence.length));
         out += kEndColor;
-        copied = at = end;
+        copied = occurrence.start + occurrence.length;
     }
     out.append(text.substr(copied));
 }
@@ -135,12 +109,13 @@ void FindPrinter::ContextUpTo(std::int64_t last, std::string& out) {
     if (!memberLines_) return;
     last = std::min({last, afterUntil_, static_cast<std::int64_t>(memberLines_->size())});
     for (std::int64_t line = lastPrinted_ + 1; line <= last; ++line) {
-        Line(line, '-', (*memberLines_)[static_cast<std::size_t>(line - 1)], out);
+        Line(line, '-', (*memberLines_)[static_cast<std::size_t>(line - 1)], {}, out);
         lastPrinted_ = line;
     }
 }
 
-void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLines* memberLines,
+void FindPrinter::Match(std::int64_t line, std::string_view text,
+                        std::span<const Occurrence> occurrences, const TextLines* memberLines,
                         std::string& out) {
     ++matches_;
     if (options_.filesWithMatches) {
@@ -151,7 +126,7 @@ void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLine
     }
     if (options_.count) return;
     if (!context_) {
-        Line(line, ':', text, out);
+        Line(line, ':', text, occurrences, out);
         return;
     }
     memberLines_ = memberLines;
@@ -165,9 +140,9 @@ void FindPrinter::Match(std::int64_t line, std::string_view text, const TextLine
     }
     if (memberLines_) {
         for (std::int64_t context = first; context < line; ++context)
-            Line(context, '-', (*memberLines_)[static_cast<std::size_t>(context - 1)], out);
+            Line(context, '-', (*memberLines_)[static_cast<std::size_t>(context - 1)], {}, out);
     }
-    Line(line, ':', text, out);
+    Line(line, ':', text, occurrences, out);
     groupPrinted_ = true;
     lastPrinted_ = line;
     afterUntil_ = LastAfter(line, options_.after);

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include <span>
 #include "core/common/text_lines.h"
-#include "core/search/search_pattern.h"
+
+#include "core/search/matcher.h"
 
 namespace tarnwick {
 
@@ -34,19 +36,23 @@ bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColo
 
 class FindPrinter {
 public:
-    // `pattern` shows where a line matched, for colour; it must outlive the printer.
-    FindPrinter(const FindPrintOptions& options, const SearchPattern& pattern);
+    explicit FindPrinter(const FindPrintOptions& options);
 
     // Whether Match needs all the member's lines (for context lines).
     bool NeedsMemberLines() const { return context_ && !summaryOnly(); }
     // Whether the member's first match is all the printer uses (-l): the rest may be skipped.
     bool OneMatchPerMember() const { return options_.filesWithMatches; }
+    // How many occurrences of a matching line Match looks at: all of them for colour.
+    std::size_t OccurrencesWanted() const {
+        return options_.color && !summaryOnly() ? SIZE_MAX : 0;
+    }
 
     void BeginMember(std::string_view path);
-    // A matching line: `line` counts from 1, `text` is its bytes. `memberLines` are the
-    // member's lines when NeedsMemberLines(), else unused (null will do).
-    void Match(std::int64_t line, std::string_view text, const TextLines* memberLines,
-               std::string& out);
+    // A matching line: `line` counts from 1, `text` is its bytes, `occurrences` where it
+    // matched (in order; as many as OccurrencesWanted()). `memberLines` are the member's lines
+    // when NeedsMemberLines(), else unused (null will do).
+    void Match(std::int64_t line, std::string_view text, std::span<const Occurrence> occurrences,
+               const TextLines* memberLines, std::string& out);
     void EndMember(std::string& out);
 
 private:
@@ -54,12 +60,13 @@ private:
     void Path(std::string& out) const;
     void Separator(char separator, std::string& out) const;
     void LineNumber(std::int64_t line, std::string& out) const;
-    void Line(std::int64_t line, char separator, std::string_view text, std::string& out) const;
-    void Highlighted(std::string_view text, std::string& out) const;
+    void Line(std::int64_t line, char separator, std::string_view text,
+              std::span<const Occurrence> occurrences, std::string& out) const;
+    void Highlighted(std::string_view text, std::span<const Occurrence> occurrences,
+                     std::string& out) const;
     void ContextUpTo(std::int64_t last, std::string& out);
 
     FindPrintOptions options_;
-    const SearchPattern& pattern_;
     bool context_ = false;
     std::string path_;
     std::int64_t matches_ = 0;      // in this member

@@ -214,9 +214,8 @@ const char* NotARegularFile(const struct stat& info) {
 
 // The one read path: the file `name` in `directory` into `block`; "" or the reason it failed.
 std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_t limit,
-                   ReadUpTo upTo) {
+                   ReadUpTo upTo, const MemberAdmit* admit = nullptr, bool* abandoned = nullptr) {
     const bool upToNul = upTo != ReadUpTo::End;
-    block.setSize(0);
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
     // again, for a file that changed in between.
@@ -231,7 +230,14 @@ std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_
     if (upTo == ReadUpTo::MemberFile && statSize >= kAskAgainFrom) limit = MemberMemoryLimit();
     if (statSize >= limit) return "it is too large to hold in memory";
     const auto size = static_cast<std::size_t>(statSize);
+    if (admit && *admit && !(*admit)(size)) {
+        *abandoned = true;
+        return "abandoned";
+    }
     if (ReadHook()) ReadHook()(size);
+    // Until here the block holds what it held: a member refused before it is opened leaves a
+    // search's buffer as it was.
+    block.setSize(0);
 
     try {
         // One byte more than the size, so that the end of an unchanged file needs no growth.
@@ -365,27 +371,29 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
 }
 
 MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                FileBuffer& buffer) {
+                                FileBuffer& buffer, const MemberAdmit* admit) {
     std::string reason;
+    bool abandoned = false;
     if (directory == kNoDirectory) {
         const PathAt at(path);
-        if (at.error() != 0) {  // the readability test fails the same way
-            buffer.clear();
+        if (at.error() != 0)  // the readability test fails the same way
             return {MemberRead::Unreadable, {}};
-        }
         reason = ReadIn(at.directory(), at.name(), buffer.block_, MemberLimitAtStart(),
-                        ReadUpTo::MemberFile);
+                        ReadUpTo::MemberFile, admit, &abandoned);
         if (reason.empty()) return {MemberRead::Read, {}};
-        buffer.clear();
+        if (abandoned) return {MemberRead::Failed, {}};
         if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0)
             return {MemberRead::Unreadable, {}};
-    } else {
-        reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile);
-        if (reason.empty()) return {MemberRead::Read, {}};
         buffer.clear();
+    } else {
+        reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile,
+                        admit, &abandoned);
+        if (reason.empty()) return {MemberRead::Read, {}};
+        if (abandoned) return {MemberRead::Failed, {}};
         // Only a read that failed asks the readability test, so that a member the test refuses
         // (missing, not readable) is told apart from one it lets through and that cannot be read.
         if (::faccessat(directory, name, R_OK, 0) != 0) return {MemberRead::Unreadable, {}};
+        buffer.clear();
     }
     return {MemberRead::Failed, ReadError(path, reason)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ struct MemberReadResult {
 // `directory` for a path whose directory is not held open: the member is reached by `path`.
 inline constexpr int kNoDirectory = -1;
 
+// Asked with a member's size once it is known to be a regular file, before any of it is read (a
+// search pass makes room for it here): false abandons the read, as Failed with no error.
+using MemberAdmit = std::function<bool(std::size_t size)>;
+
 // A buffer that many files are read into one after another. Its memory is kept from file to
 // file and grows only for a larger one; it is never zero-filled, so a pass over thousands of
 // files touches fresh pages only for the largest.
@@ -79,7 +84,7 @@ public:
 private:
     friend Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
     friend MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                           FileBuffer& buffer);
+                                           FileBuffer& buffer, const MemberAdmit* admit);
     ByteBlock block_;
 };
 
@@ -91,8 +96,9 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
 // A search pass's read of a member: the readability test and ReadWholeFileInto in one, with
 // the system calls of the read alone (the test is asked only when the read fails). `name` is
 // the member's name in `directory` (a descriptor of the index's directory, AT_FDCWD, or
-// kNoDirectory), `path` its full path, named in the error.
+// kNoDirectory), `path` its full path, named in the error. A member the test refuses leaves the
+// buffer as it was; after any other failure it is empty.
 MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                FileBuffer& buffer);
+                                FileBuffer& buffer, const MemberAdmit* admit = nullptr);
 
 }  // namespace tarnwick

@@ -10,74 +10,11 @@
 #include "core/common/result.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
+#include "core/search/matcher.h"
 #include "core/search/search_pattern.h"
+#include "core/search/searched_file.h"
 
 namespace tarnwick {
-
-// The member file being searched (the viewer's FindLines): its text in one buffer that is
-// reused from file to file, split into lines only where a match needs it. Lines follow the
-// member-line rule (CR LF, CR or LF end a line; the first NUL ends the text), so line numbers
-// agree with a view window's.
-class SearchedFile {
-public:
-    bool empty()
-        const;  // no lines: also after clear(), at start-up, for an empty or NUL-first file
-    // No lines. The buffer's memory is kept for the next file up to kKeptBuffer bytes; a larger
-    // buffer is given back, so that one huge member does not stay resident for the whole run.
-    void clear();
-    static constexpr std::size_t kKeptBuffer = std::size_t{64} << 20;
-
-    // All its lines (a copy).
-    TextLines Lines() const;
-    // All its lines for a view window, made of the buffer itself (the text is not copied):
-    // from then on the search goes on in the returned lines' buffer, which must live until the
-    // next Read, Assign or clear(). Throws TooManyLines past kMostMemberLines lines, or
-    // std::bad_alloc when the line table cannot be had; the content is then as it was.
-    TextLines HandOverLines();
-    // The text searched: the bytes up to the first NUL.
-    std::string_view Text() const { return {text_, textEnd_}; }
-    // Line n; cheap for the line of the last match. Empty when there is no line n.
-    std::string_view Line(std::size_t n) const;
-
-    // Replaces the content with the member file at `path`. Fails with an error naming the
-    // file and the reason when it cannot be read; the content is then empty.
-    Done Read(const std::string& path);
-    // The member `where` names, as a search pass reads it: the readability test and Read in
-    // one (ReadMemberInto), the member reached by its name in `directory` (a descriptor of the
-    // index's directory) or, with kNoDirectory, by its path.
-    MemberReadResult ReadMember(const IndexLocation& where, int directory = kNoDirectory);
-    // Replaces the content with `bytes` (tests, and texts already in memory).
-    void Assign(std::string_view bytes);
-
-    // The first line from line `from` on that `pattern` matches, or none. Searching on from the
-    // line after a match costs no rescan of the lines before it.
-    std::optional<std::size_t> FindLine(const SearchPattern& pattern, std::size_t from);
-
-private:
-    struct Place {
-        std::size_t line = 0;   // a line number
-        std::size_t start = 0;  // where that line starts in the text
-    };
-    // Where line n starts, walking on from `known` (which must not lie after it); textEnd_ when
-    // there is no line n.
-    std::size_t StartOfLine(std::size_t n, Place known) const;
-    // Where to walk from to line n: the place the last search stopped, or the first line.
-    Place KnownBefore(std::size_t n) const {
-        return resume_.line <= n ? resume_ : Place{linesBefore_, 0};
-    }
-    std::size_t EndOfLine(std::size_t start) const;  // its first CR or LF, or textEnd_
-    std::size_t NextLineStart(std::size_t end) const;
-    // Sets textEnd_ after new content: at its first NUL, or at its end.
-    void EndTextAtFirstNul();
-
-    FileBuffer buffer_;
-    const char* text_ = nullptr;   // buffer_'s bytes, or those of the lines handed over
-    std::size_t linesBefore_ = 0;  // the number of the text's first line (TestLinesBefore)
-    std::size_t textEnd_ = 0;      // the first NUL, or the size
-    Place resume_;                 // where the last FindLine stopped: the line after its match
-    std::optional<Place> matched_;
-    std::size_t matchedEnd_ = 0;
-};
 
 // What the step tells the viewer while it runs.
 class FindStepObserver {
@@ -100,14 +37,15 @@ struct FindStepResult {
 
 // One Find Next of Find text. Starts over when findFileIndex is -1; goes on in findLines from
 // findLineIndex, then file after file in Files order; members that fail the readability test
-// are skipped silently (findLines keeps its old content, not searched).
+// are skipped silently (findLines keeps its old content, not searched; content whose lines went
+// to a view window is gone with that window, and findLines is then empty).
 //   Match:      findLineIndex is one past the matching line (select findLineIndex - 1) and
 //               findLines holds the file of Files line findFileIndex.
 //   Exhausted:  findFileIndex is files.size() (the viewer sets -1).
 //   ReadFailed: findLines is empty and findFileIndex names that file, so the next step goes on
 //               with the file after it.
 // `index` is the loaded index's location; member names are written into it.
-FindStepResult FindStep(const TextLines& files, IndexLocation& index, const SearchPattern& pattern,
+FindStepResult FindStep(const TextLines& files, IndexLocation& index, const LineMatcher& matcher,
                         std::int32_t& findFileIndex, std::int64_t& findLineIndex,
                         SearchedFile& findLines, FindStepObserver& observer);
 

@@ -71,22 +71,19 @@ std::optional<std::string_view> SearchPattern::BytesFor(std::string_view line) c
     return std::string_view(*windows1252_);
 }
 
-std::vector<SearchPattern::Occurrence> SearchPattern::OccurrencesIn(std::string_view line,
-                                                                    std::size_t from,
-                                                                    std::size_t to,
-                                                                    std::size_t most) const {
-    std::vector<Occurrence> found;
+void SearchPattern::AppendOccurrences(std::string_view line, std::size_t from, std::size_t to,
+                                      std::size_t most, std::vector<Occurrence>& found) const {
     const std::optional<std::string_view> bytes = BytesFor(line);
-    if (!bytes || bytes->empty()) return found;
+    if (!bytes || bytes->empty()) return;
     line = UpToNul(line);
     const std::size_t n = line.size();
     const std::size_t length = bytes->size();
     to = std::min(to, n);
-    if (from >= to || length > n) return found;
+    if (from >= to || length > n) return;
     // Only occurrences that start before `to` are wanted: the search need not look further.
     const std::string_view searched = line.substr(0, std::min(n, to - 1 + length));
     for (std::size_t p = search_detail::FindBytes(searched, from, *bytes, options_.matchCase);
-         p < to && found.size() < most;
+         p < to && most > 0;
          p = search_detail::FindBytes(searched, p + 1, *bytes, options_.matchCase)) {
         if (p + length > n) break;
         if (options_.wholeWord) {
@@ -95,8 +92,8 @@ std::vector<SearchPattern::Occurrence> SearchPattern::OccurrencesIn(std::string_
                 continue;
         }
         found.push_back({p, length});
+        --most;
     }
-    return found;
 }
 
 std::size_t SearchPattern::NextCandidate(std::string_view text, std::size_t from) const {

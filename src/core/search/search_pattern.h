@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/search/matcher.h"
+
 namespace tarnwick {
 
 struct SearchOptions {
@@ -20,7 +22,7 @@ struct SearchOptions {
 // UTF-8 is searched for the UTF-8 bytes of the typed text, any other line for its Windows-1252
 // bytes (a text with a character that Windows-1252 lacks never matches such a line). An ASCII
 // text is the same bytes either way.
-class SearchPattern {
+class SearchPattern final : public LineMatcher {
 public:
     // The empty text, which matches as FindInLine says (every non-empty line without whole word).
     SearchPattern() = default;
@@ -32,7 +34,7 @@ public:
     static SearchPattern FromBytes(std::string_view bytes, SearchOptions options);
 
     // FindInLine(line, <the bytes for this line>, matchCase, wholeWord) != -1
-    bool Matches(std::string_view line) const;
+    bool Matches(std::string_view line) const override;
 
     const SearchOptions& options() const { return options_; }
     // The bytes looked for in a valid UTF-8 line (the given bytes for FromBytes), cut at a NUL.
@@ -43,23 +45,20 @@ public:
     // not valid UTF-8). For showing where a matching line matched.
     std::optional<std::string_view> BytesFor(std::string_view line) const;
 
-    // Where the bytes of an accepted occurrence lie in a line.
-    struct Occurrence {
-        std::size_t start;
-        std::size_t length;
-    };
+    using Occurrence = tarnwick::Occurrence;
     // The accepted occurrences in `line` (by FindInLine's rule, each tried on its own, so they
     // may overlap) that start in [from, to), in order, at most `most` of them. The first one of
     // a whole line is where FindInLine stops. The empty text has none: there is nothing to mark.
-    std::vector<Occurrence> OccurrencesIn(std::string_view line, std::size_t from, std::size_t to,
-                                          std::size_t most = SIZE_MAX) const;
+    void AppendOccurrences(std::string_view line, std::size_t from, std::size_t to,
+                           std::size_t most, std::vector<Occurrence>& out) const override;
+    using LineMatcher::OccurrencesIn;
 
     // For the whole-text searches: the first position at or after `from` where the bytes of any
     // line's form of the text begin (compared with case folding unless match case), ignoring
     // whole word and line ends; text.size() when there is none. Every accepted occurrence of
     // FindInLine in a line of `text` starts at such a position, so a search need only look at
     // the lines that hold one. The empty text begins everywhere: the result is `from`.
-    std::size_t NextCandidate(std::string_view text, std::size_t from) const;
+    std::size_t NextCandidate(std::string_view text, std::size_t from) const override;
 
 private:
     SearchOptions options_;

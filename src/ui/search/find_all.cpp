@@ -99,12 +99,6 @@ struct TFindAllForm::Run {
 
 namespace {
 
-// The occurrences to mark on a matching line.
-std::vector<tarnwick::SearchPattern::Occurrence> MarksOf(const tarnwick::SearchPattern& pattern,
-                                                         std::string_view line) {
-    return pattern.OccurrencesIn(line, 0, line.size());
-}
-
 // Gathers what the pass reports into batches for the window: one lock per member with matches
 // (and per many lines within a member of very many), never per line. The window takes all
 // that has gathered on each tick of its timer.
@@ -419,6 +413,7 @@ void TFindAllForm::Find() {
     tarnwick::PassOptions options;
     options.from = range.first;
     options.to = range.end;
+    options.occurrences = SIZE_MAX;  // every occurrence is marked
     run_ = std::make_unique<Run>(files, std::move(pattern), ProgramIndex, options);
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
@@ -429,24 +424,38 @@ void TFindAllForm::Find() {
     run->thread = std::thread([run, &files] {
         FindAllCollector collector(*run, files, kMostMatchesKept);
         try {
-            run->pass->Run([&](const tarnwick::MemberReport& member) {
-                switch (member.outcome) {
-                    case tarnwick::MemberOutcome::Skipped:
-                        collector.Skipped(member.file, member.name);
-                        break;
-                    case tarnwick::MemberOutcome::ReadFailed:
-                        collector.ReadFailed(member.file, member.error);
-                        break;
-                    case tarnwick::MemberOutcome::Searched:
-                        collector.BeginMember(member.file, member.name);
-                        for (const tarnwick::LineMatch& match : *member.matches)
-                            collector.Match(match.line, match.text,
-                                            MarksOf(run->pattern, match.text));
-                        collector.EndMember();
-                        break;
+            // The pass's sink, on the pass's threads one call at a time.
+            class Sink : public tarnwick::MatchSink {
+            public:
+                explicit Sink(FindAllCollector& collector) : collector_(collector) {}
+                bool Skipped(const tarnwick::MemberInfo& member) override {
+                    collector_.Skipped(member.file, member.name);
+                    return true;
                 }
-                return true;
-            });
+                bool ReadFailed(const tarnwick::MemberInfo& member,
+                                std::string_view error) override {
+                    collector_.ReadFailed(member.file, error);
+                    return true;
+                }
+                bool BeginMember(const tarnwick::MemberInfo& member,
+                                 const tarnwick::SearchedFile&) override {
+                    collector_.BeginMember(member.file, member.name);
+                    return true;
+                }
+                bool Match(const tarnwick::LineMatch& match) override {
+                    collector_.Match(match.line, match.text, match.occurrences);
+                    return true;
+                }
+                bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&,
+                               std::int64_t) override {
+                    collector_.EndMember();
+                    return true;
+                }
+
+            private:
+                FindAllCollector& collector_;
+            } sink(collector);
+            run->pass->Run(sink);
         } catch (const std::exception&) {
             // What arrived stays; the summary reads as a stopped pass's would.
         }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/search/search_pattern.h"
+
 namespace tarnwick {
 namespace {
 
@@ -25,15 +27,18 @@ struct Member {
     std::vector<std::int64_t> matches;
 };
 
+// The occurrences are the pattern's, as a search reports them for the printer.
 std::string Print(const FindPrintOptions& options, const std::vector<Member>& members,
                   const SearchPattern& pattern = SearchPattern()) {
-    FindPrinter printer(options, pattern);
+    FindPrinter printer(options);
     std::string out;
     for (const Member& member : members) {
         printer.BeginMember(member.path);
         for (const std::int64_t line : member.matches) {
-            printer.Match(line, member.lines[static_cast<std::size_t>(line - 1)], &member.lines,
-                          out);
+            const std::string_view text = member.lines[static_cast<std::size_t>(line - 1)];
+            const std::vector<Occurrence> occurrences =
+                pattern.OccurrencesIn(text, 0, text.size(), printer.OccurrencesWanted());
+            printer.Match(line, text, occurrences, &member.lines, out);
             if (printer.OneMatchPerMember()) break;
         }
         printer.EndMember(out);

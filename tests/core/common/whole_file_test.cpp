@@ -257,8 +257,8 @@ TEST(ReadMemberInto, tellsReadFromUnreadableFromFailed) {
         {"EMPTY.C", MemberRead::Read, ""},
         {"CLOSED.C", closedReadable ? MemberRead::Read : MemberRead::Unreadable,
          closedReadable ? "x" : ""},
-        {"MISSING.C", MemberRead::Unreadable, ""},
-        {"LINK.C", MemberRead::Unreadable, ""},
+        {"MISSING.C", MemberRead::Unreadable, nullptr},
+        {"LINK.C", MemberRead::Unreadable, nullptr},
         {"DIR.C", MemberRead::Failed, "it is a directory"},
         {"PIPE.C", MemberRead::Failed, "it is not a regular file"},
     };
@@ -275,6 +275,9 @@ TEST(ReadMemberInto, tellsReadFromUnreadableFromFailed) {
             if (c.read == MemberRead::Failed) {
                 EXPECT_EQ(read.error, "Cannot read file \"" + path + "\": " + c.content);
                 EXPECT_EQ(buffer.size(), 0u);
+            } else if (c.read == MemberRead::Unreadable) {
+                // A search passes over it and keeps what the buffer held.
+                EXPECT_EQ(buffer.view(), "left over");
             } else {
                 EXPECT_EQ(buffer.view(), c.content);
             }

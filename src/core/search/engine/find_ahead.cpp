@@ -1,63 +1,104 @@
 #include "core/search/engine/find_ahead.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/search/engine/ordered_pass.h"
+#include "core/search/match_sink.h"
 
 namespace tarnwick {
+namespace {
+
+// Notes where the pass ended (the member with the first match or read failure) and what
+// findLines is to hold. The observer is told of the members reached afterwards, on the
+// caller's thread, and findLines is set after that, as FindStep's order has it (leaving a file
+// may clear findLines).
+class FirstFinding : public MatchSink {
+public:
+    bool ReadFailed(const MemberInfo& member, std::string_view error) override {
+        last = member.file;
+        result = {FindOutcome::ReadFailed, std::string(error)};
+        return false;
+    }
+    bool Skipped(const MemberInfo& member) override {
+        last = member.file;
+        skippedAfter = true;
+        return true;
+    }
+    bool BeginMember(const MemberInfo& member, const SearchedFile&) override {
+        last = member.file;
+        return true;
+    }
+    bool Match(const LineMatch& match) override {
+        line = match.line;
+        return false;
+    }
+    bool EndMember(const MemberInfo&, SearchedFile& content, std::int64_t matches) override {
+        // FindStep reads each file into findLines; the file read ahead takes its place,
+        // searched to the same point.
+        std::swap(taken, content);
+        searchedAny = true;
+        skippedAfter = false;
+        if (matches == 0) return true;
+        result = {FindOutcome::Match, {}};
+        return false;
+    }
+
+    std::optional<std::size_t> last;  // the last member reached
+    std::int64_t line = 0;
+    FindStepResult result{FindOutcome::Exhausted, {}};
+    SearchedFile taken;  // the last member searched
+    bool searchedAny = false;
+    bool skippedAfter = false;  // a member failed the readability test after it
+};
+
+}  // namespace
 
 FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
-                             const SearchPattern& pattern, std::int32_t& findFileIndex,
+                             const LineMatcher& matcher, std::int32_t& findFileIndex,
                              std::int64_t& findLineIndex, SearchedFile& findLines,
                              FindStepObserver& observer, std::size_t threads) {
     if (findFileIndex != -1) {
         const std::size_t from = findLineIndex > 0 ? static_cast<std::size_t>(findLineIndex) : 0;
-        if (const std::optional<std::size_t> line = findLines.FindLine(pattern, from)) {
+        if (const std::optional<std::size_t> line = findLines.FindLine(matcher, from)) {
             findLineIndex = static_cast<std::int64_t>(*line + 1);
             return {FindOutcome::Match, {}};
         }
     }
     const auto fileCount = static_cast<std::int32_t>(files.size());
-    FindStepResult result{FindOutcome::Exhausted, {}};
+    FirstFinding finding;
     if (findFileIndex + 1 < fileCount) {
         PassOptions options;
         options.threads = threads;
         options.from = static_cast<std::size_t>(findFileIndex + 1);
         options.firstMatchOnly = true;
-        bool stopped = false;
-        OrderedPass(files, index, pattern, options).Run([&](const MemberReport& member) {
-            observer.LeavingFile();
-            ++findFileIndex;
-            findLineIndex = 0;
-            index.ResolveMemberPath(files[static_cast<std::size_t>(findFileIndex)]);
-            observer.SearchingFile(index.MemberName());
-            switch (member.outcome) {
-                case MemberOutcome::Skipped:
-                    return true;  // findLines keeps its content, as FindStep leaves it
-                case MemberOutcome::ReadFailed:
-                    findLines.clear();
-                    result = {FindOutcome::ReadFailed, std::string(member.error)};
-                    stopped = true;
-                    return false;
-                case MemberOutcome::Searched:
-                    break;
-            }
-            // FindStep reads each file into findLines; the file read ahead takes its place,
-            // searched to the same point.
-            std::swap(findLines, *member.content);
-            if (member.matches->empty()) return true;
-            findLineIndex = member.matches->front().line + 1;
-            result = {FindOutcome::Match, {}};
-            stopped = true;
-            return false;
-        });
-        if (stopped) return result;
+        OrderedPass(files, index, matcher, options).Run(finding);
+    }
+    // The members reached, each left and searched as FindStep does it, in order.
+    const std::size_t reachedEnd =
+        finding.result.outcome == FindOutcome::Exhausted ? files.size() : *finding.last + 1;
+    while (static_cast<std::size_t>(findFileIndex + 1) < reachedEnd) {
+        observer.LeavingFile();
+        ++findFileIndex;
+        findLineIndex = 0;
+        index.ResolveMemberPath(files[static_cast<std::size_t>(findFileIndex)]);
+        observer.SearchingFile(index.MemberName());
+    }
+    if (finding.result.outcome == FindOutcome::ReadFailed) {
+        findLines.clear();
+        return finding.result;
+    }
+    if (finding.searchedAny) std::swap(findLines, finding.taken);
+    if (finding.skippedAfter) findLines.ClearUnlessKept();  // as FindStep's read leaves it
+    if (finding.result.outcome == FindOutcome::Match) {
+        findLineIndex = finding.line + 1;
+        return finding.result;
     }
     // Past the last file: FindStep leaves it too, and findFileIndex ends at the file count.
     observer.LeavingFile();
     ++findFileIndex;
-    return result;
+    return finding.result;
 }
 
 }  // namespace tarnwick

@@ -6,7 +6,7 @@
 #include "core/catalogue/member_path.h"
 #include "core/common/text_lines.h"
 #include "core/search/find_step.h"
-#include "core/search/search_pattern.h"
+#include "core/search/matcher.h"
 
 namespace tarnwick {
 
@@ -18,7 +18,7 @@ namespace tarnwick {
 // reaches (a file read ahead past the stop is not reached). A read failure is reported only
 // when the step reaches that file with no match before it.
 FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
-                             const SearchPattern& pattern, std::int32_t& findFileIndex,
+                             const LineMatcher& matcher, std::int32_t& findFileIndex,
                              std::int64_t& findLineIndex, SearchedFile& findLines,
                              FindStepObserver& observer, std::size_t threads = 0);
 

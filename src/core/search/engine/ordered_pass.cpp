@@ -1,8 +1,9 @@
 #include "core/search/engine/ordered_pass.h"
 
 #include <algorithm>
-#include <exception>
+#include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "core/common/path_at.h"
+#include "core/common/whole_file.h"
+#include "core/search/searched_file.h"
 
 namespace tarnwick {
 
@@ -24,26 +27,41 @@ std::size_t UsableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// One member in the window: read by a reader, handed over by the consumer, then reused.
+// One member in the window: read and searched by a thread, handed over in order, then reused.
 struct OrderedPass::Slot {
     SearchedFile content;  // the member's bytes, through the same read as FindStep's
     std::string name;
-    MemberOutcome outcome = MemberOutcome::Skipped;
+    MemberRead outcome = MemberRead::Unreadable;
     std::string error;
-    std::vector<LineMatch> matches;
-    std::size_t bytes = 0;  // counted in heldBytes_ while ready
+    // The matching lines found while the member waited: offsets into content's text.
+    struct Kept {
+        std::int64_t line;
+        std::size_t start, length;
+        std::size_t firstOccurrence, occurrences;
+    };
+    std::vector<Kept> kept;
+    std::vector<Occurrence> occurrences;
+    bool searchedAll = true;  // else the search goes on from resumeLine when handed over
+    std::size_t resumeLine = 0;
+    std::size_t reserved = 0;  // counted in heldBytes_
+    std::size_t lastSize = 0;  // of the text last read into content
     std::atomic<bool> ready{false};
 };
 
 OrderedPass::OrderedPass(const TextLines& files, const IndexLocation& index,
-                         const SearchPattern& pattern, PassOptions options)
+                         const LineMatcher& matcher, PassOptions options)
     : files_(files),
       index_(index),
-      pattern_(pattern),
+      matcher_(matcher),
       options_(options),
       end_(std::min(options.to, files.size())) {
     if (options_.threads == 0) options_.threads = UsableProcessors();
     options_.windowFiles = std::max<std::size_t>(options_.windowFiles, 1);
+    // A kept match costs its line's place and its occurrences': a few dozen bytes.
+    keptMatches_ =
+        options_.keptMatches != PassOptions::kKeptFromWindow
+            ? options_.keptMatches
+            : std::max<std::size_t>(64, options_.windowBytes / options_.windowFiles / 64);
     nextClaim_ = consumed_ = std::min(options_.from, end_);
     // The members are opened by name in a descriptor of the index's directory, so the kernel
     // walks the directory's path once, not once per member. A directory that cannot be opened
@@ -65,160 +83,252 @@ OrderedPass::~OrderedPass() {
 }
 
 void OrderedPass::Stop() {
+    stopAsked_ = true;
     stopped_ = true;
     std::lock_guard lock(mutex_);
-    readerWake_.notify_all();
-    consumerWake_.notify_all();
+    room_.notify_all();
 }
 
-bool OrderedPass::ReaderMayRead(std::size_t file) const {
-    if (stopped_) return true;
-    const std::size_t consumed = consumed_;
-    if (file >= consumed + options_.windowFiles) return false;
-    return heldBytes_ < options_.windowBytes || file == consumed;
-}
-
-void OrderedPass::WakeReaders() {
-    if (readersAsleep_ == 0) return;
+void OrderedPass::WakeSleepers() {
+    if (sleepers_ == 0) return;
     std::lock_guard lock(mutex_);
-    readerWake_.notify_all();
+    room_.notify_all();
 }
 
-void OrderedPass::ReadMember(std::size_t file, IndexLocation& where, Slot& slot) const {
-    slot.matches.clear();
+// The waker changes what `ready` looks at, then looks at sleepers_; the sleeper counts itself
+// in under the mutex, then looks at `ready`: one of them sees the other.
+void OrderedPass::SleepUntil(const std::function<bool()>& ready) {
+    std::unique_lock lock(mutex_);
+    ++sleepers_;
+    room_.wait(lock, [&] { return stopped_ || ready(); });
+    --sleepers_;
+}
+
+bool OrderedPass::RoomFor(std::size_t file) const {
+    return file < consumed_ + slots_.size();
+}
+
+// Reserves the member's bytes before they are read, so that what all threads hold together
+// stays within the window's budget; the member the sink waits for is always let in.
+bool OrderedPass::Admit(std::size_t file, std::size_t size, Slot& slot) {
+    for (;;) {
+        if (stopped_) return false;
+        if (file == consumed_) {
+            heldBytes_ += size;
+            slot.reserved = size;
+            return true;
+        }
+        std::size_t held = heldBytes_;
+        while (held + size <= options_.windowBytes) {
+            if (heldBytes_.compare_exchange_weak(held, held + size)) {
+                slot.reserved = size;
+                return true;
+            }
+        }
+        SleepUntil([&] { return file == consumed_ || heldBytes_ + size <= options_.windowBytes; });
+    }
+}
+
+void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool budgeted) {
+    slot.kept.clear();
+    slot.occurrences.clear();
     slot.error.clear();
-    where.ResolveMemberPath(files_[file]);
-    slot.name.assign(where.MemberName());
-    MemberReadResult read = slot.content.ReadMember(where, directory_);
-    if (read.outcome != MemberRead::Read) {
-        slot.error = std::move(read.error);
-        slot.outcome = read.outcome == MemberRead::Unreadable ? MemberOutcome::Skipped
-                                                              : MemberOutcome::ReadFailed;
-        slot.bytes = 0;
-        return;
+    slot.searchedAll = true;
+    slot.resumeLine = 0;
+    try {
+        // A buffer that grew past its share of the budget is given back, so that one large
+        // member does not keep its memory for the rest of the pass.
+        if (budgeted && slot.lastSize > options_.windowBytes / options_.windowFiles)
+            slot.content = SearchedFile();
+        where.ResolveMemberPath(files_[file]);
+        slot.name.assign(where.MemberName());
+        const MemberAdmit admit = [&](std::size_t size) { return Admit(file, size, slot); };
+        MemberReadResult read =
+            slot.content.ReadMember(where, directory_, budgeted ? &admit : nullptr);
+        slot.outcome = read.outcome;
+        slot.lastSize = slot.content.Text().size();
+        // The member as read (it may have changed since its size was taken) is what counts.
+        const std::size_t held = read.outcome == MemberRead::Read ? slot.lastSize : 0;
+        if (budgeted && slot.reserved != held) {
+            heldBytes_ += held;
+            heldBytes_ -= slot.reserved;
+            slot.reserved = held;
+        }
+        if (read.outcome != MemberRead::Read) {
+            slot.error = std::move(read.error);
+            return;
+        }
+        const std::size_t most = options_.firstMatchOnly ? 1 : keptMatches_;
+        if (most == 0) {
+            slot.searchedAll = false;
+            return;
+        }
+        std::size_t from = 0;
+        const std::string_view text = slot.content.Text();
+        while (const std::optional<std::size_t> line =
+                   slot.content.FindLine(matcher_, from, &stopped_)) {
+            const std::string_view matched = slot.content.Line(*line);
+            const std::size_t first = slot.occurrences.size();
+            if (options_.occurrences > 0)
+                matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
+                                           slot.occurrences);
+            slot.kept.push_back({static_cast<std::int64_t>(*line),
+                                 static_cast<std::size_t>(matched.data() - text.data()),
+                                 matched.size(), first, slot.occurrences.size() - first});
+            if (options_.firstMatchOnly) return;
+            from = *line + 1;
+            if (slot.kept.size() >= most) {
+                slot.searchedAll = false;
+                slot.resumeLine = from;
+                return;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        slot.content.clear();
+        slot.outcome = MemberRead::Failed;
+        slot.error = TooLargeError(where.IndexPath);
+    } catch (const std::exception& error) {
+        slot.content.clear();
+        slot.outcome = MemberRead::Failed;
+        slot.error = "Cannot read file \"" + where.IndexPath + "\": " + error.what();
     }
-    slot.outcome = MemberOutcome::Searched;
-    std::size_t from = 0;
-    while (const std::optional<std::size_t> line = slot.content.FindLine(pattern_, from)) {
-        slot.matches.push_back({static_cast<std::int64_t>(*line), slot.content.Line(*line)});
-        if (options_.firstMatchOnly) break;
-        from = *line + 1;
-    }
-    slot.bytes = slot.content.Text().size();
 }
 
-namespace {
-
-MemberReport ReportOf(std::size_t file, const std::string& name, MemberOutcome outcome,
-                      const std::string& error, const std::vector<LineMatch>& matches,
-                      SearchedFile& content) {
-    MemberReport report;
-    report.file = file;
-    report.name = name;
-    report.outcome = outcome;
-    report.error = error;
-    report.matches = &matches;
-    report.content = outcome == MemberOutcome::Searched ? &content : nullptr;
-    return report;
+bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
+    const MemberInfo info{file, slot.name};
+    try {
+        if (slot.outcome == MemberRead::Unreadable) return sink.Skipped(info);
+        if (slot.outcome == MemberRead::Failed) return sink.ReadFailed(info, slot.error);
+        if (!sink.BeginMember(info, slot.content)) return false;
+        const std::string_view text = slot.content.Text();
+        std::int64_t count = 0;
+        bool wanted = true;
+        for (const Slot::Kept& kept : slot.kept) {
+            ++count;
+            const LineMatch match{kept.line, text.substr(kept.start, kept.length),
+                                  std::span<const Occurrence>(slot.occurrences)
+                                      .subspan(kept.firstOccurrence, kept.occurrences)};
+            if (!sink.Match(match)) {
+                wanted = false;
+                break;
+            }
+        }
+        if (wanted && !slot.searchedAll) {
+            // The rest of the member is searched here, each line to the sink as it is found.
+            std::size_t from = slot.resumeLine;
+            while (const std::optional<std::size_t> line =
+                       slot.content.FindLine(matcher_, from, &stopped_)) {
+                const std::string_view matched = slot.content.Line(*line);
+                slot.occurrences.clear();
+                if (options_.occurrences > 0)
+                    matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
+                                               slot.occurrences);
+                ++count;
+                if (!sink.Match({static_cast<std::int64_t>(*line), matched, slot.occurrences}))
+                    break;
+                if (options_.firstMatchOnly) break;
+                from = *line + 1;
+            }
+            if (stopped_) return false;
+        }
+        return sink.EndMember(info, slot.content, count);
+    } catch (...) {
+        sinkError_ = std::current_exception();
+        return false;
+    }
 }
 
-}  // namespace
+// Whoever finds the awaited member ready hands over the run of ready members after it. A
+// thread that finds the hand-over taken leaves its member to the one that holds it, which
+// looks again once it has let go (both store, then look: neither misses the other).
+void OrderedPass::HandOver(MatchSink& sink) {
+    for (;;) {
+        if (handingOver_.exchange(true)) return;
+        while (!stopped_) {
+            const std::size_t file = consumed_;
+            if (file >= end_) break;
+            Slot& slot = *slots_[file % slots_.size()];
+            if (!slot.ready) break;
+            const bool more = Deliver(sink, file, slot);
+            slot.ready = false;
+            heldBytes_ -= slot.reserved;
+            slot.reserved = 0;
+            consumed_ = file + 1;
+            if (!more) stopped_ = true;
+            WakeSleepers();
+        }
+        handingOver_ = false;
+        if (stopped_) {
+            WakeSleepers();
+            return;
+        }
+        const std::size_t next = consumed_;
+        if (next >= end_ || !slots_[next % slots_.size()]->ready) return;
+    }
+}
 
-bool OrderedPass::RunHere(const Consumer& consume) {
+void OrderedPass::Work(MatchSink& sink) {
+    try {
+        IndexLocation where = index_;
+        for (;;) {
+            if (stopped_) return;
+            const std::size_t file = nextClaim_.fetch_add(1);
+            if (file >= end_) return;
+            if (!RoomFor(file)) SleepUntil([&] { return RoomFor(file); });
+            if (stopped_) return;
+            Slot& slot = *slots_[file % slots_.size()];
+            ReadAndSearch(file, where, slot, true);
+            slot.ready = true;
+            HandOver(sink);
+        }
+    } catch (...) {
+        // Nothing but a failure to sleep lands here; the pass cannot go on without this
+        // thread's member, so it ends with the error.
+        std::lock_guard lock(mutex_);
+        if (!sinkError_) sinkError_ = std::current_exception();
+        stopped_ = true;
+        room_.notify_all();
+    }
+}
+
+bool OrderedPass::RunHere(MatchSink& sink) {
+    slots_.clear();
     Slot slot;
     IndexLocation where = index_;
     for (std::size_t file = consumed_; file < end_; ++file) {
-        if (stopped_) return false;
-        ReadMember(file, where, slot);
-        if (!consume(
-                ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches, slot.content)))
-            return false;
+        if (stopped_) break;
+        ReadAndSearch(file, where, slot, false);
+        if (stopped_) break;
+        const bool more = Deliver(sink, file, slot);
+        consumed_ = file + 1;
+        if (sinkError_) std::rethrow_exception(sinkError_);
+        if (!more) break;
     }
-    return true;
+    return consumed_ >= end_ && !stopAsked_;
 }
 
-void OrderedPass::Reader(IndexLocation where) {
-    for (;;) {
-        const std::size_t file = nextClaim_.fetch_add(1);
-        if (file >= end_ || stopped_) return;
-        if (!ReaderMayRead(file)) {
-            std::unique_lock lock(mutex_);
-            ++readersAsleep_;
-            readerWake_.wait(lock, [&] { return ReaderMayRead(file); });
-            --readersAsleep_;
-        }
-        if (stopped_) return;
-        ReadClaimed(file, where);
+bool OrderedPass::Run(MatchSink& sink) {
+    // The pass's own threads read and search, and streams a large member to the sink: they
+    // keep few matches each.
+    if (options_.threads <= 1 || end_ - consumed_ <= 1) {
+        keptMatches_ = 0;
+        return RunHere(sink);
     }
-}
-
-void OrderedPass::ReadClaimed(std::size_t file, IndexLocation& where) {
-    // A slot whose buffer grew past its share of the budget is given back once handed over, so
-    // that one large member does not keep its memory for the rest of the pass.
-    Slot& slot = *slots_[file % slots_.size()];
-    if (slot.bytes > options_.windowBytes / options_.windowFiles) slot.content = SearchedFile();
-    ReadMember(file, where, slot);
-    heldBytes_ += slot.bytes;
-    slot.ready = true;
-    if (consumerAsleep_ && awaited_ == file) {
-        std::lock_guard lock(mutex_);
-        consumerWake_.notify_one();
-    }
-}
-
-bool OrderedPass::Run(const Consumer& consume) {
-    if (options_.threads <= 1 || end_ - consumed_ <= 1) return RunHere(consume);
 
     const std::size_t window = std::min(options_.windowFiles, end_ - consumed_);
     slots_.clear();
     for (std::size_t k = 0; k < window; ++k) slots_.push_back(std::make_unique<Slot>());
-    std::vector<std::thread> readers;
+    std::vector<std::thread> helpers;
     try {
-        for (std::size_t k = 0; k < std::min(options_.threads, window); ++k)
-            readers.emplace_back(&OrderedPass::Reader, this, index_);
+        for (std::size_t k = 1; k < std::min(options_.threads, window); ++k)
+            helpers.emplace_back(&OrderedPass::Work, this, std::ref(sink));
     } catch (const std::exception&) {
         // Fewer threads than asked for: those that started do the work.
     }
-    if (readers.empty()) return RunHere(consume);
-
-    // Readers waiting for room are woken this often while the consumer keeps up, and always
-    // before it sleeps itself.
-    const std::size_t wakeEvery = std::max<std::size_t>(1, window / 8);
-    bool complete = true;
-    for (std::size_t file = consumed_; file < end_; ++file) {
-        Slot& slot = *slots_[file % slots_.size()];
-        if (!slot.ready && !stopped_) {
-            // Only the reader of this member wakes the consumer: by then those after it are
-            // often in too, and are handed over without another sleep.
-            WakeReaders();
-            std::unique_lock lock(mutex_);
-            awaited_ = file;
-            consumerAsleep_ = true;
-            consumerWake_.wait(lock, [&] { return stopped_ || slot.ready; });
-            consumerAsleep_ = false;
-        }
-        if (stopped_) {
-            complete = false;
-            break;
-        }
-        const bool more = consume(
-            ReportOf(file, slot.name, slot.outcome, slot.error, slot.matches, slot.content));
-        slot.ready = false;
-        heldBytes_ -= slot.bytes;
-        consumed_ = file + 1;
-        if (!more) {
-            complete = file + 1 >= end_;
-            break;
-        }
-        if ((file + 1) % wakeEvery == 0) WakeReaders();
-    }
-    stopped_ = true;
-    {
-        std::lock_guard lock(mutex_);
-        readerWake_.notify_all();
-    }
-    for (std::thread& reader : readers) reader.join();
-    return complete;
+    Work(sink);
+    for (std::thread& helper : helpers) helper.join();
+    if (sinkError_) std::rethrow_exception(sinkError_);
+    return consumed_ >= end_ && !stopAsked_;
 }
 
 }  // namespace tarnwick

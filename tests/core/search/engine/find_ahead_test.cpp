@@ -63,7 +63,9 @@ TEST(FindStepAheadTest, EveryPressLeavesWhatFindStepLeavesAtEveryThreadCount) {
         SearchPattern::FromBytes("absent", {false, false}),
     };
     for (std::uint32_t seed = 21; seed <= 23; ++seed) {
-        const tarnwick_test::RandomCollection c(seed, 40);
+        tarnwick_test::RandomCollection c(seed, 40);
+        // A pass that ends on missing members leaves findLines as the last read one left it.
+        if (seed != 21) c.AppendMissing(seed - 21);
         for (const SearchPattern& pattern : patterns) {
             for (const std::size_t threads : {1u, 2u, 5u, 16u}) {
                 Presses step, ahead;

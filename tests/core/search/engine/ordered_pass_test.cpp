@@ -5,48 +5,78 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <new>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/search/find_step.h"
+#include "core/search/search_pattern.h"
+#include "core/test_entry_points.h"
 #include "tests/core/search/engine/random_collection.h"
 
 namespace {
 
-using tarnwick::MemberOutcome;
-using tarnwick::MemberReport;
+using tarnwick::LineMatch;
+using tarnwick::MemberInfo;
 using tarnwick::OrderedPass;
 using tarnwick::PassOptions;
 using tarnwick::SearchPattern;
 
-// What a pass hands over, written down in order: each member reached, each match and each
-// read failure.
-std::vector<std::string> Trace(const MemberReport& report) {
-    std::vector<std::string> out{"reach " + std::to_string(report.file) + " " +
-                                 std::string(report.name)};
-    if (report.outcome == MemberOutcome::ReadFailed)
-        out.push_back("fail " + std::string(report.error));
-    if (report.outcome == MemberOutcome::Searched)
-        for (const tarnwick::LineMatch& match : *report.matches)
-            out.push_back(std::to_string(match.line) + ":" + std::string(match.text));
-    return out;
-}
+// What a pass hands over, written down in order: each member reached, each match (with the
+// offsets of its occurrences) and each read failure. `keep` decides, after each member,
+// whether the pass goes on.
+class TraceSink : public tarnwick::MatchSink {
+public:
+    std::function<bool(const MemberInfo&)> keep = [](const MemberInfo&) { return true; };
+    std::vector<std::string> trace;
+
+    bool Skipped(const MemberInfo& member) override {
+        Reach(member);
+        return keep(member);
+    }
+    bool ReadFailed(const MemberInfo& member, std::string_view error) override {
+        Reach(member);
+        trace.push_back("fail " + std::string(error));
+        return keep(member);
+    }
+    bool BeginMember(const MemberInfo& member, const tarnwick::SearchedFile&) override {
+        Reach(member);
+        return true;
+    }
+    bool Match(const LineMatch& match) override {
+        std::string line = std::to_string(match.line) + ":" + std::string(match.text);
+        for (const tarnwick::Occurrence& at : match.occurrences)
+            line += " @" + std::to_string(at.start) + "+" + std::to_string(at.length);
+        trace.push_back(std::move(line));
+        return true;
+    }
+    bool EndMember(const MemberInfo& member, tarnwick::SearchedFile&, std::int64_t) override {
+        return keep(member);
+    }
+
+private:
+    void Reach(const MemberInfo& member) {
+        trace.push_back("reach " + std::to_string(member.file) + " " + std::string(member.name));
+    }
+};
 
 std::vector<std::string> EnginePass(const tarnwick_test::RandomCollection& c,
                                     const SearchPattern& pattern, PassOptions options) {
-    std::vector<std::string> trace;
+    TraceSink sink;
     OrderedPass pass(c.files, c.index, pattern, options);
-    EXPECT_TRUE(pass.Run([&](const MemberReport& report) {
-        for (std::string& event : Trace(report)) trace.push_back(std::move(event));
-        return true;
-    }));
-    return trace;
+    EXPECT_TRUE(pass.Run(sink));
+    return sink.trace;
 }
 
 // The reference: one Find text pass, FindStep after FindStep, as the viewer's presses make it.
@@ -64,8 +94,9 @@ private:
     const std::int32_t& file_;
 };
 
+// With `occurrences`, each line's occurrences as the matcher gives them for that line.
 std::vector<std::string> StepPass(const tarnwick_test::RandomCollection& c,
-                                  const SearchPattern& pattern) {
+                                  const SearchPattern& pattern, std::size_t occurrences = 0) {
     std::vector<std::string> trace;
     tarnwick::IndexLocation index = c.index;
     std::int32_t FindFileIndex = -1;
@@ -80,8 +111,11 @@ std::vector<std::string> StepPass(const tarnwick_test::RandomCollection& c,
             trace.push_back("fail " + step.error);
             continue;
         }
-        trace.push_back(std::to_string(FindLineIndex - 1) + ":" +
-                        std::string(FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1))));
+        const std::string_view text = FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1));
+        std::string line = std::to_string(FindLineIndex - 1) + ":" + std::string(text);
+        for (const auto& at : pattern.OccurrencesIn(text, 0, text.size(), occurrences))
+            line += " @" + std::to_string(at.start) + "+" + std::to_string(at.length);
+        trace.push_back(std::move(line));
     }
     return trace;
 }
@@ -94,22 +128,56 @@ TEST(OrderedPassTest, GivesWhatFindStepGivesInTheSameOrderAtEveryThreadCount) {
         SearchPattern::FromBytes("", {false, false}),
     };
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-        const tarnwick_test::RandomCollection c(seed, 90);
+        tarnwick_test::RandomCollection c(seed, 90);
+        c.AppendMissing(seed - 1);
         for (const SearchPattern& pattern : patterns) {
-            const std::vector<std::string> reference = StepPass(c, pattern);
-            ASSERT_GT(reference.size(), 90u);
+            // Without occurrences, with the first, with all.
+            const std::size_t wanted[] = {0, 1, SIZE_MAX};
+            std::vector<std::string> references[3];
+            for (int k = 0; k < 3; ++k) {
+                references[k] = StepPass(c, pattern, wanted[k]);
+                ASSERT_GT(references[k].size(), 90u);
+            }
             for (std::size_t threads = 1; threads <= 16; ++threads) {
                 PassOptions options;
                 options.threads = threads;
+                options.occurrences = wanted[threads % 3];
                 options.windowFiles = 1 + threads % 7;
                 options.windowBytes = threads % 2 ? std::size_t{32} << 10 : std::size_t{128} << 20;
-                EXPECT_EQ(EnginePass(c, pattern, options), reference)
+                // Few kept matches: most members go on being searched as they are handed over.
+                if (threads % 4 == 0) options.keptMatches = threads / 4 - 1;
+                EXPECT_EQ(EnginePass(c, pattern, options), references[threads % 3])
                     << "seed " << seed << ", text \"" << pattern.bytes() << "\", " << threads
                     << " threads";
             }
         }
     }
 }
+
+// Members of `lines` lines each, every line matching "needle".
+struct Uniform {
+    tarnwick_test::TempDir dir;
+    tarnwick::TextLines files;
+    tarnwick::IndexLocation index;
+    Uniform(std::size_t members, std::size_t lines) {
+        std::string text;
+        for (std::size_t l = 0; l < lines; ++l) text += "a needle\n";
+        for (std::size_t m = 0; m < members; ++m) {
+            const std::string name = "U" + std::to_string(m) + ".C";
+            tarnwick_test::WriteMember(dir.path() + "/" + name, text);
+            files.append(tarnwick_test::FilesLine(name));
+        }
+        index.SetIndexPath(dir.path() + "/Pellicor.ndx");
+    }
+};
+
+// Sets the read hook for one test and takes it away after.
+struct ReadHook {
+    explicit ReadHook(std::function<void(std::size_t)> hook) {
+        tarnwick::SetWholeFileReadHookForTesting(std::move(hook));
+    }
+    ~ReadHook() { tarnwick::SetWholeFileReadHookForTesting(nullptr); }
+};
 
 TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile) {
     const tarnwick_test::RandomCollection c(7, 60);
@@ -118,25 +186,42 @@ TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile)
         PassOptions all, first;
         all.threads = first.threads = threads;
         first.firstMatchOnly = true;
-        std::vector<std::int64_t> firstLines, expected;
-        OrderedPass(c.files, c.index, pattern, all).Run([&](const MemberReport& report) {
-            if (report.outcome == MemberOutcome::Searched && !report.matches->empty())
-                expected.push_back(report.matches->front().line);
-            return true;
-        });
-        OrderedPass(c.files, c.index, pattern, first).Run([&](const MemberReport& report) {
-            if (report.outcome != MemberOutcome::Searched || report.matches->empty()) return true;
-            EXPECT_EQ(report.matches->size(), 1u);
-            firstLines.push_back(report.matches->front().line);
-            // The handed-over file searches on from the line after, as FindLines would.
-            tarnwick::SearchedFile taken;
-            std::swap(taken, *report.content);
-            const auto line = static_cast<std::size_t>(report.matches->front().line);
-            EXPECT_EQ(taken.FindLine(pattern, line), line);
-            return true;
-        });
-        EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(firstLines, expected);
+        class FirstLines : public tarnwick::MatchSink {
+        public:
+            FirstLines(const SearchPattern& pattern, bool take) : pattern_(pattern), take_(take) {}
+            bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+            bool BeginMember(const MemberInfo&, const tarnwick::SearchedFile&) override {
+                count_ = 0;
+                return true;
+            }
+            bool Match(const LineMatch& match) override {
+                if (count_++ == 0) lines.push_back(match.line);
+                return true;
+            }
+            bool EndMember(const MemberInfo&, tarnwick::SearchedFile& content,
+                           std::int64_t matches) override {
+                EXPECT_EQ(matches, count_);
+                if (!take_ || matches == 0) return true;
+                EXPECT_EQ(matches, 1);
+                // The handed-over file searches on from the line after, as FindLines would.
+                tarnwick::SearchedFile taken;
+                std::swap(taken, content);
+                const auto line = static_cast<std::size_t>(lines.back());
+                EXPECT_EQ(taken.FindLine(pattern_, line), line);
+                return true;
+            }
+            std::vector<std::int64_t> lines;
+
+        private:
+            const SearchPattern& pattern_;
+            bool take_;
+            std::int64_t count_ = 0;
+        };
+        FirstLines expected(pattern, false), firstLines(pattern, true);
+        OrderedPass(c.files, c.index, pattern, all).Run(expected);
+        OrderedPass(c.files, c.index, pattern, first).Run(firstLines);
+        EXPECT_FALSE(expected.lines.empty());
+        EXPECT_EQ(firstLines.lines, expected.lines);
     }
 }
 
@@ -149,11 +234,13 @@ TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMember
         options.from = 17;
         options.to = 61;
         std::vector<std::size_t> seen;
+        TraceSink sink;
+        sink.keep = [&](const MemberInfo& member) {
+            seen.push_back(member.file);
+            return member.file < 40;
+        };
         OrderedPass pass(c.files, c.index, pattern, options);
-        EXPECT_FALSE(pass.Run([&](const MemberReport& report) {
-            seen.push_back(report.file);
-            return report.file < 40;
-        }));
+        EXPECT_FALSE(pass.Run(sink));
         std::vector<std::size_t> expected;
         for (std::size_t f = 17; f <= 40; ++f) expected.push_back(f);
         EXPECT_EQ(seen, expected) << threads << " threads";
@@ -161,12 +248,9 @@ TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMember
     // A range past the end, or empty, hands over nothing and is complete.
     PassOptions beyond;
     beyond.from = 500;
-    bool called = false;
-    EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, beyond).Run([&](const MemberReport&) {
-        called = true;
-        return true;
-    }));
-    EXPECT_FALSE(called);
+    TraceSink sink;
+    EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, beyond).Run(sink));
+    EXPECT_TRUE(sink.trace.empty());
 }
 
 TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
@@ -178,9 +262,10 @@ TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
         OrderedPass pass(c.files, c.index, pattern, options);
         std::atomic<std::size_t> handed{0};
         std::thread stopper;
-        const bool complete = pass.Run([&](const MemberReport&) {
-            // The stop comes from elsewhere while the pass is under way; the consumer keeps
-            // saying yes and waits until the stop is in before it returns.
+        TraceSink sink;
+        sink.keep = [&](const MemberInfo&) {
+            // The stop comes from elsewhere while the pass is under way; the sink keeps saying
+            // yes and waits until the stop is in before it returns.
             if (handed++ == 10) {
                 std::atomic<bool> sent{false};
                 stopper = std::thread([&] {
@@ -190,10 +275,164 @@ TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
                 while (!sent) std::this_thread::yield();
             }
             return true;
-        });
+        };
+        const bool complete = pass.Run(sink);
         stopper.join();
         EXPECT_FALSE(complete);
         EXPECT_EQ(handed.load(), 11u) << threads << " threads";
+    }
+}
+
+TEST(OrderedPassTest, AStopWithAFullWindowWakesTheThreadsWaitingForRoom) {
+    const Uniform c(40, 3);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    std::atomic<std::size_t> reads{0};
+    const ReadHook hook([&](std::size_t) { ++reads; });
+    PassOptions options;
+    options.threads = 4;
+    options.windowFiles = 2;
+    TraceSink sink;
+    sink.keep = [&](const MemberInfo&) {
+        // Both members of the window are read: the other threads have taken members past it
+        // and wait for room.
+        while (reads < 2) std::this_thread::yield();
+        return false;
+    };
+    OrderedPass pass(c.files, c.index, pattern, options);
+    EXPECT_FALSE(pass.Run(sink));  // returns at all: no thread is left asleep
+}
+
+TEST(OrderedPassTest, StartsNoMoreThreadsThanAskedForTheCallerAmongThem) {
+    const Uniform c(300, 2);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 3u}) {
+        std::mutex mutex;
+        std::set<std::thread::id> readers;
+        const ReadHook hook([&](std::size_t) {
+            std::lock_guard lock(mutex);
+            readers.insert(std::this_thread::get_id());
+        });
+        PassOptions options;
+        options.threads = threads;
+        TraceSink sink;
+        EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(sink));
+        EXPECT_LE(readers.size(), threads);
+        if (threads == 1) {
+            EXPECT_EQ(readers.count(std::this_thread::get_id()), 1u);
+        }
+    }
+}
+
+TEST(OrderedPassTest, TheByteBudgetHoldsWhatAllThreadsReadAhead) {
+    const Uniform c(60, 100);  // 900 bytes each
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    std::atomic<std::size_t> started{0}, handed{0}, most{0};
+    const ReadHook hook([&](std::size_t) {
+        const std::size_t ahead = ++started - handed;
+        std::size_t seen = most;
+        while (ahead > seen && !most.compare_exchange_weak(seen, ahead)) {
+        }
+    });
+    PassOptions options;
+    options.threads = 4;
+    options.windowFiles = 16;
+    options.windowBytes = 1;  // room for none but the member the sink waits for
+    TraceSink sink;
+    sink.keep = [&](const MemberInfo&) {
+        for (int k = 0; k < 200; ++k) std::this_thread::yield();  // a slow sink
+        ++handed;
+        return true;
+    };
+    EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(sink));
+    EXPECT_EQ(handed.load(), 60u);
+    // The member waited for, and the next one as soon as the last is handed over.
+    EXPECT_LE(most.load(), 2u);
+}
+
+TEST(OrderedPassTest, AnExceptionWhileAMemberIsReadMakesItAReadFailure) {
+    const Uniform c(12, 2);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 4u}) {
+        std::atomic<int> reads{0};
+        const ReadHook hook([&](std::size_t) {
+            if (++reads == 5) throw std::bad_alloc();
+        });
+        PassOptions options;
+        options.threads = threads;
+        TraceSink sink;
+        EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(sink));
+        const auto failures = std::count_if(sink.trace.begin(), sink.trace.end(),
+                                            [](const std::string& e) { return e[0] == 'f'; });
+        EXPECT_EQ(failures, 1) << threads << " threads";
+        EXPECT_NE(std::find_if(sink.trace.begin(), sink.trace.end(),
+                               [](const std::string& e) {
+                                   return e.find("it is too large to hold in memory") !=
+                                          std::string::npos;
+                               }),
+                  sink.trace.end());
+    }
+}
+
+TEST(OrderedPassTest, AnExceptionFromTheSinkEndsThePassAndComesOutOfRun) {
+    const Uniform c(50, 2);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 4u}) {
+        PassOptions options;
+        options.threads = threads;
+        std::size_t handed = 0;
+        TraceSink sink;
+        sink.keep = [&](const MemberInfo&) {
+            if (++handed == 7) throw std::runtime_error("sink");
+            return true;
+        };
+        OrderedPass pass(c.files, c.index, pattern, options);
+        EXPECT_THROW(pass.Run(sink), std::runtime_error);
+        EXPECT_EQ(handed, 7u);
+    }
+}
+
+// Counts the lines it is asked about, and calls `atCount` when the count reaches `count`.
+class CountingMatcher : public tarnwick::LineMatcher {
+public:
+    CountingMatcher(const SearchPattern& pattern, std::size_t count, std::function<void()> atCount)
+        : pattern_(pattern), count_(count), atCount_(std::move(atCount)) {}
+    bool Matches(std::string_view line) const override {
+        if (++asked == count_) atCount_();
+        return pattern_.Matches(line);
+    }
+    void AppendOccurrences(std::string_view line, std::size_t from, std::size_t to,
+                           std::size_t most,
+                           std::vector<tarnwick::Occurrence>& out) const override {
+        pattern_.AppendOccurrences(line, from, to, most, out);
+    }
+    std::size_t NextCandidate(std::string_view text, std::size_t from) const override {
+        return pattern_.NextCandidate(text, from);
+    }
+    mutable std::atomic<std::size_t> asked{0};
+
+private:
+    const SearchPattern& pattern_;
+    std::size_t count_;
+    std::function<void()> atCount_;
+};
+
+TEST(OrderedPassTest, AStopInTheMiddleOfALargeMemberEndsItsSearchWithinABlock) {
+    // 3 M matching lines, some 27 MB: several blocks of the search.
+    const std::size_t lines = 3'000'000;
+    const Uniform c(1, lines);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 2u}) {
+        OrderedPass* running = nullptr;
+        const CountingMatcher matcher(pattern, 1000, [&] { running->Stop(); });
+        PassOptions options;
+        options.threads = threads;
+        options.keptMatches = lines;  // the whole member searched before it is handed over
+        OrderedPass pass(c.files, c.index, matcher, options);
+        running = &pass;
+        TraceSink sink;
+        EXPECT_FALSE(pass.Run(sink));
+        // The search looked on to the end of its block, far from the member's end.
+        EXPECT_LT(matcher.asked.load(), lines / 2) << threads << " threads";
     }
 }
 

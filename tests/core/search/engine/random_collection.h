@@ -92,6 +92,12 @@ struct RandomCollection {
         }
         index.SetIndexPath(dir.path() + "/Pellicor.ndx");
     }
+
+    // Members listed after the others that do not exist: a pass ends on them.
+    void AppendMissing(std::size_t count) {
+        for (std::size_t m = 0; m < count; ++m)
+            files.append(FilesLine("GONE" + std::to_string(m) + ".C"));
+    }
 };
 
 }  // namespace tarnwick_test

@@ -1,0 +1,157 @@
+#include "core/search/searched_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/search/byte_search.h"
+#include "core/viewer/member_lines.h"
+
+namespace tarnwick {
+
+bool SearchedFile::empty() const {
+    return textEnd_ == 0;
+}
+
+void SearchedFile::clear() {
+    if (buffer_.capacity() > kKeptBuffer)
+        buffer_.release();
+    else
+        buffer_.clear();
+    text_ = buffer_.data();
+    linesBefore_ = 0;
+    textEnd_ = 0;
+    resume_ = {};
+    matched_.reset();
+}
+
+void SearchedFile::ClearUnlessKept() {
+    if (text_ != buffer_.data() || buffer_.capacity() > kKeptBuffer) clear();
+}
+
+void SearchedFile::Assign(std::string_view bytes) {
+    clear();
+    buffer_.Assign(bytes);
+    EndTextAtFirstNul();
+}
+
+Done SearchedFile::Read(const std::string& path) {
+    clear();
+    if (Done read = ReadWholeFileInto(path, buffer_); !read.ok()) return read;
+    linesBefore_ = TestLinesBefore(path);
+    resume_ = Place{linesBefore_, 0};
+    EndTextAtFirstNul();
+    return {};
+}
+
+MemberReadResult SearchedFile::ReadMember(const IndexLocation& where, int directory,
+                                          const MemberAdmit* admit) {
+    ClearUnlessKept();
+    if (!where.MemberNameStaysInside()) return {MemberRead::Unreadable, {}};
+    MemberReadResult read =
+        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_, admit);
+    if (read.outcome == MemberRead::Unreadable) return read;
+    if (read.outcome != MemberRead::Read) {
+        clear();
+        return read;
+    }
+    matched_.reset();
+    linesBefore_ = TestLinesBefore(where.IndexPath);
+    resume_ = Place{linesBefore_, 0};
+    EndTextAtFirstNul();
+    return read;
+}
+
+TextLines SearchedFile::HandOverLines() {
+    if (text_ != buffer_.data()) return Lines();  // handed over already: a copy
+    TextLines lines = SplitMemberLinesInPlace(buffer_.block(), linesBefore_);
+    // The lines keep the text up to the first NUL where it lay; the search goes on there.
+    text_ = lines.size() == 0 ? nullptr : lines[0].data();
+    return lines;
+}
+
+void SearchedFile::EndTextAtFirstNul() {
+    text_ = buffer_.data();
+    // An empty buffer may have no storage at all, and memchr must not be given a null pointer.
+    const void* nul =
+        buffer_.size() == 0 ? nullptr : std::memchr(buffer_.data(), '\0', buffer_.size());
+    textEnd_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
+                   : buffer_.size();
+}
+
+TextLines SearchedFile::Lines() const {
+    return SplitMemberLines(std::string(Text()), 1);
+}
+
+std::string_view SearchedFile::Line(std::size_t n) const {
+    if (matched_ && matched_->line == n)
+        return Text().substr(matched_->start, matchedEnd_ - matched_->start);
+    if (n < linesBefore_) return {};
+    const std::size_t start = StartOfLine(n, KnownBefore(n));
+    if (start >= textEnd_) return {};
+    return Text().substr(start, EndOfLine(start) - start);
+}
+
+std::size_t SearchedFile::EndOfLine(std::size_t start) const {
+    return search_detail::FindLineEnd(Text(), start);
+}
+
+std::size_t SearchedFile::NextLineStart(std::size_t end) const {
+    const char* text = text_;
+    return end + ((text[end] == '\r' && end + 1 < textEnd_ && text[end + 1] == '\n') ? 2 : 1);
+}
+
+std::size_t SearchedFile::StartOfLine(std::size_t n, Place known) const {
+    std::size_t start = known.start;
+    for (std::size_t line = known.line; line < n; ++line) {
+        const std::size_t end = EndOfLine(start);
+        if (end >= textEnd_) return textEnd_;
+        start = NextLineStart(end);
+    }
+    return start;
+}
+
+std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, std::size_t from,
+                                                  const std::atomic<bool>* stop) {
+    const std::string_view text = Text();
+    from = std::max(from, linesBefore_);  // the lines before the text are empty
+    Place at{from, StartOfLine(from, KnownBefore(from))};
+    std::size_t blockEnd = at.start;
+    while (at.start < textEnd_) {
+        if (at.start >= blockEnd) {
+            // Blocks end at a line end, so no occurrence crosses one, and a stop is seen within
+            // a block's search of the largest text.
+            if (stop && stop->load(std::memory_order_relaxed)) break;
+            blockEnd = textEnd_ - at.start <= kSearchBlock
+                           ? textEnd_
+                           : search_detail::FindLineEnd(text, at.start + kSearchBlock);
+            // A CR LF pair ends one line, at its CR.
+            if (blockEnd < textEnd_ && text[blockEnd] == '\n' && text[blockEnd - 1] == '\r')
+                --blockEnd;
+        }
+        std::size_t candidate = pattern.NextCandidate(text.substr(0, blockEnd), at.start);
+        if (candidate >= blockEnd) {
+            if (blockEnd >= textEnd_) break;
+            const std::size_t line = at.line + CountMemberLineEnds(text, at.start, blockEnd);
+            at = Place{line + 1, NextLineStart(blockEnd)};
+            continue;
+        }
+        // The LF of a CR LF pair belongs to the line that the CR ends.
+        if (text[candidate] == '\n' && candidate > at.start && text[candidate - 1] == '\r')
+            --candidate;
+        const std::size_t lineStart = search_detail::StartOfLineAt(text, at.start, candidate);
+        const std::size_t line = at.line + CountMemberLineEnds(text, at.start, lineStart);
+        const std::size_t lineEnd = EndOfLine(candidate);
+        const std::size_t next = lineEnd < textEnd_ ? NextLineStart(lineEnd) : textEnd_;
+        if (pattern.Matches(text.substr(lineStart, lineEnd - lineStart))) {
+            matched_ = Place{line, lineStart};
+            matchedEnd_ = lineEnd;
+            resume_ = Place{line + 1, next};
+            return line;
+        }
+        at = Place{line + 1, next};
+    }
+    resume_ = at;
+    return std::nullopt;
+}
+
+}  // namespace tarnwick
