@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/test_hooks.h"
 #include "core/search/find_step.h"
 #include "core/search/search_pattern.h"
-#include "core/test_entry_points.h"
 #include "tests/core/search/engine/random_collection.h"
 
 namespace {
