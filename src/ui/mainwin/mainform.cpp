@@ -254,7 +254,12 @@ void TMainForm::createToolBar() {
 void TMainForm::createStatusBar() {
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    // A screen reader reads the message as the line's name (and hears it change); with no
+    // message the line is named as what it is.
     StatusBar->setAccessibleName(QStringLiteral("Status line"));
+    connect(StatusBar, &QStatusBar::messageChanged, StatusBar, [this](const QString& message) {
+        StatusBar->setAccessibleName(message.isEmpty() ? QStringLiteral("Status line") : message);
+    });
 }
 
 void TMainForm::createDialogs() {

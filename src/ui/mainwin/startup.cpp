@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "ui/mainwin/about.h"
+#include "ui/mainwin/accessible_windows.h"
 #include "ui/mainwin/finderr.h"
 #include "ui/mainwin/loaderr.h"
 #include "ui/mainwin/locerr.h"
@@ -28,6 +29,8 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+
+    InstallAccessibleInterfaces();
 
     const auto created = [&windowCreated](auto* window) {
         if (windowCreated) windowCreated(window);
