@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/common/line_list_view.h"
+#include "ui/common/test_hooks.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ QList<QAccessibleInterface*> LineListAccessible::selectedCells() const {
 }
 
 int LineListAccessible::selectedRowCount() const {
-    return static_cast<int>(std::min<long long>(RowsIn(view()->selectionModel()->selection()),
-                                                childCount()));
+    return static_cast<int>(
+        std::min<long long>(RowsIn(view()->selectionModel()->selection()), childCount()));
 }
 
 QList<int> LineListAccessible::selectedRows() const {
@@ -239,8 +240,7 @@ bool LineListAccessible::selectRow(int row) {
 
 bool LineListAccessible::unselectRow(int row) {
     if (!isRowSelected(row)) return false;
-    view()->selectionModel()->select(view()->model()->index(row, 0),
-                                     QItemSelectionModel::Deselect);
+    view()->selectionModel()->select(view()->model()->index(row, 0), QItemSelectionModel::Deselect);
     return true;
 }
 

@@ -85,11 +85,8 @@ private:
 // the first list is asked for.
 void InstallLineListAccessibility();
 
-// Where the events of the lists go: to Qt, which passes them on to the assistive technology
-// that listens, if any; and while a test has set a sink, to the sink instead (also when
-// nothing listens, since Qt drops every event then).
-using AccessibleEventSink = void (*)(QAccessibleEvent* event);
-void SetAccessibleEventSinkForTesting(AccessibleEventSink sink);
+// Sends an event of a list to Qt, which passes it on to the assistive technology that listens,
+// if any (or, while a test has set one, to its sink: ui/common/test_hooks.h).
 void SendAccessibleEvent(QAccessibleEvent* event);
 // Whether an event sent now would reach anyone.
 bool AccessibleEventsHeard();

@@ -12,8 +12,7 @@ namespace {
 // QWidget that is a top-level window of its own (not a dialog, a popup or a tool tip) is a
 // window, named by its title.
 QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType())
-        return nullptr;
+    if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (!widget->isWindow() || widget->windowType() != Qt::Window) return nullptr;
     return new QAccessibleWidget(widget, QAccessible::Window);

@@ -138,7 +138,8 @@ QString FileLinesAccessible::text(int startOffset, int endOffset) const {
     const int count = characterCount();
     const int start = std::clamp(startOffset, 0, count);
     int end = std::clamp(endOffset < 0 ? count : endOffset, start, count);
-    end = static_cast<int>(std::min<long long>(end, static_cast<long long>(start) + kMostTextAtOnce));
+    end =
+        static_cast<int>(std::min<long long>(end, static_cast<long long>(start) + kMostTextAtOnce));
     if (start == end) return {};
     int line = lineAtOffset(start);
     const long long first = startOf(line);
@@ -173,13 +174,14 @@ QString FileLinesAccessible::textAtOffset(int offset, QAccessible::TextBoundaryT
     }
     const OneLine one(lineText(line) + QLatin1Char('\n'));
     const QString found = one.QAccessibleTextInterface::textAtOffset(offset - start, boundaryType,
-                                                                      startOffset, endOffset);
+                                                                     startOffset, endOffset);
     if (*startOffset >= 0) *startOffset += start;
     if (*endOffset >= 0) *endOffset += start;
     return found;
 }
 
-QString FileLinesAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+QString FileLinesAccessible::textBeforeOffset(int offset,
+                                              QAccessible::TextBoundaryType boundaryType,
                                               int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = -1;
     const int count = characterCount();
@@ -310,7 +312,8 @@ QRect FileLinesAccessible::characterRect(int offset) const {
     const QRect row = view()->visualRect(view()->model()->index(line, 0));
     if (!view()->viewport()->rect().intersects(row)) return {};
     const int width = fileLines()->columnWidth();
-    const long long column = offset - offsetOfLine(line) - fileLines()->horizontalScrollBar()->value();
+    const long long column =
+        offset - offsetOfLine(line) - fileLines()->horizontalScrollBar()->value();
     const QPoint at(kTextMargin + static_cast<int>(column) * width, row.top());
     return {view()->viewport()->mapToGlobal(at), QSize(width, row.height())};
 }

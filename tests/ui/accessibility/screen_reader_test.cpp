@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/ui/search/search_test_support.h"
-#include "ui/common/line_list_accessible.h"
+#include "ui/common/test_hooks.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
@@ -122,8 +122,8 @@ TEST_F(ScreenReader, theFilesListIsAListWhoseRowsAreItsLinesAsShown) {
     EXPECT_EQ(list->child(-1), nullptr);
 
     // The Sections, Groups and Notes lists are read the same way.
-    for (CatalogueList* other : {SectionsForm->SectionList, GroupsForm->GroupList,
-                                 NotesForm->NoteList}) {
+    for (CatalogueList* other :
+         {SectionsForm->SectionList, GroupsForm->GroupList, NotesForm->NoteList}) {
         QAccessibleInterface* otherList = Interface(other);
         ASSERT_NE(otherList, nullptr);
         EXPECT_EQ(otherList->role(), QAccessible::List);
