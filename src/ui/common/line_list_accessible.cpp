@@ -3,6 +3,7 @@
 #include <QAccessibleEvent>
 #include <QItemSelection>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -95,12 +96,6 @@ private:
     int row_;
 };
 
-LineListAccessible* ListOf(LineListView* view) {
-    // The interface Qt keeps for the view: asked only while someone listens, so that a list
-    // nobody reads never gets one.
-    return dynamic_cast<LineListAccessible*>(QAccessible::queryAccessibleInterface(view));
-}
-
 QAccessibleInterface* LineListFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("LineListView") && object && object->isWidgetType())
         return new LineListAccessible(static_cast<LineListView*>(object));
@@ -122,22 +117,51 @@ long long RowsIn(const QItemSelection& selection) {
     return rows;
 }
 
+// Follows a view for its interface: the moves of its current line and selection, a new set of
+// lines, and the keyboard coming into it.
+class LineListWatch : public QObject {
+public:
+    LineListWatch(LineListAccessible* list, LineListView* view) : list_(list) {
+        QItemSelectionModel* selection = view->selectionModel();
+        connect(selection, &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (AccessibleEventsHeard())
+                        list_->currentRowChanged(current.isValid() ? current.row() : -1);
+                });
+        connect(selection, &QItemSelectionModel::selectionChanged, this,
+                [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                    if (AccessibleEventsHeard()) list_->selectionChanged(selected, deselected);
+                });
+        connect(view->model(), &QAbstractItemModel::modelReset, this, &LineListWatch::replaced);
+        connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &LineListWatch::replaced);
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A reader coming into the list hears the line it is on, after Qt has told it of the
+        // list itself.
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, this, [this, view = QPointer<QWidget>(list_->view())] {
+                if (view && view->hasFocus() && AccessibleEventsHeard())
+                    list_->currentRowChanged(list_->view()->currentIndex().row());
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void replaced() { list_->modelChange(nullptr); }
+
+    LineListAccessible* list_;
+};
+
 }  // namespace
 
 LineListAccessible::LineListAccessible(LineListView* view, QAccessible::Role role)
-    : QAccessibleWidget(view, role) {
-    // A new set of lines makes every row a new one.
-    const auto replaced = [this] {
-        forgetRows();
-        linesReplaced();
-    };
-    reset_ = QObject::connect(view->model(), &QAbstractItemModel::modelReset, replaced);
-    removed_ = QObject::connect(view->model(), &QAbstractItemModel::rowsRemoved, replaced);
-}
+    : QAccessibleWidget(view, role), watch_(std::make_unique<LineListWatch>(this, view)) {}
 
 LineListAccessible::~LineListAccessible() {
-    QObject::disconnect(reset_);
-    QObject::disconnect(removed_);
+    watch_.reset();
     for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -245,7 +269,9 @@ bool LineListAccessible::unselectRow(int row) {
 }
 
 void LineListAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
+    // Qt tells of a new set of lines only while accessibility is active; the watch tells always.
     forgetRows();
+    linesReplaced();
 }
 
 void LineListAccessible::currentRowChanged(int row) {
@@ -292,15 +318,4 @@ void SendAccessibleEvent(QAccessibleEvent* event) {
 
 bool AccessibleEventsHeard() {
     return EventSink || QAccessible::isActive();
-}
-
-void LineListCurrentChanged(LineListView* view, int row) {
-    if (!AccessibleEventsHeard()) return;
-    if (LineListAccessible* list = ListOf(view)) list->currentRowChanged(row);
-}
-
-void LineListSelectionChanged(LineListView* view, const QItemSelection& selected,
-                              const QItemSelection& deselected) {
-    if (!AccessibleEventsHeard()) return;
-    if (LineListAccessible* list = ListOf(view)) list->selectionChanged(selected, deselected);
 }

@@ -2,7 +2,8 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QMetaObject>
+
+#include <memory>
 
 class LineListView;
 class QItemSelection;
@@ -14,7 +15,10 @@ class QItemSelection;
 //
 // A row's interface is made only when it is asked for and kept until the lines are replaced, so
 // a list of millions of lines costs nothing while no assistive technology asks, and as much as
-// the rows it reads when one does. Rows are numbered as the view's: row n is line n.
+// the rows it reads when one does. Rows are numbered as the view's: row n is line n. The
+// interface itself is made by Qt only when something asks for the list; from then on it follows
+// the view's current line and selection (of the selection model the view has then) and tells
+// of their moves, so the view does nothing for a reader while none listens.
 class LineListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit LineListAccessible(LineListView* view, QAccessible::Role role = QAccessible::List);
@@ -29,8 +33,8 @@ public:
     virtual QString rowText(int row) const;
     QString rowDescription(int row) const override;
 
-    // Told by the view, while accessibility is active: its current row has moved (-1: none), or
-    // rows have been selected and others deselected.
+    // Told while events are heard: the current row has moved (-1: none), or rows have been
+    // selected and others deselected.
     virtual void currentRowChanged(int row);
     virtual void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
@@ -76,13 +80,13 @@ private:
     void forgetRows();
 
     mutable QHash<int, QAccessible::Id> rows_;
-    QMetaObject::Connection reset_;
-    QMetaObject::Connection removed_;
+    // Watches the view for as long as the interface lives.
+    std::unique_ptr<QObject> watch_;
 };
 
 // Makes Qt build a LineListAccessible for every LineListView (the views derived from it
-// included, unless a factory installed later answers for them first). Installed once, before
-// the first list is asked for.
+// included, unless a factory answers for them first). Installed once, before the first list is
+// asked for.
 void InstallLineListAccessibility();
 
 // Sends an event of a list to Qt, which passes it on to the assistive technology that listens,
@@ -90,8 +94,3 @@ void InstallLineListAccessibility();
 void SendAccessibleEvent(QAccessibleEvent* event);
 // Whether an event sent now would reach anyone.
 bool AccessibleEventsHeard();
-
-// The view's hooks: they do nothing while no assistive technology listens.
-void LineListCurrentChanged(LineListView* view, int row);
-void LineListSelectionChanged(LineListView* view, const QItemSelection& selected,
-                              const QItemSelection& deselected);

@@ -12,7 +12,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "ui/common/line_list_accessible.h"
 #include "ui/common/text_lines_model.h"
 
 namespace {
@@ -30,7 +29,6 @@ long long FloorDiv(long long a, long long b) {
 
 LineListView::LineListView(QWidget* parent)
     : QAbstractItemView(parent), model_(new TextLinesModel(this)) {
-    InstallLineListAccessibility();
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -284,23 +282,6 @@ void LineListView::scrollContentsBy(int, int dy) {
 void LineListView::changeEvent(QEvent* event) {
     QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange) updateLineHeight();
-}
-
-void LineListView::focusInEvent(QFocusEvent* event) {
-    QAbstractItemView::focusInEvent(event);
-    // A screen reader entering the list hears the line it is on, not only the list's name.
-    LineListCurrentChanged(this, currentIndex().row());
-}
-
-void LineListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QAbstractItemView::currentChanged(current, previous);
-    LineListCurrentChanged(this, current.isValid() ? current.row() : -1);
-}
-
-void LineListView::selectionChanged(const QItemSelection& selected,
-                                    const QItemSelection& deselected) {
-    QAbstractItemView::selectionChanged(selected, deselected);
-    LineListSelectionChanged(this, selected, deselected);
 }
 
 void LineListView::updateGeometries() {

@@ -136,15 +136,20 @@ TEST_F(ScreenReader, theFilesListIsAListWhoseRowsAreItsLinesAsShown) {
 
 TEST_F(ScreenReader, downMovesTheFocusedAndSelectedRowAndTellsTheReader) {
     ListenAsAReader reader;
+    QAccessibleInterface* list = Interface(FilesForm->FileList);
+    ASSERT_NE(list, nullptr);
+    FilesForm->FileList->setItemIndex(kQsort);
     MainForm->Files1Click();
     ASSERT_TRUE(WaitFor([] { return FilesForm->FileList->hasFocus(); }));
-    FilesForm->FileList->setItemIndex(kQsort);
+    // Coming into the list, the reader hears the line it is on.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::vector<Heard> focus = reader.of(QAccessible::Focus, FilesForm->FileList);
+        return !focus.empty() && focus.back().child == kQsort;
+    }));
     reader.clear();
 
     QTest::keyClick(FilesForm->FileList, Qt::Key_Down);
     ASSERT_EQ(FilesForm->FileList->itemIndex(), kHeap);
-    QAccessibleInterface* list = Interface(FilesForm->FileList);
-    ASSERT_NE(list, nullptr);
     QAccessibleInterface* focused = list->focusChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(list->indexOfChild(focused), kHeap);
@@ -164,9 +169,10 @@ TEST_F(ScreenReader, downMovesTheFocusedAndSelectedRowAndTellsTheReader) {
 
 TEST_F(ScreenReader, aClickOnALineTellsTheReaderItIsFocusedAndSelected) {
     ListenAsAReader reader;
+    CatalogueList* files = FilesForm->FileList;
+    ASSERT_NE(Interface(files), nullptr);  // the reader has looked at the list
     MainForm->Files1Click();
     ASSERT_TRUE(WaitFor([] { return FilesForm->FileList->hasFocus(); }));
-    CatalogueList* files = FilesForm->FileList;
     reader.clear();
     const QRect merge = files->visualRect(files->model()->index(kMerge, 0));
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, merge.center());
@@ -181,6 +187,7 @@ TEST_F(ScreenReader, aClickOnALineTellsTheReaderItIsFocusedAndSelected) {
 // of the new selection, and the focus, which stays in the dialog, is not moved to the list.
 TEST_F(ScreenReader, aLineLocateFileFindsIsToldAsSelectedWithoutTakingTheFocus) {
     ListenAsAReader reader;
+    ASSERT_NE(Interface(FilesForm->FileList), nullptr);
     MainForm->Locate1Click();
     Enter(MainForm->FindDialog2, "heap");
     reader.clear();
