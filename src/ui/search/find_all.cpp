@@ -285,6 +285,10 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Results->setModel(ResultModel);
     Results->setItemDelegate(new FindAllDelegate(Results));
     Results->setUniformItemSizes(true);
+    // The list lays its rows out a batch at a time between turns of the event loop: with a
+    // million rows one pass over them all would hold the window for tens of milliseconds.
+    Results->setLayoutMode(QListView::Batched);
+    Results->setBatchSize(kLayoutBatch);
     Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

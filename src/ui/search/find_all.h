@@ -49,6 +49,8 @@ public:
     static constexpr std::int64_t kMostMatchesKept = 1000000;
     // How often arrived results are shown while the pass runs.
     static constexpr std::chrono::milliseconds kShowEvery{40};
+    // Rows the list lays out in one turn of the event loop.
+    static constexpr int kLayoutBatch = 20000;
 
     explicit TFindAllForm(QWidget* parent = nullptr);
     ~TFindAllForm() override;

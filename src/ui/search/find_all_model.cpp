@@ -653,12 +653,23 @@ void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setClipRect(o.rect);
     const int arrow = arrowWidth(o.font);
     if (kind == FindAllModel::Kind::Member) {
-        QStyleOption branch;
-        branch.rect = QRect(area.left(), area.top(), arrow, area.height());
-        branch.palette = o.palette;
-        branch.state = QStyle::State_Children | QStyle::State_Item;
-        if (!index.data(FindAllModel::kFoldedRole).toBool()) branch.state |= QStyle::State_Open;
-        style->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, widget);
+        // The fold arrow, drawn in the row's own ink: a style's branch indicator may fade or
+        // vanish in an inactive window, and the arrow is what a click folds by.
+        const bool folded = index.data(FindAllModel::kFoldedRole).toBool();
+        const qreal size = std::max(4, metrics.height() / 3);
+        const QPointF middle(area.left() + arrow / 2.0, o.rect.top() + o.rect.height() / 2.0);
+        QPolygonF triangle;
+        if (folded)
+            triangle << middle + QPointF(-size / 2, -size) << middle + QPointF(size / 2 + 1, 0)
+                     << middle + QPointF(-size / 2, size);
+        else
+            triangle << middle + QPointF(-size, -size / 2) << middle + QPointF(size, -size / 2)
+                     << middle + QPointF(0, size / 2 + 1);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ink);
+        painter->drawPolygon(triangle);
+        painter->setRenderHint(QPainter::Antialiasing, false);
     }
     area.setLeft(area.left() + arrow);
 
