@@ -24,6 +24,7 @@
 
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/files_scope.h"
+#include "core/search/match_sink.h"
 #include "core/search/skipped_member.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
@@ -99,40 +100,44 @@ struct TFindAllForm::Run {
 
 namespace {
 
-// Gathers what the pass reports into batches for the window: one lock per member with matches
-// (and per many lines within a member of very many), never per line. The window takes all
-// that has gathered on each tick of its timer.
-class FindAllCollector {
+// The pass's sink: gathers what the pass reports into batches for the window, one lock per
+// member with matches (and per many lines within a member of very many), never per line; the
+// window takes all that has gathered on each tick of its timer. The pass calls it one call at
+// a time, from whichever of its threads hands the member over.
+class FindAllCollector : public tarnwick::MatchSink {
 public:
     FindAllCollector(TFindAllForm::Run& run, const tarnwick::TextLines& files, std::int64_t most)
         : run_(run), files_(files), most_(most) {}
 
     // Each member is counted after what it gave is in the shared part: a window that has seen
     // the count also finds its rows and problems there.
-    void Skipped(std::size_t file, std::string_view name) {
-        if (name.empty()) {
+    bool Skipped(const tarnwick::MemberInfo& member) override {
+        if (member.name.empty()) {
             count();
-            return;
+            return true;
         }
         const std::string path =
-            run_.index.IndexPath.substr(0, run_.index.IndexNamePart) + std::string(name);
+            run_.index.IndexPath.substr(0, run_.index.IndexNamePart) + std::string(member.name);
         const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
-        problem(file, why.missing,
+        problem(member.file, why.missing,
                 why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
                             : "Cannot read file \"" + path + "\": " + why.reason);
         count();
+        return true;
     }
-    void ReadFailed(std::size_t file, std::string_view error) {
-        problem(file, false, std::string(error));
+    bool ReadFailed(const tarnwick::MemberInfo& member, std::string_view error) override {
+        problem(member.file, false, std::string(error));
         count();
+        return true;
     }
-    void BeginMember(std::size_t file, std::string_view name) {
-        file_ = file;
-        name_ = name;
+    bool BeginMember(const tarnwick::MemberInfo& member, const tarnwick::SearchedFile&) override {
+        file_ = member.file;
+        name_ = member.name;
         headed_ = false;
+        return true;
     }
-    template <typename Occurrences>
-    void Match(std::int64_t line, std::string_view text, const Occurrences& occurrences) {
+    // The marks are the occurrences the pass found: the window searches nothing again.
+    bool Match(const tarnwick::LineMatch& match) override {
         if (!headed_) {
             batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], false);
             headed_ = true;
@@ -140,13 +145,15 @@ public:
             batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], true);
         }
         const bool keep = kept_ < most_;
-        batch_.addMatch(line, text, occurrences, keep);
+        batch_.addMatch(match.line, match.text, match.occurrences, keep);
         if (keep) ++kept_;
         if (batch_.matches.size() >= kMostInBatch) publish();
+        return true;
     }
-    void EndMember() {
+    bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&, std::int64_t) override {
         publish();
         count();
+        return true;
     }
     void Finish() { publish(); }
 
@@ -428,38 +435,7 @@ void TFindAllForm::Find() {
     run->thread = std::thread([run, &files] {
         FindAllCollector collector(*run, files, kMostMatchesKept);
         try {
-            // The pass's sink, on the pass's threads one call at a time.
-            class Sink : public tarnwick::MatchSink {
-            public:
-                explicit Sink(FindAllCollector& collector) : collector_(collector) {}
-                bool Skipped(const tarnwick::MemberInfo& member) override {
-                    collector_.Skipped(member.file, member.name);
-                    return true;
-                }
-                bool ReadFailed(const tarnwick::MemberInfo& member,
-                                std::string_view error) override {
-                    collector_.ReadFailed(member.file, error);
-                    return true;
-                }
-                bool BeginMember(const tarnwick::MemberInfo& member,
-                                 const tarnwick::SearchedFile&) override {
-                    collector_.BeginMember(member.file, member.name);
-                    return true;
-                }
-                bool Match(const tarnwick::LineMatch& match) override {
-                    collector_.Match(match.line, match.text, match.occurrences);
-                    return true;
-                }
-                bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&,
-                               std::int64_t) override {
-                    collector_.EndMember();
-                    return true;
-                }
-
-            private:
-                FindAllCollector& collector_;
-            } sink(collector);
-            run->pass->Run(sink);
+            run->pass->Run(collector);
         } catch (const std::exception&) {
             // What arrived stays; the summary reads as a stopped pass's would.
         }
