@@ -1,0 +1,387 @@
+#include "core/search/regex_pattern.h"
+
+#include <re2/filtered_re2.h>
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "core/search/byte_search.h"
+#include "core/search/regex_syntax.h"
+#include "core/search/test_hooks.h"
+
+namespace tarnwick {
+namespace {
+
+using search_detail::RegexRewrite;
+
+// The memory one compiled form may take: its program and its automaton's cache. A pattern
+// whose program does not fit is refused; a search whose cache fills falls back to a slower
+// automaton, still linear in the line.
+constexpr std::int64_t kMemoryBudget = std::int64_t{32} << 20;
+constexpr int kPrefilterAtomLength = 3;
+constexpr std::size_t kMostPrefilterAtoms = 8;
+
+// Whole word: the byte before and the byte after an occurrence are not ASCII letters or
+// digits. The bounds are consumed: RE2 has no look-around.
+constexpr std::string_view kWordBoundBefore = "(?:^|[^0-9A-Za-z])";
+constexpr std::string_view kWordBoundAfter = "(?:[^0-9A-Za-z]|$)";
+// A search for the next occurrence starts at the byte before it, which is not the line's start.
+constexpr std::string_view kWordBoundAfterStart = "[^0-9A-Za-z]";
+
+thread_local std::size_t bytesScanned = 0;
+
+// Every call into the automaton goes through here.
+bool Search(const RE2& regex, std::string_view text, std::size_t start, std::size_t end,
+            re2::StringPiece* groups, int count) {
+    bytesScanned += end - start;
+    return regex.Match(text, start, end, RE2::UNANCHORED, groups, count);
+}
+
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+RE2::Options FormOptions(bool latin1, bool wholeText) {
+    RE2::Options options;
+    options.set_log_errors(false);
+    options.set_max_mem(kMemoryBudget);
+    options.set_encoding(latin1 ? RE2::Options::EncodingLatin1 : RE2::Options::EncodingUTF8);
+    // Cases fold by the rewrite (ASCII only), not by RE2 (Unicode's).
+    options.set_case_sensitive(true);
+    // A whole text is searched for candidates: no match may run across an LF.
+    options.set_never_nl(wholeText);
+    return options;
+}
+
+std::string QuotedForMessage(std::string_view pattern) {
+    std::string out = "'";
+    for (const char c : pattern) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+// Where RE2's complaint lies in the pattern, in characters from 1.
+std::size_t ErrorPosition(std::string_view pattern, const RE2& compiled, bool latin1) {
+    const std::string& argument = compiled.error_arg();
+    std::size_t at = 0;
+    if (compiled.error_code() == RE2::ErrorMissingBracket && argument.size() <= pattern.size())
+        at = pattern.size() - argument.size();  // the argument is the rest from the '['
+    else if (compiled.error_code() == RE2::ErrorRepeatSize &&
+             pattern.rfind(argument) != std::string_view::npos)
+        at = pattern.rfind(argument);  // a nested repetition is judged at the outer one
+    else if (const std::size_t found = pattern.find(argument); found != std::string_view::npos)
+        at = found;
+    if (latin1) return at + 1;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80) ++characters;
+    return characters + 1;
+}
+
+Failure TooLarge(std::string_view pattern) {
+    return Failure{"regular expression " + QuotedForMessage(pattern) +
+                   " is too large: its compiled form would take more than " +
+                   std::to_string(kMemoryBudget >> 20) + " MB"};
+}
+
+// A pattern as each kind of line sees it, before the options are put around it.
+struct Written {
+    // (Strings and flags rather than optionals: GCC 12 warns wrongly of moved optionals.)
+    std::string utf8;  // for valid UTF-8 lines
+    bool hasUtf8 = false;
+    std::string latin1;  // for every other line (all lines when bytes)
+    bool hasLatin1 = false;
+    std::string unfolded;     // the first of the two, cases not folded
+    bool emptyFixed = false;  // fixed text "": FindInLine's own rule, below
+};
+
+// The line form and the whole-text form of a set of alternatives.
+struct Joined {
+    std::string line;
+    std::string next;  // with whole word: the line form for a search that starts after 0
+    std::string text;
+};
+
+Joined Join(const std::vector<const Written*>& alternatives, bool useUtf8, bool wholeWord) {
+    std::string inner;
+    bool emptyFixed = false;
+    for (const Written* written : alternatives) {
+        if (written->emptyFixed) {
+            emptyFixed = true;
+            continue;
+        }
+        const std::string& text = useUtf8 ? written->utf8 : written->latin1;
+        if (!inner.empty()) inner += '|';
+        inner += "(?:" + text + ")";
+    }
+    Joined joined;
+    if (!inner.empty() || !emptyFixed) {
+        // Group 1 is what an occurrence marks.
+        joined.line = wholeWord ? std::string(kWordBoundBefore) + "(" + inner + ")" +
+                                      std::string(kWordBoundAfter)
+                                : "(" + inner + ")";
+        if (wholeWord)
+            joined.next = std::string(kWordBoundAfterStart) + "(" + inner + ")" +
+                          std::string(kWordBoundAfter);
+        joined.text = inner;
+    }
+    if (emptyFixed) {
+        // The empty fixed text matches at a line position that is not past the end (with
+        // whole word: one whose byte and the byte before it are not letters or digits).
+        // The rule is bytes': inside a UTF-8 character every byte but the first follows one
+        // that is not a letter or digit, so any such character holds a place.
+        const std::string inside = wholeWord && useUtf8 ? "|[^\\x{0}-\\x{7F}]" : "";
+        const std::string empty =
+            wholeWord ? std::string(kWordBoundBefore) + "[^0-9A-Za-z]" : std::string("(?s:.)");
+        joined.line += (joined.line.empty() ? "" : "|") + empty + inside;
+        if (wholeWord)
+            joined.next += (joined.next.empty() ? "" : "|") + std::string(kWordBoundAfterStart) +
+                           "[^0-9A-Za-z]" + inside;
+        joined.text += (joined.text.empty() ? "" : "|") + std::string("(?s:.)");
+    }
+    return joined;
+}
+
+// The literals of which every match of `pattern` holds one, lower case; none when there is
+// no such short list.
+std::vector<std::string> PrefilterAtoms(const std::string& pattern) {
+    // A pattern that is ASCII may still name other characters by escapes, some of which
+    // lower-case to ASCII letters (U+212A KELVIN SIGN to 'k'): only plain ASCII is trusted.
+    if (!IsAscii(pattern) || pattern.find("\\x") != std::string::npos ||
+        pattern.find("\\p") != std::string::npos || pattern.find("\\P") != std::string::npos)
+        return {};
+    re2::FilteredRE2 filter(kPrefilterAtomLength);
+    int id = 0;
+    // Folded by RE2 (the atoms come in lower case) and looked for folded: a few more
+    // candidates under match case, never fewer.
+    RE2::Options options = FormOptions(true, true);
+    options.set_case_sensitive(false);
+    if (filter.Add(pattern, options, &id) != RE2::NoError) return {};
+    std::vector<std::string> atoms;
+    filter.Compile(&atoms);
+    if (atoms.size() > kMostPrefilterAtoms) return {};
+    for (const std::string& atom : atoms)
+        if (!IsAscii(atom) || atom.empty()) return {};
+    return atoms;
+}
+
+// The first position >= from where any of `atoms` begins (ASCII case folded), or text.size().
+std::size_t FirstAtom(std::string_view text, std::size_t from,
+                      const std::vector<std::string>& atoms) {
+    std::size_t best = text.size();
+    for (const std::string& atom : atoms) {
+        // An atom that begins before `best` ends before best + its length.
+        const std::size_t limit = std::min(text.size(), best + atom.size());
+        if (from >= limit) continue;
+        best = std::min(best, search_detail::FindBytes(text.substr(0, limit), from, atom, false));
+    }
+    return best;
+}
+
+bool AllBelow0x80(std::string_view text) {
+    return IsAscii(text);
+}
+
+}  // namespace
+
+struct RegexPattern::Forms {
+    std::unique_ptr<RE2> lineUtf8;    // valid UTF-8 lines
+    std::unique_ptr<RE2> lineLatin1;  // other lines; every line when utf8 is absent
+    std::unique_ptr<RE2> nextUtf8;    // with whole word, the searches after the first
+    std::unique_ptr<RE2> nextLatin1;
+    std::unique_ptr<RE2> textUtf8;  // the same for whole texts
+    std::unique_ptr<RE2> textLatin1;
+    bool byLine = false;  // both kinds of line: the line's validity picks the form
+};
+
+RegexPattern::RegexPattern() : forms_(std::make_unique<Forms>()) {}
+RegexPattern::~RegexPattern() = default;
+
+Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSource& source) {
+    const SearchOptions options = source.options;
+    // Typed patterns are matched line by line in the line's own form when all of them are
+    // valid UTF-8; otherwise every pattern is bytes for every line.
+    bool byLine = source.typed;
+    for (const std::string& given : source.patterns)
+        byLine = byLine && search_detail::IsValidUtf8(UpToNul(given));
+    std::vector<Written> written;
+    for (const std::string& given : source.patterns) {
+        const std::string_view pattern = UpToNul(given);
+        Written form;
+        if (source.literal && pattern.empty()) {
+            form.emptyFixed = true;
+            written.push_back(std::move(form));
+            continue;
+        }
+        std::string checked;
+        if (source.literal) {
+            checked = search_detail::EscapeRegexLiteral(pattern);
+        } else {
+            // RE2 judges the pattern as written, so that its complaint names the user's text.
+            const RE2 plain(pattern, FormOptions(!byLine, false));
+            if (!plain.ok()) {
+                if (plain.error_code() == RE2::ErrorPatternTooLarge) return TooLarge(pattern);
+                return Failure{
+                    "invalid regular expression " + QuotedForMessage(pattern) + " at position " +
+                    std::to_string(ErrorPosition(pattern, plain, !byLine)) + ": " + plain.error()};
+            }
+            checked = std::string(pattern);
+        }
+        RegexRewrite rewrite{!options.matchCase, false, !byLine};
+        form.unfolded = search_detail::RewriteRegex(checked, RegexRewrite{false, false, !byLine});
+        if (byLine) {
+            form.utf8 = search_detail::RewriteRegex(checked, rewrite);
+            form.hasUtf8 = true;
+            const std::optional<std::string> windows = search_detail::RegexForWindows1252(checked);
+            // An escape may name a character beyond Latin-1 (\x{20AC}): no form there either.
+            if (windows && RE2(*windows, FormOptions(true, false)).ok()) {
+                rewrite.latin1 = true;
+                form.latin1 = search_detail::RewriteRegex(*windows, rewrite);
+                form.hasLatin1 = true;
+            }
+        } else {
+            form.latin1 = search_detail::RewriteRegex(checked, rewrite);
+            form.hasLatin1 = true;
+        }
+        written.push_back(std::move(form));
+    }
+
+    std::shared_ptr<RegexPattern> pattern(new RegexPattern());
+    pattern->options_ = options;
+    Forms& forms = *pattern->forms_;
+    const auto build = [&](bool useUtf8, std::unique_ptr<RE2>& line, std::unique_ptr<RE2>& next,
+                           std::unique_ptr<RE2>& text) -> std::optional<Failure> {
+        std::vector<const Written*> alternatives;
+        for (const Written& form : written)
+            if (form.emptyFixed || (useUtf8 ? form.hasUtf8 : form.hasLatin1))
+                alternatives.push_back(&form);
+        if (alternatives.empty()) return std::nullopt;  // no line of this kind can match
+        const Joined joined = Join(alternatives, useUtf8, options.wholeWord);
+        line = std::make_unique<RE2>(joined.line, FormOptions(!useUtf8, false));
+        const std::string candidates =
+            search_detail::RewriteRegex(joined.text, RegexRewrite{false, true, !useUtf8});
+        text = std::make_unique<RE2>(candidates, FormOptions(!useUtf8, true));
+        if (options.wholeWord)
+            next = std::make_unique<RE2>(joined.next, FormOptions(!useUtf8, false));
+        for (const RE2* compiled : {line.get(), next.get(), text.get()}) {
+            if (!compiled || compiled->ok()) continue;
+            const std::string shown =
+                source.patterns.size() == 1 ? source.patterns.front() : joined.text;
+            if (compiled->error_code() == RE2::ErrorPatternTooLarge) return TooLarge(shown);
+            return Failure{"regular expression " + QuotedForMessage(shown) +
+                           " could not be compiled: " + compiled->error()};
+        }
+        return std::nullopt;
+    };
+    if (byLine) {
+        if (std::optional<Failure> failed =
+                build(true, forms.lineUtf8, forms.nextUtf8, forms.textUtf8))
+            return *failed;
+        forms.byLine = true;
+    }
+    if (std::optional<Failure> failed =
+            build(false, forms.lineLatin1, forms.nextLatin1, forms.textLatin1))
+        return *failed;
+
+    if (source.prefilter) {
+        std::string joinedText;
+        bool emptyFixed = false;
+        for (const Written& form : written) {
+            if (form.emptyFixed) emptyFixed = true;
+            if (form.emptyFixed) continue;
+            if (!joinedText.empty()) joinedText += '|';
+            joinedText += "(?:" + form.unfolded + ")";
+        }
+        if (!emptyFixed && !joinedText.empty()) pattern->prefilter_ = PrefilterAtoms(joinedText);
+    }
+    return std::shared_ptr<const RegexPattern>(std::move(pattern));
+}
+
+const RE2* RegexPattern::LineRegex(std::string_view line) const {
+    if (!forms_->byLine) return forms_->lineLatin1.get();
+    return search_detail::IsValidUtf8(line) ? forms_->lineUtf8.get() : forms_->lineLatin1.get();
+}
+
+bool RegexPattern::Matches(std::string_view line) const {
+    line = UpToNul(line);
+    const RE2* regex = LineRegex(line);
+    return regex && Search(*regex, line, 0, line.size(), nullptr, 0);
+}
+
+void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, std::size_t to,
+                                     std::size_t most, std::vector<Occurrence>& out) const {
+    line = UpToNul(line);
+    const RE2* regex = LineRegex(line);
+    if (!regex) return;
+    std::size_t found = 0;
+    const std::size_t n = line.size();
+    to = std::min(to, n);
+    re2::StringPiece groups[2];
+    for (std::size_t at = 0; at <= n && at < to && found < most;) {
+        // With whole word the bound before an occurrence is consumed; after the first search
+        // it may be the last byte of the occurrence before, so the search starts there.
+        const RE2* search = regex;
+        std::size_t start = at;
+        if (options_.wholeWord && at > 0) {
+            search =
+                regex == forms_->lineUtf8.get() ? forms_->nextUtf8.get() : forms_->nextLatin1.get();
+            start = at - 1;
+        }
+        if (!Search(*search, line, start, n, groups, 2)) break;
+        const std::size_t matchEnd = static_cast<std::size_t>(groups[0].end() - line.data());
+        if (groups[1].data() == nullptr) {
+            // The empty fixed text: nothing to mark.
+            at = std::max(at + 1, matchEnd);
+            continue;
+        }
+        const auto begin = static_cast<std::size_t>(groups[1].data() - line.data());
+        const std::size_t length = groups[1].size();
+        if (begin >= to) break;
+        if (length == 0) {
+            at = begin + 1;
+            continue;
+        }
+        if (begin >= from) {
+            out.push_back({begin, length});
+            ++found;
+        }
+        at = begin + length;
+    }
+}
+
+std::size_t RegexPattern::NextCandidate(std::string_view text, std::size_t from) const {
+    if (from >= text.size()) return text.size();
+    if (!prefilter_.empty()) return FirstAtom(text, from, prefilter_);
+    const auto first = [&text, from](const RE2* regex, std::size_t end) {
+        re2::StringPiece match;
+        if (!regex || !Search(*regex, text, from, end, &match, 1)) return end;
+        return static_cast<std::size_t>(match.data() - text.data());
+    };
+    if (!forms_->byLine) return first(forms_->textLatin1.get(), text.size());
+    std::size_t found = first(forms_->textUtf8.get(), text.size());
+    // A line that is not valid UTF-8 is matched in the other form. No match runs across an
+    // LF, so one that starts before `found` ends before the LF after it; where everything up
+    // to there is ASCII, the two forms find the same.
+    const std::size_t lineEnd = std::min(text.size(), text.find('\n', found));
+    const std::string_view before = text.substr(from, lineEnd - from);
+    if (!forms_->textLatin1 || AllBelow0x80(before)) return found;
+    return std::min(found, first(forms_->textLatin1.get(), lineEnd));
+}
+
+std::size_t RegexBytesScannedForTesting() {
+    return bytesScanned;
+}
+
+}  // namespace tarnwick

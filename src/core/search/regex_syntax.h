@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Rewriting a regular expression (RE2 syntax) into the forms the regex search compiles.
+// Internal to core/search. Every function takes a pattern that RE2 has already accepted: on
+// anything else the result is unspecified (but still a string).
+
+namespace tarnwick::search_detail {
+
+struct RegexRewrite {
+    // ASCII letters match both cases and nothing else folds: "a" -> "[aA]", "[x-z]" ->
+    // "[x-zX-Z]", "[[:upper:]]" -> "[[:upper:][:lower:]]". RE2's own case folding is Unicode's
+    // (it would match "k" with U+212A KELVIN SIGN and, in Latin-1, 0xE9 with 0xC9), where the
+    // fixed-text search folds the 26 ASCII letters only.
+    bool foldAscii = false;
+    // The zero-width assertions (^ $ \A \z \b \B) become "(?:)": the result matches wherever
+    // the pattern does and more, also where lines are not what RE2 takes for lines.
+    bool dropAssertions = false;
+    // The pattern's bytes are Latin-1 (one byte a character), not UTF-8.
+    bool latin1 = false;
+};
+
+// The pattern under `how`; \Q...\E runs are always written out as escaped characters, so
+// that the result can stand inside a group beside other patterns.
+//   ("max_[0-9]+", fold)   -> "[mM][aA][xX]_[0-9]+"
+//   ("^a\\b", drop)        -> "(?:)a(?:)"
+//   ("\\Qa.b", -)          -> "a\\x{2E}b"
+std::string RewriteRegex(std::string_view pattern, const RegexRewrite& how);
+
+// The pattern that matches exactly `text` (bytes, cut at its first NUL).
+//   "a.b" -> "a\\x{2E}b"
+std::string EscapeRegexLiteral(std::string_view text);
+
+// The pattern written for lines that are not valid UTF-8: each non-ASCII character of the
+// (valid UTF-8) pattern replaced by its Windows-1252 byte, for RE2's Latin-1 mode; none when
+// a character has no Windows-1252 byte.
+std::optional<std::string> RegexForWindows1252(std::string_view utf8Pattern);
+
+}  // namespace tarnwick::search_detail

@@ -1,0 +1,87 @@
+// Patterns that make backtracking engines take exponential time, over 10 MB lines: the regex
+// search hands each byte to the automaton a bounded number of times (a step budget, counted,
+// not timed), whatever the options.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/search/regex_pattern.h"
+#include "core/search/searched_file.h"
+#include "core/search/test_hooks.h"
+
+namespace {
+
+using tarnwick::RegexPattern;
+using tarnwick::RegexSource;
+
+struct HostileCase {
+    const char* pattern;
+    char fill;  // the line is 10 MB of this byte
+    bool matches;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.pattern << " over " << c.fill;
+}
+
+class RegexHostile : public testing::TestWithParam<HostileCase> {};
+
+constexpr std::size_t kLine = std::size_t{10} << 20;
+// Each byte may be looked at by the line search, the candidate search and, for a matching
+// line, the occurrences' search: a few times, never a number that grows with the line.
+constexpr std::size_t kBudgetPerByte = 4;
+
+TEST_P(RegexHostile, takesStepsLinearInTheLine) {
+    const HostileCase& c = GetParam();
+    const std::string line(kLine, c.fill);
+    const std::string member = "first\n" + line + "\nlast\n";
+    for (const bool matchCase : {false, true}) {
+        for (const bool wholeWord : {false, true}) {
+            RegexSource source;
+            source.patterns = {c.pattern};
+            source.options = {matchCase, wholeWord};
+            const auto compiled = RegexPattern::Compile(source);
+            ASSERT_TRUE(compiled.ok()) << compiled.error();
+            const RegexPattern& regex = *compiled.value();
+
+            const std::size_t before = tarnwick::RegexBytesScannedForTesting();
+            EXPECT_EQ(regex.Matches(line), c.matches);
+            EXPECT_LE(tarnwick::RegexBytesScannedForTesting() - before, kLine);
+
+            // The way a pass searches a member: candidates, then the lines that hold them.
+            const std::size_t passBefore = tarnwick::RegexBytesScannedForTesting();
+            tarnwick::SearchedFile file;
+            file.Assign(member);
+            const tarnwick::RegexPattern& pattern = *compiled.value();
+            std::size_t matched = 0;
+            for (std::size_t from = 0;;) {
+                const std::optional<std::size_t> found = file.FindLine(pattern, from);
+                if (!found) break;
+                ++matched;
+                from = *found + 1;
+            }
+            EXPECT_EQ(matched, c.matches ? 1u : 0u);
+            EXPECT_LE(tarnwick::RegexBytesScannedForTesting() - passBefore,
+                      kBudgetPerByte * member.size());
+
+            const std::size_t marksBefore = tarnwick::RegexBytesScannedForTesting();
+            const auto marks = regex.OccurrencesIn(line, 0, line.size(), 1);
+            EXPECT_EQ(marks.size(), c.matches ? 1u : 0u);
+            EXPECT_LE(tarnwick::RegexBytesScannedForTesting() - marksBefore,
+                      kBudgetPerByte * line.size());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RegexHostile,
+                         testing::Values(HostileCase{"(a|aa)*b", 'a', false},
+                                         HostileCase{"(x+x+)+y", 'x', false},
+                                         HostileCase{"(a*)*b", 'a', false},
+                                         HostileCase{"(a|a)*c|(.*a){20}z", 'a', false},
+                                         HostileCase{"[a-q][^u-z]{13}x", 'a', false},
+                                         HostileCase{"(a|aa)*a$", 'a', true},
+                                         HostileCase{"^(x+x+)+$", 'x', true}));
+
+}  // namespace

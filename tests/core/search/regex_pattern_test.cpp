@@ -1,0 +1,263 @@
+#include "core/search/regex_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/search/regex_syntax.h"
+
+namespace {
+
+using tarnwick::RegexPattern;
+using tarnwick::RegexSource;
+using tarnwick::SearchOptions;
+
+std::shared_ptr<const RegexPattern> Compiled(std::vector<std::string> patterns,
+                                             SearchOptions options = {}, bool typed = true,
+                                             bool literal = false, bool prefilter = true) {
+    RegexSource source;
+    source.patterns = std::move(patterns);
+    source.options = options;
+    source.typed = typed;
+    source.literal = literal;
+    source.prefilter = prefilter;
+    auto compiled = RegexPattern::Compile(source);
+    EXPECT_TRUE(compiled.ok()) << compiled.error();
+    return compiled.value();
+}
+
+constexpr SearchOptions kPlain{false, false};
+constexpr SearchOptions kCase{true, false};
+constexpr SearchOptions kWord{false, true};
+constexpr SearchOptions kCaseWord{true, true};
+
+struct MatchCase {
+    const char* pattern;
+    const char* line;
+    SearchOptions options;
+    bool matches;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << "'" << c.pattern << "' in '" << c.line << "' case " << c.options.matchCase << " word "
+         << c.options.wholeWord;
+}
+
+class RegexMatches : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(RegexMatches, asTheRulesSay) {
+    const MatchCase& c = GetParam();
+    EXPECT_EQ(Compiled({c.pattern}, c.options)->Matches(c.line), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegexMatches,
+    testing::Values(
+        // ASCII letters fold, in literals, escapes, classes and POSIX classes; nothing else.
+        MatchCase{"swap_[a-z]+", "SWAP_INTS", kPlain, true},
+        MatchCase{"swap_[a-z]+", "SWAP_INTS", kCase, false},
+        MatchCase{"[^a-z]x", "Ax", kPlain, false},  // folded before it is negated
+        MatchCase{"[^a-z]x", "Ax", kCase, true}, MatchCase{"\\x41b", "aB", kPlain, true},
+        MatchCase{"\\101", "a", kPlain, true}, MatchCase{"[[:upper:]]", "q", kPlain, true},
+        MatchCase{"[[:upper:]]", "q", kCase, false}, MatchCase{"[[:^upper:]]x", "Qx", kPlain, true},
+        MatchCase{"\\Qa.B\\E+", "A.bb", kPlain, true}, MatchCase{"\\Qa.B\\E", "aXb", kPlain, false},
+        MatchCase{"[a-]x", "-x", kPlain, true}, MatchCase{"[]a]", "]", kPlain, true},
+        MatchCase{"(?P<Name>ab)", "AB", kPlain, true},
+        MatchCase{"\xC3\xA9", "\xC3\x89", kPlain, false},  // é is not É
+        MatchCase{"k", "\xE2\x84\xAA", kPlain, false},     // nor k KELVIN SIGN
+        MatchCase{"s", "\xC5\xBF", kPlain, false},         // nor s LONG S
+        // Whole word: the bytes around an occurrence, and any occurrence may be the one.
+        MatchCase{"max", "imax max", kWord, true}, MatchCase{"max", "imax maxi", kWord, false},
+        MatchCase{"max", "max_len", kWord, true}, MatchCase{"m[a-z]*", "a max", kWord, true},
+        MatchCase{"[a-z]+x", "aaxb", kWord, false}, MatchCase{"a+", "baaa aab", kWord, false},
+        MatchCase{"a+", "baaa aa", kWord, true}, MatchCase{"ab|b", "xab", kWord, false},
+        MatchCase{"-", "a-b", kWord, false}, MatchCase{"-", "a - b", kWord, true},
+        MatchCase{"max", "\xE9max\xE9", kWord, true},  // bytes from 0x80 are not letters
+        MatchCase{"Max", "imax Max", kCaseWord, true},
+        // Empty matches match every line, the empty one too, as grep -E's do.
+        MatchCase{"", "", kPlain, true}, MatchCase{"", "abc", kPlain, true},
+        MatchCase{"a*", "", kPlain, true}, MatchCase{"a*", "xyz", kPlain, true},
+        MatchCase{"", "abc", kWord, false}, MatchCase{"", "a, b", kWord, true},
+        MatchCase{"", "", kWord, true},
+        // Anchors are the line's.
+        MatchCase{"^ab$", "ab", kPlain, true}, MatchCase{"^b", "ab", kPlain, false},
+        MatchCase{"a$", "ab", kPlain, false}));
+
+TEST(RegexPattern, linesThatAreNotUtf8AreMatchedInTheirWindows1252Form) {
+    // "é€" typed is C3 A9 E2 82 AC in UTF-8 and E9 80 in Windows-1252.
+    const auto pattern = Compiled({"\xC3\xA9[\xE2\x82\xAC]"});
+    EXPECT_TRUE(pattern->Matches("x \xC3\xA9\xE2\x82\xAC"));
+    EXPECT_TRUE(pattern->Matches("x \xE9\x80 \xFF"));
+    EXPECT_FALSE(pattern->Matches("x \xC3\xA9\x80 \xFF"));
+    // A dot is a character: two bytes in a UTF-8 line, one byte in any other.
+    const auto dot = Compiled({"^.$"});
+    EXPECT_TRUE(dot->Matches("\xC3\xA9"));
+    EXPECT_TRUE(dot->Matches("\xE9"));
+    EXPECT_FALSE(dot->Matches("\xE9\xE9"));
+    // A character that Windows-1252 lacks never matches a line that is not UTF-8.
+    const auto omega = Compiled({"\xCF\x89|a"});
+    EXPECT_TRUE(omega->Matches("\xCF\x89"));
+    EXPECT_FALSE(omega->Matches("a \xFF"));
+}
+
+TEST(RegexPattern, bytesAreBytesForEveryLine) {
+    const auto dot = Compiled({"^.$"}, kPlain, false);
+    EXPECT_FALSE(dot->Matches("\xC3\xA9"));
+    EXPECT_TRUE(dot->Matches("\xE9"));
+    // Typed text that is not valid UTF-8 is bytes too.
+    const auto high = Compiled({"\xE9"});
+    EXPECT_TRUE(high->Matches("caf\xE9"));
+    EXPECT_FALSE(high->Matches("caf\xC3\xA9"));
+}
+
+TEST(RegexPattern, aLineMatchesWhenAnyPatternDoes) {
+    const auto both = Compiled({"swap", "piv[a-z]t"});
+    EXPECT_TRUE(both->Matches("a pivot"));
+    EXPECT_TRUE(both->Matches("SWAP it"));
+    EXPECT_FALSE(both->Matches("partition"));
+    const auto literal = Compiled({"a.b", "(x"}, kPlain, true, true);
+    EXPECT_TRUE(literal->Matches("A.B"));
+    EXPECT_TRUE(literal->Matches("f(x)"));
+    EXPECT_FALSE(literal->Matches("axb"));
+}
+
+TEST(RegexPattern, theEmptyFixedTextKeepsItsOwnRuleBesideOthers) {
+    const auto plain = Compiled({"", "zzz"}, kPlain, true, true);
+    EXPECT_TRUE(plain->Matches("abc"));
+    EXPECT_FALSE(plain->Matches(""));
+    const auto word = Compiled({"", "zzz"}, kWord, true, true);
+    EXPECT_TRUE(word->Matches("a, b"));
+    EXPECT_FALSE(word->Matches("a "));  // the end of the line is not a position
+    EXPECT_FALSE(word->Matches("abc d"));
+    EXPECT_TRUE(word->Matches("abc zzz"));
+    // Inside a UTF-8 character a byte follows one that is not a letter or digit.
+    EXPECT_TRUE(
+        word->Matches("ab\xD0\x9A"
+                      "c"));
+}
+
+struct ErrorCase {
+    const char* pattern;
+    const char* error;
+};
+
+class RegexErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RegexErrors, nameThePatternAndThePosition) {
+    RegexSource source;
+    source.patterns = {"fine", GetParam().pattern};
+    const auto compiled = RegexPattern::Compile(source);
+    ASSERT_FALSE(compiled.ok());
+    EXPECT_EQ(compiled.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RegexErrors,
+    testing::Values(
+        ErrorCase{"ab[cd", "invalid regular expression 'ab[cd' at position 3: missing ]: [cd"},
+        ErrorCase{"[a]x[b", "invalid regular expression '[a]x[b' at position 5: missing ]: [b"},
+        ErrorCase{"a)b", "invalid regular expression 'a)b' at position 1: unexpected ): a)b"},
+        ErrorCase{"\xC3\xA9**",
+                  "invalid regular expression '\xC3\xA9**' at position 2: bad repetition "
+                  "operator: **"},
+        ErrorCase{"x\\q",
+                  "invalid regular expression 'x\\q' at position 2: invalid escape "
+                  "sequence: \\q"},
+        ErrorCase{"a\nb(", "invalid regular expression 'a\\nb(' at position 1: missing ): a\nb("},
+        ErrorCase{"(((a{100}){100}){100})",
+                  "invalid regular expression '(((a{100}){100}){100})' at position 17: "
+                  "invalid repetition size: {100}"},
+        ErrorCase{"\\pL{1000}\\pL{1000}",
+                  "regular expression '\\pL{1000}\\pL{1000}' is too large: its compiled form "
+                  "would take more than 32 MB"}));
+
+TEST(RegexPattern, occurrencesGoLeftToRightWithoutOverlap) {
+    using Occurrences = std::vector<std::pair<std::size_t, std::size_t>>;
+    const auto spans = [](const RegexPattern& pattern, std::string_view line, std::size_t from = 0,
+                          std::size_t to = SIZE_MAX, std::size_t most = SIZE_MAX) {
+        Occurrences out;
+        for (const auto& found : pattern.OccurrencesIn(line, from, to, most))
+            out.emplace_back(found.start, found.length);
+        return out;
+    };
+    EXPECT_EQ(spans(*Compiled({"a+"}), "baa a"), (Occurrences{{1, 2}, {4, 1}}));
+    EXPECT_EQ(spans(*Compiled({"a*"}), "baa"), (Occurrences{{1, 2}}));  // empty ones unmarked
+    EXPECT_EQ(spans(*Compiled({"aa"}), "aaaaa"), (Occurrences{{0, 2}, {2, 2}}));
+    EXPECT_EQ(spans(*Compiled({"max"}, kWord), "imax max"), (Occurrences{{5, 3}}));
+    // The bound before an occurrence may be the last byte of the one before it.
+    EXPECT_EQ(spans(*Compiled({"-x-|-y"}, kWord), "-x--y"), (Occurrences{{0, 3}, {3, 2}}));
+    EXPECT_EQ(spans(*Compiled({"-"}, kWord), "--"), (Occurrences{{0, 1}, {1, 1}}));
+    EXPECT_EQ(spans(*Compiled({"x"}, kWord), "x x x"), (Occurrences{{0, 1}, {2, 1}, {4, 1}}));
+    EXPECT_EQ(spans(*Compiled({"x"}), "x x x", 1, 4), (Occurrences{{2, 1}}));
+    EXPECT_EQ(spans(*Compiled({"x"}), "x x x", 0, SIZE_MAX, 2), (Occurrences{{0, 1}, {2, 1}}));
+    // The user's own groups do not move the occurrence.
+    EXPECT_EQ(spans(*Compiled({"(a)(b)|c"}, kWord), "zab ab c"), (Occurrences{{4, 2}, {7, 1}}));
+    EXPECT_EQ(spans(*Compiled({"", "x"}, kPlain, true, true), "axb"), (Occurrences{{1, 1}}));
+}
+
+// Where a search looks next: never past a line that matches.
+TEST(RegexPattern, candidatesNeverPassAMatchingLine) {
+    const std::string text = "one\r\ntwo words\rthree \xE9t\xE9\nFOUR_12\n\nlast";
+    struct Row {
+        std::vector<std::string> patterns;
+        SearchOptions options;
+    };
+    for (const Row& row : std::vector<Row>{{{"^t"}, kPlain},
+                                           {{"words$"}, kPlain},
+                                           {{"[A-Z]+_[0-9]+"}, kCase},
+                                           {{"four"}, kPlain},
+                                           {{"^$"}, kPlain},
+                                           {{"\xC3\xA9t"}, kPlain},
+                                           {{"\\bla"}, kPlain},
+                                           {{"pivot|three|median"}, kWord},
+                                           {{"zzz"}, kPlain}}) {
+        for (const bool prefilter : {false, true}) {
+            const auto pattern = Compiled(row.patterns, row.options, true, false, prefilter);
+            std::size_t lineStart = 0;
+            std::size_t from = 0;
+            for (std::size_t i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+                const std::string_view line(text.data() + lineStart, i - lineStart);
+                if (pattern->Matches(line)) {
+                    EXPECT_LE(pattern->NextCandidate(text, from), i)
+                        << row.patterns[0] << " line '" << line << "' prefilter " << prefilter;
+                    from = i;
+                }
+                lineStart = i + 1;
+                if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') {
+                    ++lineStart;
+                    ++i;
+                }
+            }
+            if (row.patterns[0] == "zzz") {
+                EXPECT_EQ(pattern->NextCandidate(text, 0), text.size());
+            }
+        }
+    }
+}
+
+TEST(RegexPattern, literalsThatEveryMatchHoldsArePrefiltered) {
+    using Atoms = std::vector<std::string>;
+    EXPECT_EQ(Compiled({"swap_[a-z]+"})->prefilter(), (Atoms{"swap_"}));
+    Atoms alternation = Compiled({"pivot|partition|median"})->prefilter();
+    std::sort(alternation.begin(), alternation.end());
+    EXPECT_EQ(alternation, (Atoms{"median", "partition", "pivot"}));
+    EXPECT_TRUE(Compiled({"[A-Z][a-z]+_[0-9]+"})->prefilter().empty());
+    EXPECT_TRUE(Compiled({"swap|x*"})->prefilter().empty());
+    // An escape may name a character whose lower case is ASCII: no prefilter to trust.
+    EXPECT_TRUE(Compiled({"\\x{212A}elvin"})->prefilter().empty());
+    EXPECT_TRUE(Compiled({"swap_[a-z]+"}, kPlain, true, false, false)->prefilter().empty());
+}
+
+TEST(RegexSyntax, rewritesForAsciiFolding) {
+    using tarnwick::search_detail::RegexRewrite;
+    using tarnwick::search_detail::RewriteRegex;
+    EXPECT_EQ(RewriteRegex("max_[0-9]+", RegexRewrite{true, false, false}), "[mM][aA][xX]_[0-9]+");
+    EXPECT_EQ(RewriteRegex("[x-z]", RegexRewrite{true, false, false}), "[x-z\\x{58}-\\x{5A}]");
+    EXPECT_EQ(RewriteRegex("^a\\b$", RegexRewrite{false, true, false}), "(?:)a(?:)(?:)");
+    EXPECT_EQ(RewriteRegex("\\Qa.b", RegexRewrite{}), "a\\x{2E}b");
+    EXPECT_EQ(tarnwick::search_detail::EscapeRegexLiteral("a.b"), "a\\x{2E}b");
+}
+
+}  // namespace
