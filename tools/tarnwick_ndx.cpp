@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "core/common/whole_file.h"
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/locate_step.h"
+#include "core/search/regex_pattern.h"
 #include "core/search/search_pattern.h"
 #include "core/version.h"
 
@@ -116,6 +118,26 @@ tarnwick::SearchPattern PatternOf(const tarnwick::NdxArguments& arguments) {
                               : tarnwick::SearchPattern::FromTypedText(arguments.text, options);
 }
 
+// find's matcher: one fixed TEXT as Find text has it; a regular expression, or several -e
+// TEXTs, on the regex engine. None when a pattern is invalid (said on stderr).
+std::shared_ptr<const tarnwick::LineMatcher> FindMatcherOf(
+    const tarnwick::NdxArguments& arguments) {
+    if (!arguments.regex && arguments.patterns.empty())
+        return std::make_shared<const tarnwick::SearchPattern>(PatternOf(arguments));
+    tarnwick::RegexSource source;
+    source.patterns =
+        arguments.patterns.empty() ? std::vector<std::string>{arguments.text} : arguments.patterns;
+    source.options = {arguments.matchCase, arguments.wholeWord};
+    source.typed = !arguments.rawBytes;
+    source.literal = !arguments.regex;
+    auto compiled = tarnwick::RegexPattern::Compile(source);
+    if (!compiled.ok()) {
+        SayOnStderr("tarnwick-ndx: " + compiled.error() + "\n");
+        return nullptr;
+    }
+    return std::move(compiled).value();
+}
+
 // What a search over several indexes comes to: a refused index is an error (2) even when
 // another index matched, as grep counts an unreadable file.
 struct SearchTally {
@@ -141,7 +163,7 @@ void SayMemberError(std::string_view error, std::string_view fullPath, std::stri
 // Every match of one whole Find text pass over one index, in Files order: members are read
 // and searched on `threads` threads (0: the processors this process may use; 1: this one
 // alone), and the output is the same at every count, byte for byte.
-void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern& pattern,
+void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& pattern,
                  std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(indexArgument);
     if (!loaded) {
@@ -172,7 +194,9 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::SearchPattern
 }
 
 int Find(const tarnwick::NdxArguments& arguments) {
-    const tarnwick::SearchPattern pattern = PatternOf(arguments);
+    const std::shared_ptr<const tarnwick::LineMatcher> matcher = FindMatcherOf(arguments);
+    if (!matcher) return kError;
+    const tarnwick::LineMatcher& pattern = *matcher;
     tarnwick::FindPrintOptions options;
     options.count = arguments.count;
     options.filesWithMatches = arguments.filesWithMatches;

@@ -25,7 +25,7 @@ enum Goes : unsigned {
     kAll = kDump | kCheck | kFind | kLocate | kNew,
 };
 
-enum class Value { None, Lines, Threads, When };
+enum class Value { None, Lines, Threads, When, Text };
 
 enum class Name {
     Help,
@@ -45,6 +45,9 @@ enum class Name {
     Threads,
     Strict,
     Unlisted,
+    ExtendedRegexp,
+    FixedStrings,
+    Regexp,
 };
 
 struct OptionRule {
@@ -70,6 +73,9 @@ constexpr OptionRule kOptions[] = {
     {Name::Before, 'B', "before-context", Value::Lines, kFind},
     {Name::Context, 'C', "context", Value::Lines, kFind},
     {Name::Threads, 'j', "threads", Value::Threads, kFind},
+    {Name::ExtendedRegexp, 'E', "extended-regexp", Value::None, kFind},
+    {Name::FixedStrings, 'F', "fixed-strings", Value::None, kFind},
+    {Name::Regexp, 'e', "regexp", Value::Text, kFind},
     {Name::Color, '\0', "color", Value::When, kFind},
     {Name::Color, '\0', "colour", Value::When, kFind},
     {Name::Strict, '\0', "strict", Value::None, kCheck},
@@ -180,6 +186,11 @@ public:
                 break;
             case Action::Find:
             case Action::Locate:
+                if (!arguments.patterns.empty()) {
+                    // -e gave the texts: every operand is an INDEX.
+                    if (arguments.files.empty()) arguments.files.push_back(kDefaultIndex);
+                    break;
+                }
                 if (operandCount == 0) return Fail(arguments, arguments.subcommand + " takes TEXT");
                 arguments.text = arguments.files.front();
                 arguments.files.erase(arguments.files.begin());
@@ -204,6 +215,7 @@ private:
         arguments.action = Action::UsageError;
         arguments.files.clear();
         arguments.text.clear();
+        arguments.patterns.clear();
         arguments.error = EscapeControlBytes(error);
         return std::move(arguments);
     }
@@ -252,7 +264,9 @@ private:
             return Take(*rule, spelled, std::string(body.substr(equals + 1)));
         if (rule->value == Value::When) return Take(*rule, spelled, "auto");  // as grep does
         const std::optional<std::string> value = NextWord();
-        if (!value) return Error("option '" + spelled + "' needs a number");
+        if (!value)
+            return Error("option '" + spelled + "' needs " +
+                         (rule->value == Value::Text ? "a TEXT" : "a number"));
         Take(*rule, spelled, *value);
     }
 
@@ -271,7 +285,8 @@ private:
             if (k + 1 < word.size()) return Take(*rule, Spelled(*rule, true), word.substr(k + 1));
             const std::optional<std::string> value = NextWord();
             if (!value)
-                return Error("option '" + Spelled(*rule, true) + "' needs a number of lines");
+                return Error("option '" + Spelled(*rule, true) + "' needs " +
+                             (rule->value == Value::Text ? "a TEXT" : "a number of lines"));
             return Take(*rule, Spelled(*rule, true), *value);
         }
     }
@@ -327,6 +342,15 @@ private:
             case Name::Unlisted:
                 arguments.unlisted = true;
                 break;
+            case Name::ExtendedRegexp:
+                arguments.regex = true;
+                break;
+            case Name::FixedStrings:
+                arguments.regex = false;
+                break;
+            case Name::Regexp:
+                arguments.patterns.push_back(given.value);
+                break;
             case Name::Help:
             case Name::Version:
                 break;
@@ -370,6 +394,20 @@ const std::string kMatchOptions =
     "                          -w ints matches swap_ints\n"
     "  -n, --line-number       accepted for grep's sake: lines are always numbered\n"
     "      --bytes             take TEXT as bytes exactly as given\n";
+
+const std::string kRegexOptions =
+    "  -E, --extended-regexp   TEXT is a regular expression (RE2's syntax)\n"
+    "  -F, --fixed-strings     TEXT is fixed text (the default)\n"
+    "  -e, --regexp TEXT       look for TEXT; give it again for more: a line matches\n"
+    "                          when any of them does; TEXT may begin with '-'\n";
+
+const std::string kRegexRule =
+    "With -E, TEXT is a regular expression in RE2's syntax, found in linear time\n"
+    "whatever the pattern and the line; -s, -i and -w keep their meaning (only A-Z\n"
+    "and a-z fold; any occurrence with no letter or digit beside it will do). A\n"
+    "pattern that matches the empty string, the empty one too, matches every line,\n"
+    "empty lines included, as grep -E's does. An invalid pattern is named on\n"
+    "standard error with the position of the fault.\n";
 
 const std::string kEnd =
     "  -h, --help              show this help and exit\n"
@@ -465,6 +503,7 @@ std::string NdxUsage(const std::string& subcommand) {
                "error or when output cannot be written.\n";
     if (subcommand == "find")
         return "Usage: tarnwick-ndx find [OPTION]... [--] TEXT [INDEX]...\n"
+               "       tarnwick-ndx find [OPTION]... -e TEXT... [--] [INDEX]...\n"
                "Searches the member files of each INDEX in turn (by default Pellicor.ndx of\n"
                "the current directory, as the viewer starts) as the viewer's Find text\n"
                "does: file after file in the order of the Files list, line after line, each\n"
@@ -476,7 +515,7 @@ std::string NdxUsage(const std::string& subcommand) {
                "cannot be read are named on standard error by their PATH, and make the exit\n"
                "status 2.\n"
                "\n" +
-               kMatchOptions +
+               kMatchOptions + kRegexOptions +
                "  -c, --count             print PATH:N for each member with a match, N the\n"
                "                          number of its matching lines\n"
                "  -l, --files-with-matches  print the path of each member with a match\n"
@@ -493,10 +532,11 @@ std::string NdxUsage(const std::string& subcommand) {
                "      --color[=WHEN]      colour paths, line numbers and matches: WHEN is\n"
                "                          auto (the default: only on a terminal, and never\n"
                "                          when NO_COLOR is set), always or never\n" +
-               kEnd + "\n" + kSearchTextRule +
+               kEnd + "\n" + kSearchTextRule + kRegexRule +
                "Exit status: 0 when anything matched, 1 when nothing did, 2 when an index is\n"
-               "refused or cannot be read, when a member that exists cannot be read, for a\n"
-               "usage error or when output cannot be written.\n";
+               "refused or cannot be read, when a member that exists cannot be read, for an\n"
+               "invalid regular expression, for a usage error or when output cannot be\n"
+               "written.\n";
     if (subcommand == "locate")
         return "Usage: tarnwick-ndx locate [OPTION]... [--] TEXT [INDEX]...\n"
                "Searches the Files lines (marker, name and description) of each INDEX in turn,\n"

@@ -26,11 +26,15 @@ struct NdxArguments {
     std::vector<std::string> files;
     std::string error;  // what was wrong, for Action::UsageError: one line, control bytes escaped
     std::string text;   // find and locate: TEXT, bytes exactly as given
+    // find: the -e TEXTs in order, each exactly as given; when there are any, every operand
+    // after the subcommand is an INDEX and `text` is empty.
+    std::vector<std::string> patterns;
 
     // find and locate
     bool matchCase = false;      // -s, --match-case (-i, --ignore-case undoes it)
     bool wholeWord = false;      // -w, --whole-word
     bool rawBytes = false;       // --bytes: TEXT is bytes, not typed text
+    bool regex = false;          // find: -E, --extended-regexp (-F, --fixed-strings undoes it)
     bool nullAfterPath = false;  // -0, --null
     // find only
     bool count = false;             // -c, --count
