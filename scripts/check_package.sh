@@ -68,13 +68,14 @@ for deb in "$ndx" "$viewer"; do
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
         <(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/doc/$name/copyright")
 done
-for library in libc6 libstdc++6; do
+for library in libc6 libstdc++6 libre2-9; do
     expect "tarnwick-ndx depends on $library" depends_on "$ndx" "$library"
 done
 expect "tarnwick-ndx needs no Qt" test -z "$(field "$ndx" Depends | grep -i qt || true)"
 expect "tarnwick-ndx takes the tool over from the one package before it" \
     test "$(field "$ndx" Replaces)" = "tarnwick (<< 0.1.0-2)"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins; do
+for library in libc6 libstdc++6 libre2-9 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 \
+    qt6-qpa-plugins; do
     expect "tarnwick depends on $library" depends_on "$viewer" "$library"
 done
 expect "tarnwick recommends tarnwick-ndx" test "$(field "$viewer" Recommends)" = tarnwick-ndx

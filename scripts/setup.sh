@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ ninja-build qt6-base-dev libqt6svg6 libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core lld)
+# The regex search's engine, found through pkg-config.
+packages+=(libre2-dev pkg-config)
 # What the tests check the installed files with: the PNG icons, the validators of the desktop
 # entry and metainfo, the MIME database tool, the manual pages' groff.
 packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base)
