@@ -24,6 +24,7 @@
 #include "core/cli/find_sink.h"
 #include "core/cli/member_error.h"
 #include "core/cli/ndx_arguments.h"
+#include "core/cli/ndx_help.h"
 #include "core/cli/new_index.h"
 #include "core/cli/shell_path.h"
 #include "core/common/whole_file.h"

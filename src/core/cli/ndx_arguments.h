@@ -56,9 +56,4 @@ NdxArguments ParseNdxArguments(const std::vector<std::string>& words);
 // The hint names the subcommand when it is one; otherwise the general help.
 std::string NdxUsageErrorText(const NdxArguments& arguments);
 
-// The text of --help.
-std::string NdxUsage();
-// The text of `tarnwick-ndx SUBCOMMAND --help`; NdxUsage() for any other topic.
-std::string NdxUsage(const std::string& subcommand);
-
 }  // namespace tarnwick

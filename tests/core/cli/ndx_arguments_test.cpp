@@ -1,4 +1,5 @@
 #include "core/cli/ndx_arguments.h"
+#include "core/cli/ndx_help.h"
 
 #include <ostream>
 #include <string>
