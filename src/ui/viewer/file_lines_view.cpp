@@ -70,7 +70,7 @@ FileLinesView::FileLinesView(QWidget* parent)
     QAction* smaller = menu_->addAction(QStringLiteral("Zoom &out"), this, [this] { zoom(-1); });
     smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     QAction* normal =
-        menu_->addAction(QStringLiteral("&Normal size"), this, &FileLinesView::resetZoom);
+        menu_->addAction(QStringLiteral("Normal si&ze"), this, &FileLinesView::resetZoom);
     normal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     // The keys are the view's own (keyPressEvent); in the menu they only show.
     for (QAction* action : menu_->actions()) {
@@ -94,7 +94,11 @@ int FileLinesView::columnWidth() const {
 }
 
 int FileLinesView::columnsShown() const {
-    return std::max(1, (viewport()->width() - kTextMargin) / columnWidth());
+    // The font's advance is rarely a whole number of pixels: counted by the rounded one, a
+    // wide row would claim columns it cannot show, and the last ones would stay out of reach.
+    const qreal advance =
+        std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
+    return std::max(1, static_cast<int>((viewport()->width() - kTextMargin) / advance));
 }
 
 void FileLinesView::setMemberPath(const std::string& path) {
@@ -110,7 +114,8 @@ tarnwick::SyntaxLanguage FileLinesView::colouring() const {
 
 void FileLinesView::restartColouring() {
     // Above the limit the first paint far down could lex many megabytes to find its state.
-    if (language_ == tarnwick::SyntaxLanguage::Plain || lines().bufferSize() > kMostColouredBytes)
+    if (language_ == tarnwick::SyntaxLanguage::Plain || count() == 0 ||
+        lines().bufferSize() > kMostColouredBytes)
         checkpoints_.reset();
     else
         checkpoints_ = std::make_unique<tarnwick::SyntaxCheckpoints>(language_);
@@ -371,7 +376,16 @@ void FileLinesView::copyPath() {
 }
 
 void FileLinesView::offerPrimarySelection() {
-    OfferPrimarySelection(this, selectionModel()->selection(), generation_);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) return;
+    if (QMimeData* offer = primarySelectionOffer())
+        clipboard->setMimeData(offer, QClipboard::Selection);
+}
+
+QMimeData* FileLinesView::primarySelectionOffer() {
+    RowRanges ranges = SortedRanges(selectionModel()->selection());
+    if (ranges.empty()) return nullptr;
+    return new SelectedLinesMime(this, std::move(ranges), generation_);
 }
 
 // ---- go to line and zoom
@@ -511,9 +525,13 @@ void FileLinesView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid()) return;
-    if ((event->modifiers() & Qt::ShiftModifier) && anchor_ >= 0)
+    if ((event->modifiers() & Qt::ShiftModifier) && anchor_ >= 0) {
         extendSelectionTo(index.row());
-    else {
+    } else if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl+click adds the line to the selection, or takes it out, as Ctrl+Space does.
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::Toggle);
+        anchor_ = index.row();
+    } else {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         anchor_ = index.row();  // also when the line was current already
     }

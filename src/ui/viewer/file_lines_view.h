@@ -15,6 +15,7 @@
 class QInputDialog;
 class QMenu;
 class QAction;
+class QMimeData;
 class LineNumberGutter;
 
 // The lines of a view window: the line list, with what a reader of source files needs on top.
@@ -52,6 +53,10 @@ public:
     QString selectedText() const;
     // Puts selectedText() on the clipboard.
     void copySelection();
+    // What the X primary selection is given for the selected lines (the caller owns it; none
+    // without a selection): their text, made when asked for, nothing once the lines are
+    // replaced.
+    QMimeData* primarySelectionOffer();
     // Selects every line (the user's Ctrl+A).
     void selectAllLines();
     // Copies the member's full path.

@@ -66,13 +66,3 @@ QVariant SelectedLinesMime::retrieveData(const QString& type, QMetaType) const {
     if (type != QLatin1String("text/plain") || !view_ || *generation_ != offered_) return {};
     return TextOfRows(view_->lines(), ranges_);
 }
-
-void OfferPrimarySelection(LineListView* view, const QItemSelection& selection,
-                           std::shared_ptr<const unsigned> generation) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection()) return;
-    RowRanges ranges = SortedRanges(selection);
-    if (ranges.empty()) return;
-    clipboard->setMimeData(new SelectedLinesMime(view, std::move(ranges), std::move(generation)),
-                           QClipboard::Selection);
-}

@@ -46,7 +46,3 @@ private:
     std::shared_ptr<const unsigned> generation_;
     unsigned offered_;
 };
-
-// Offers the selected rows of `view` as the primary selection where the platform has one.
-void OfferPrimarySelection(LineListView* view, const QItemSelection& selection,
-                           std::shared_ptr<const unsigned> generation);

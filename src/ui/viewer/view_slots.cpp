@@ -30,6 +30,16 @@ void ReleaseViewSlot(TViewFileForm* window) {
     }
 }
 
+// A closed window that no slot holds can never be shown again, save Find text's own window
+// (Find Next on its member shows it anew): it gives back its lines at once, with their marks,
+// colouring and selection, instead of holding them until the program ends.
+void GiveBackIfUnreachable(TViewFileForm* window) {
+    if (!MainForm || window == MainForm->FindView) return;
+    for (const TViewFileForm* slot : MainForm->ViewSlots)
+        if (slot == window) return;
+    window->GiveBackLines();
+}
+
 // The slot goes back at the window's next close, once: a window shown again later (Find text
 // does that) is given a slot anew, with a connection of its own.
 void ReleaseAtNextClose(TViewFileForm* window) {
@@ -37,6 +47,7 @@ void ReleaseAtNextClose(TViewFileForm* window) {
     *connection = QObject::connect(window, &TViewFileForm::closed, window, [window, connection] {
         QObject::disconnect(*connection);
         ReleaseViewSlot(window);
+        GiveBackIfUnreachable(window);
     });
 }
 
@@ -73,6 +84,7 @@ void AssignViewSlot(TViewFileForm* window, const QString& name) {
         return;
     }
     window->SlotItem = nullptr;  // all taken: the window works on, out of the View menu's reach
+    ReleaseAtNextClose(window);
 }
 
 void BringBackViewSlot(int slot) {

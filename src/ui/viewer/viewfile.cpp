@@ -45,6 +45,10 @@ bool TViewFileForm::LoadMemberFile(const std::string& path) {
     return true;
 }
 
+void TViewFileForm::GiveBackLines() {
+    FileLines->setLines({});
+}
+
 QSize TViewFileForm::sizeHint() const {
     // About 80 columns by 25 lines of the file's font: room for a source file's usual width.
     const QFontMetrics metrics(FileLines->font());

@@ -33,6 +33,10 @@ public:
     // general error report names the file and the reason, and the result is false.
     bool LoadMemberFile(const std::string& path);
 
+    // Empties the list, its marks, colouring and selection with it; title and path stay. For a
+    // closed window that nothing can show again.
+    void GiveBackLines();
+
     QSize sizeHint() const override;
 
 signals:

@@ -8,12 +8,14 @@
 #include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,133 @@ TEST_F(FileLinesViewTest, aMatchPastColumnTwoHundredIsScrolledIntoSight) {
     EXPECT_EQ(sideways->value(), 0);
 }
 
+TEST_F(FileLinesViewTest, shiftEndAndShiftHomeExtendTheSelectionToTheLastAndFirstLine) {
+    Fill("0\n1\n2\n3\n4\n5\n6\n");
+    list->setItemIndex(3);
+    QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedText(), "3\n4\n5\n6");
+    EXPECT_EQ(list->currentIndex().row(), 6);
+    // From the same anchor, Shift+Home selects up to the first line instead.
+    QTest::keyClick(list, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(list->selectedText(), "0\n1\n2\n3");
+    EXPECT_EQ(list->currentIndex().row(), 0);
+}
+
+TEST_F(FileLinesViewTest, separateRangesAreCopiedInLineOrderOneLineFeedBetweenThem) {
+    Fill("l0\nl1\nl2\nl3\nl4\nl5\n");
+    auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(
+                type, Cell(row, 0), list->viewport()->mapToGlobal(Cell(row, 0)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers);
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+    };
+    // A range of two lines chosen last, then a line above it and one between, by Ctrl+click.
+    click(4, Qt::NoModifier);
+    click(5, Qt::ShiftModifier);
+    click(0, Qt::ControlModifier);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(SelectedRowCount(), 4);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "l0\nl2\nl4\nl5");
+
+    // Ctrl+click on a selected line takes it out; Ctrl+Space puts the current line back.
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedText(), "l0\nl4\nl5");
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(list->selectedText(), "l0\nl2\nl4\nl5");
+}
+
+TEST_F(FileLinesViewTest, thePrimarySelectionsOfferGivesNothingOnceTheLinesAreReplaced) {
+    // The offscreen platform has no selection clipboard, so the offer the view would give it
+    // is taken as it is; on X11 the same object is what another program's paste reads.
+    Fill("one\ntwo\nthree\n");
+    list->selectAllLines();
+    std::unique_ptr<QMimeData> offer(list->primarySelectionOffer());
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->text(), "one\ntwo\nthree");
+    std::unique_ptr<QMimeData> second(list->primarySelectionOffer());
+
+    Fill("other\nlines\nnow\n");
+    EXPECT_TRUE(offer->text().isEmpty());
+    // The same rows of the new lines are not what was selected either.
+    list->selectAllLines();
+    EXPECT_TRUE(second->text().isEmpty());
+    std::unique_ptr<QMimeData> fresh(list->primarySelectionOffer());
+    EXPECT_EQ(fresh->text(), "other\nlines\nnow");
+}
+
+TEST_F(FileLinesViewTest, aMatchStartingOnTheFirstScreenButRunningPastItsEdgeIsScrolledIntoSight) {
+    const int shown = list->columnsShown();
+    ASSERT_GT(shown, 20);
+    // The match starts three columns before the right edge and is twelve long.
+    Fill(std::string(static_cast<std::size_t>(shown - 3), 'a') + "needle-point\n");
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle-point", {}), 0);
+    QApplication::processEvents();
+    const int value = list->horizontalScrollBar()->value();
+    EXPECT_GT(value, 0);
+    EXPECT_LE(value, shown - 3);
+    EXPECT_LE(shown - 3 + 12, value + list->columnsShown());
+}
+
+TEST_F(FileLinesViewTest, theLastColumnIsWholeInSightAtFullRightScrollAtAnyWidthAndZoom) {
+    // A row whose only ink is its last character, and a row with that character alone: at
+    // full right scroll the one must show all of the glyph the other shows at column 0.
+    Fill(std::string(300, ' ') + "M\nM\n");
+    auto inkColumns = [this](int row) {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QColor background = image.pixelColor(image.width() - 1, rect.top());
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (image.pixelColor(x, y) != background) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    for (const int width : {584, 1000, 1777}) {
+        for (const int zoom : {0, 3, -2, 11}) {
+            list->resetZoom();
+            list->zoom(zoom);
+            window->resize(width, 320);
+            ASSERT_TRUE(WaitFor([&] { return list->width() == width; }));
+            QApplication::processEvents();
+            list->horizontalScrollBar()->setValue(0);
+            const auto [alone, aloneEnd] = inkColumns(1);
+            ASSERT_GE(alone, 0);
+            QScrollBar* bar = list->horizontalScrollBar();
+            bar->setValue(bar->maximum());
+            const auto [first, last] = inkColumns(0);
+            const std::string where =
+                "width " + std::to_string(width) + ", zoom " + std::to_string(zoom);
+            ASSERT_GE(first, 0) << where << ": the last character is out of sight";
+            // Antialiasing at another fraction of a pixel may widen or narrow it by one.
+            EXPECT_LE(std::abs((last - first) - (aloneEnd - alone)), 1) << where;
+            EXPECT_LT(last, list->viewport()->width() - 1) << where;
+        }
+    }
+}
+
+TEST_F(FileLinesViewTest, everyContextMenuEntryHasALetterOfItsOwn) {
+    QString letters;
+    for (const QAction* action : list->contextMenu()->actions()) {
+        if (action->isSeparator()) continue;
+        const QString text = action->text();
+        const qsizetype mark = text.indexOf(QLatin1Char('&'));
+        ASSERT_GE(mark, 0) << text.toStdString() << " has no letter";
+        ASSERT_LT(mark + 1, text.size()) << text.toStdString();
+        const QChar letter = text.at(mark + 1).toLower();
+        EXPECT_FALSE(letters.contains(letter))
+            << text.toStdString() << ": " << QString(letter).toStdString() << " is taken";
+        letters += letter;
+    }
+    EXPECT_EQ(letters.size(), 8);
+}
+
 TEST_F(FileLinesViewTest, shiftWheelScrollsSideways) {
     Fill(std::string(400, 'x') + "\n");
     QScrollBar* sideways = list->horizontalScrollBar();
@@ -406,9 +535,18 @@ TEST_F(FileLinesViewTest, ctrlPlusMinusZeroAndCtrlWheelZoomThisWindowOnly) {
     EXPECT_EQ(list->font().pointSize(), normal);
     list->zoom(1);
 
-    // Never below 4 points.
+    // Never below 4 points, and one step up from there is 5.
     for (int i = 0; i < 40; ++i) list->zoom(-1);
     EXPECT_EQ(list->font().pointSize(), 4);
+    list->zoom(1);
+    EXPECT_EQ(list->font().pointSize(), 5);
+    // Never above 72 points, by keys as by calls, and one step down from there is 71.
+    for (int i = 0; i < 80; ++i) QTest::keyClick(list, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(list->font().pointSize(), 72);
+    list->zoom(1);
+    EXPECT_EQ(list->font().pointSize(), 72);
+    QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(list->font().pointSize(), 71);
 }
 
 TEST_F(FileLinesViewTest, textAndBackgroundComeFromThePalette) {

@@ -53,6 +53,12 @@ TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
     ASSERT_EQ(view->itemIndex(), 1);
     const std::vector<FileLinesView::Mark> exact = {{261, 6, true}};
     EXPECT_EQ(view->marksOnRow(1), exact);
+
+    // Closed, Find text's window keeps its lines and marks: Find Next may show it again.
+    MainForm->FindView->close();
+    ASSERT_TRUE(MainForm->FindView->isHidden());
+    EXPECT_EQ(view->count(), 62);
+    EXPECT_EQ(view->marksOnRow(1), exact);
 }
 
 }  // namespace

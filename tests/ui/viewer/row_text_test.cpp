@@ -21,6 +21,11 @@ TEST(RowText, aLineOfUpToSixteenKilobytesScrollsByItsCharacters) {
     EXPECT_EQ(shown.text, QString::fromUtf8("\u00e9 b"));
     EXPECT_EQ(shown.IndexOfByte(4), 2);
 
+    // A four-byte character (outside the BMP) is two UTF-16 units: two columns.
+    const std::string emoji = "\xf0\x9f\x98\x80 x";
+    EXPECT_EQ(RowText::ColumnOfByte(emoji, 5), 3);
+    EXPECT_EQ(RowText::At(emoji, 0, 10).IndexOfByte(5), 3);
+
     // Windows-1252: a byte a column.
     const std::string cp1252 = "\xe9t\xe9 x";
     EXPECT_EQ(RowText::ColumnOfByte(cp1252, 4), 4);

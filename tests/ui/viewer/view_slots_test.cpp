@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "core/search/search_pattern.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/mainwin/loaderr.h"
@@ -156,7 +157,7 @@ TEST_F(ViewSlotsTest, freedSlotZeroIsTakenBeforeSlotThree) {
     EXPECT_FALSE(MainForm->File41->isVisible());
 }
 
-TEST_F(ViewSlotsTest, closingGivesTheSlotBackAndHidesTheWindowWithItsLines) {
+TEST_F(ViewSlotsTest, closingGivesTheSlotBackHidesTheWindowAndGivesBackItsLines) {
     Start();
     QPointer<TViewFileForm> window = Open(kLines);
     window->close();
@@ -164,7 +165,8 @@ TEST_F(ViewSlotsTest, closingGivesTheSlotBackAndHidesTheWindowWithItsLines) {
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(window->windowTitle(), "LINES.TXT");
-    EXPECT_EQ(RowCount(window), 6);
+    // Nothing can show it again: its lines are given back.
+    EXPECT_EQ(RowCount(window), 0);
     EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
     EXPECT_FALSE(MainForm->File11->isVisible());
 }
@@ -177,7 +179,7 @@ TEST_F(ViewSlotsTest, ctrlWClosesAViewWindowAsItsCloseButtonDoes) {
     QTest::keyClick(window->FileLines, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return window->isHidden(); }));
     ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(RowCount(window), 6);
+    EXPECT_EQ(RowCount(window), 0);
     EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
     EXPECT_FALSE(MainForm->File11->isVisible());
 }
@@ -206,6 +208,39 @@ TEST_F(ViewSlotsTest, thirteenthWindowHasNoSlotAndClosingItChangesNothing) {
 
     thirteenth->close();
     EXPECT_EQ(Slots(), full);
+    // Without a slot nothing could show it again either.
+    EXPECT_EQ(RowCount(thirteenth), 0);
+}
+
+TEST_F(ViewSlotsTest, windowsOpenedAndClosedManyTimesHoldNoLinesMarksColouringOrSelection) {
+    Start();
+    // Up to 200 windows, as many opens and closes of a member; one stays open.
+    for (int i = 0; i < 200; ++i) {
+        TViewFileForm* window = Open(i % 2 ? kTabs : kMerge);
+        window->FileLines->selectAllLines();
+        window->FileLines->showMatch(tarnwick::SearchPattern::FromTypedText("a", {}), 0);
+        window->FileLines->viewport()->repaint();
+        ASSERT_NE(window->FileLines->checkpoints(), nullptr);
+        window->close();
+    }
+    TViewFileForm* open = Open(kTabs);
+    std::size_t heldBytes = 0;
+    int hidden = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<TViewFileForm*>(widget);
+        if (!window || window == open) continue;
+        ASSERT_TRUE(window->isHidden());
+        ++hidden;
+        const FileLinesView* lines = window->FileLines;
+        heldBytes += lines->lines().bufferSize();
+        EXPECT_EQ(lines->count(), 0);
+        EXPECT_EQ(lines->checkpoints(), nullptr);
+        EXPECT_FALSE(lines->markPattern().has_value());
+        EXPECT_TRUE(lines->selectionModel()->selection().isEmpty());
+    }
+    EXPECT_EQ(hidden, 200);
+    EXPECT_EQ(heldBytes, 0u);
+    EXPECT_GT(open->FileLines->lines().bufferSize(), 0u);
 }
 
 TEST_F(ViewSlotsTest, secondCloseOfAWindowChangesNoSlot) {
