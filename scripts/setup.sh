@@ -16,6 +16,10 @@ packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
 # The window check on a real X server (scripts/check_window_placement.sh).
 [ "${TARNWICK_X_TOOLS:-0}" = 1 ] && packages+=(xvfb openbox xdotool x11-utils)
+# The screen-reader check through AT-SPI on Xvfb (scripts/check_accessibility.sh): the
+# accessibility bus and its registry, their Python client, a session bus of the check's own.
+[ "${TARNWICK_ACCESSIBILITY_TOOLS:-0}" = 1 ] &&
+    packages+=(xvfb openbox xdotool x11-utils at-spi2-core python3-pyatspi python3-gi dbus-daemon)
 # The format check (scripts/check_format.sh).
 [ "${TARNWICK_FORMAT_TOOLS:-0}" = 1 ] && packages+=(clang-format-14)
 # The sanitizer build and the fuzz targets: clang 14 and its sanitizer and libFuzzer runtimes.
