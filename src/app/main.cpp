@@ -4,6 +4,7 @@
 
 #include "ui/mainwin/command_line.h"
 #include "ui/mainwin/mainform.h"
+#include "ui/mainwin/platform_choice.h"
 #include "ui/mainwin/startup.h"
 #include "ui/mainwin/viewer_application.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     }
 
     // The application object sees Qt's own options alone (-platform, -style, -display, ...).
+    ChoosePlatform(qtArguments);
     int qtArgc = static_cast<int>(qtArguments.size());
     qtArguments.push_back(nullptr);
     ViewerApplication application(qtArgc, qtArguments.data());

@@ -11,6 +11,7 @@
 #include "ui/mainwin/locerr.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/ndxerror.h"
+#include "ui/mainwin/screen_fit.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/notes.h"
@@ -31,6 +32,7 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
 
     InstallAccessibleInterfaces();
+    KeepWindowsOnScreen();
 
     const auto created = [&windowCreated](auto* window) {
         if (windowCreated) windowCreated(window);
