@@ -15,9 +15,7 @@ std::string ChosenPlatform(const PlatformSetting& setting) {
 
 void ChoosePlatform(const std::vector<char*>& qtArguments) {
     PlatformSetting setting;
-    const auto variable = [](const char* name) {
-        return qEnvironmentVariable(name).toStdString();
-    };
+    const auto variable = [](const char* name) { return qEnvironmentVariable(name).toStdString(); };
     setting.qtPlatform = variable("QT_QPA_PLATFORM");
     setting.waylandDisplay = variable("WAYLAND_DISPLAY");
     setting.sessionType = variable("XDG_SESSION_TYPE");

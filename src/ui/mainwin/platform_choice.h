@@ -12,11 +12,11 @@
 // user's own choice, by QT_QPA_PLATFORM or -platform, always stands.
 
 struct PlatformSetting {
-    std::string qtPlatform;      // QT_QPA_PLATFORM
-    std::string waylandDisplay;  // WAYLAND_DISPLAY
-    std::string sessionType;     // XDG_SESSION_TYPE
-    std::string x11Display;      // DISPLAY
-    bool platformOption = false; // -platform given on the command line
+    std::string qtPlatform;       // QT_QPA_PLATFORM
+    std::string waylandDisplay;   // WAYLAND_DISPLAY
+    std::string sessionType;      // XDG_SESSION_TYPE
+    std::string x11Display;       // DISPLAY
+    bool platformOption = false;  // -platform given on the command line
 };
 
 // The value for QT_QPA_PLATFORM, or empty to leave Qt's own choice.

@@ -13,7 +13,8 @@ TEST(ChosenPlatform, prefersTheXDisplayOfAWaylandSessionUnlessTheUserChose) {
     };
     const Case cases[] = {
         {"Wayland with XWayland", {"", "wayland-0", "", ":0", false}, "xcb;wayland"},
-        {"a Wayland session named by its type only", {"", "", "wayland", ":1", false},
+        {"a Wayland session named by its type only",
+         {"", "", "wayland", ":1", false},
          "xcb;wayland"},
         {"Wayland alone: Qt's own choice", {"", "wayland-0", "wayland", "", false}, ""},
         {"X11 alone: Qt's own choice", {"", "", "x11", ":0", false}, ""},
