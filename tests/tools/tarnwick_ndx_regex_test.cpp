@@ -123,7 +123,7 @@ TEST_F(NdxRegex, anInvalidPatternIsOneLineWithItsPosition) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err,
-                  "tarnwick-ndx: invalid regular expression 'piv(ot' at position 1: missing ): "
+                  "tarnwick-ndx: invalid regular expression 'piv(ot' at position 4: missing ): "
                   "piv(ot\n");
     }
     const ToolRun large = Run({"find", "-E", "\\pL{1000}\\pL{1000}", "x.ndx"});

@@ -59,24 +59,69 @@ RE2::Options FormOptions(bool latin1, bool wholeText) {
     return options;
 }
 
-std::string QuotedForMessage(std::string_view pattern) {
-    std::string out = "'";
-    for (const char c : pattern) {
-        if (c == '\n')
+// A message is one line: line ends and other control bytes are written as escapes.
+std::string OneLine(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
             out += "\\n";
-        else if (c == '\r')
+        } else if (c == '\r') {
             out += "\\r";
-        else
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
+        } else {
             out += c;
+        }
     }
-    return out + "'";
+    return out;
+}
+
+std::string QuotedForMessage(std::string_view pattern) {
+    return "'" + OneLine(pattern) + "'";
+}
+
+// The '(' that no ')' closes (the outermost), or the ')' that closes none; npos when the
+// parentheses pair up. Escapes and classes are passed over.
+std::size_t UnpairedParenthesis(std::string_view pattern) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') ++j;
+            if (j < pattern.size() && pattern[j] == ']') ++j;
+            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
+                if (pattern[j] == '\\')
+                    ++j;
+                else if (pattern.substr(j, 2) == "[:")
+                    j = std::min(pattern.find(":]", j), pattern.size());
+            }
+            i = j;
+        } else if (c == '(') {
+            open.push_back(i);
+        } else if (c == ')') {
+            if (open.empty()) return i;
+            open.pop_back();
+        }
+    }
+    return open.empty() ? std::string_view::npos : open.front();
 }
 
 // Where RE2's complaint lies in the pattern, in characters from 1.
 std::size_t ErrorPosition(std::string_view pattern, const RE2& compiled, bool latin1) {
     const std::string& argument = compiled.error_arg();
     std::size_t at = 0;
-    if (compiled.error_code() == RE2::ErrorMissingBracket && argument.size() <= pattern.size())
+    const RE2::ErrorCode code = compiled.error_code();
+    if ((code == RE2::ErrorMissingParen || code == RE2::ErrorUnexpectedParen) &&
+        UnpairedParenthesis(pattern) != std::string_view::npos)
+        at = UnpairedParenthesis(pattern);
+    else if (code == RE2::ErrorMissingBracket && argument.size() <= pattern.size())
         at = pattern.size() - argument.size();  // the argument is the rest from the '['
     else if (compiled.error_code() == RE2::ErrorRepeatSize &&
              pattern.rfind(argument) != std::string_view::npos)
@@ -233,9 +278,10 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
             const RE2 plain(pattern, FormOptions(!byLine, false));
             if (!plain.ok()) {
                 if (plain.error_code() == RE2::ErrorPatternTooLarge) return TooLarge(pattern);
-                return Failure{
-                    "invalid regular expression " + QuotedForMessage(pattern) + " at position " +
-                    std::to_string(ErrorPosition(pattern, plain, !byLine)) + ": " + plain.error()};
+                return Failure{"invalid regular expression " + QuotedForMessage(pattern) +
+                               " at position " +
+                               std::to_string(ErrorPosition(pattern, plain, !byLine)) + ": " +
+                               OneLine(plain.error())};
             }
             checked = std::string(pattern);
         }
@@ -281,7 +327,7 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
                 source.patterns.size() == 1 ? source.patterns.front() : joined.text;
             if (compiled->error_code() == RE2::ErrorPatternTooLarge) return TooLarge(shown);
             return Failure{"regular expression " + QuotedForMessage(shown) +
-                           " could not be compiled: " + compiled->error()};
+                           " could not be compiled: " + OneLine(compiled->error())};
         }
         return std::nullopt;
     };

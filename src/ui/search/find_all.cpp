@@ -25,6 +25,7 @@
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/files_scope.h"
 #include "core/search/match_sink.h"
+#include "core/search/regex_pattern.h"
 #include "core/search/skipped_member.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
@@ -80,13 +81,13 @@ struct TFindAllForm::Run {
         std::string text;
     };
 
-    Run(const tarnwick::TextLines& files, tarnwick::SearchPattern p, tarnwick::IndexLocation at,
-        tarnwick::PassOptions options)
+    Run(const tarnwick::TextLines& files, std::shared_ptr<const tarnwick::LineMatcher> p,
+        tarnwick::IndexLocation at, tarnwick::PassOptions options)
         : pattern(std::move(p)),
           index(std::move(at)),
-          pass(std::make_unique<tarnwick::OrderedPass>(files, index, pattern, options)) {}
+          pass(std::make_unique<tarnwick::OrderedPass>(files, index, *pattern, options)) {}
 
-    tarnwick::SearchPattern pattern;
+    std::shared_ptr<const tarnwick::LineMatcher> pattern;
     tarnwick::IndexLocation index;  // a copy: Find text writes member names into the program's
     std::unique_ptr<tarnwick::OrderedPass> pass;
     std::thread thread;
@@ -265,6 +266,14 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
     WholeWord = new QCheckBox(QStringLiteral("&Whole word"), this);
     WholeWord->setObjectName(QStringLiteral("WholeWord"));
+    RegularExpression = new QCheckBox(QStringLiteral("&Regular expression"), this);
+    RegularExpression->setObjectName(QStringLiteral("RegularExpression"));
+    PatternError = new QLabel(this);
+    PatternError->setObjectName(QStringLiteral("PatternError"));
+    PatternError->setWordWrap(true);
+    PatternError->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    PatternError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PatternError->hide();
     Scope = new QComboBox(this);
     Scope->setObjectName(QStringLiteral("Scope"));
     Scope->addItems(
@@ -324,12 +333,16 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     OptionsRow = new QHBoxLayout;
     OptionsRow->addWidget(MatchCase);
     OptionsRow->addWidget(WholeWord);
+    OptionsRow->addWidget(RegularExpression);
     OptionsRow->addStretch(1);
     OptionsRow->addWidget(scopeLabel);
     OptionsRow->addWidget(Scope);
     auto* top = new QGridLayout;
     top->addWidget(label, 0, 0);
-    top->addWidget(FindText, 0, 1);
+    auto* field = new QVBoxLayout;
+    field->addWidget(FindText);
+    field->addWidget(PatternError);
+    top->addLayout(field, 0, 1);
     top->addWidget(FindButton, 0, 2);
     top->addLayout(OptionsRow, 1, 1);
     top->addWidget(StopButton, 1, 2);
@@ -348,6 +361,18 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(FindText, &QLineEdit::textChanged, this,
             [this](const QString& text) { FindButton->setEnabled(!text.isEmpty()); });
     connect(StopButton, &QPushButton::clicked, this, &TFindAllForm::Stop);
+    // A regular expression's fault shows as it is typed.
+    connect(FindText, &QLineEdit::textChanged, this, [this] {
+        if (RegularExpression->isChecked()) CheckPattern();
+    });
+    connect(RegularExpression, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            CheckPattern();
+        } else {
+            PatternError->clear();
+            PatternError->hide();
+        }
+    });
     connect(Results, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenResult(index.row()); });
     connect(Results, &FindAllResultsView::openRequested, this, &TFindAllForm::OpenResult);
@@ -415,17 +440,30 @@ void TFindAllForm::Find() {
         return;
     }
 
+    std::shared_ptr<const tarnwick::LineMatcher> matcher;
+    if (RegularExpression->isChecked()) {
+        matcher = CheckPattern();
+        if (!matcher) {
+            refusal_ = QStringLiteral("Nothing searched: the regular expression is invalid.");
+            state_ = State::Refused;
+            UpdateSummary();
+            return;
+        }
+        pattern_ = std::make_unique<tarnwick::SearchPattern>();
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        tarnwick::SearchPattern pattern = tarnwick::SearchPattern::FromTypedText(
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+            {MatchCase->isChecked(), WholeWord->isChecked()});
+        pattern_ = std::make_unique<tarnwick::SearchPattern>(pattern);
+        matcher = std::make_shared<const tarnwick::SearchPattern>(std::move(pattern));
+    }
     total_ = static_cast<std::int64_t>(range.end - range.first);
-    const QByteArray utf8 = text.toUtf8();
-    tarnwick::SearchPattern pattern = tarnwick::SearchPattern::FromTypedText(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-        {MatchCase->isChecked(), WholeWord->isChecked()});
-    pattern_ = std::make_unique<tarnwick::SearchPattern>(pattern);
     tarnwick::PassOptions options;
     options.from = range.first;
     options.to = range.end;
     options.occurrences = SIZE_MAX;  // every occurrence is marked
-    run_ = std::make_unique<Run>(files, std::move(pattern), ProgramIndex, options);
+    run_ = std::make_unique<Run>(files, std::move(matcher), ProgramIndex, options);
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
     StopButton->setEnabled(true);
@@ -548,6 +586,22 @@ QString TFindAllForm::SummaryText() const {
             return QStringLiteral("%1 (searched %2 in %3 s)")
                 .arg(found, of, QString::number(seconds, 'f', 1));
     }
+}
+
+std::shared_ptr<const tarnwick::LineMatcher> TFindAllForm::CheckPattern() {
+    const QByteArray utf8 = FindText->text().toUtf8();
+    tarnwick::RegexSource source;
+    source.patterns = {std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))};
+    source.options = {MatchCase->isChecked(), WholeWord->isChecked()};
+    auto compiled = tarnwick::RegexPattern::Compile(source);
+    if (!compiled.ok()) {
+        PatternError->setText(QString::fromStdString(compiled.error()));
+        PatternError->show();
+        return nullptr;
+    }
+    PatternError->clear();
+    PatternError->hide();
+    return std::move(compiled).value();
 }
 
 void TFindAllForm::OpenResult(int n) {

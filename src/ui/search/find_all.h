@@ -58,8 +58,10 @@ public:
     QLineEdit* FindText;
     QCheckBox* MatchCase;
     QCheckBox* WholeWord;
-    QHBoxLayout* OptionsRow;  // the search's options, side by side
-    QComboBox* Scope;         // whole index, the selected section, the selected group
+    QCheckBox* RegularExpression;  // the text is a regular expression (RE2's syntax)
+    QLabel* PatternError;          // under the field: why the regular expression is invalid
+    QHBoxLayout* OptionsRow;       // the search's options, side by side
+    QComboBox* Scope;              // whole index, the selected section, the selected group
     QPushButton* FindButton;
     QPushButton* StopButton;
     QLabel* Summary;
@@ -112,12 +114,16 @@ private:
     void Finish(bool stopped);
     void ReapStopped(bool wait);
     void UpdateSummary();
+    // The typed regular expression compiled, or its error shown under the field (none).
+    std::shared_ptr<const tarnwick::LineMatcher> CheckPattern();
     QString SummaryText() const;
     std::int64_t ContextRow() const;
 
     std::unique_ptr<Run> run_;
     std::vector<std::unique_ptr<Run>> retired_;
-    std::unique_ptr<tarnwick::SearchPattern> pattern_;  // the last pass's, for the marks
+    // The last pass's marks for a result opened in its view window (a regular expression's
+    // are not shown there: the view marks by fixed text).
+    std::unique_ptr<tarnwick::SearchPattern> pattern_;
     QTimer* showTimer_;
     std::int64_t total_ = 0;
     std::int64_t searched_ = 0;

@@ -157,14 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"ab[cd", "invalid regular expression 'ab[cd' at position 3: missing ]: [cd"},
         ErrorCase{"[a]x[b", "invalid regular expression '[a]x[b' at position 5: missing ]: [b"},
-        ErrorCase{"a)b", "invalid regular expression 'a)b' at position 1: unexpected ): a)b"},
+        ErrorCase{"a)b", "invalid regular expression 'a)b' at position 2: unexpected ): a)b"},
         ErrorCase{"\xC3\xA9**",
                   "invalid regular expression '\xC3\xA9**' at position 2: bad repetition "
                   "operator: **"},
         ErrorCase{"x\\q",
                   "invalid regular expression 'x\\q' at position 2: invalid escape "
                   "sequence: \\q"},
-        ErrorCase{"a\nb(", "invalid regular expression 'a\\nb(' at position 1: missing ): a\nb("},
+        ErrorCase{"a\nb(\t[(]",
+                  "invalid regular expression 'a\\nb(\\x09[(]' at position 4: missing ): "
+                  "a\\nb(\\x09[(]"},
         ErrorCase{"(((a{100}){100}){100})",
                   "invalid regular expression '(((a{100}){100}){100})' at position 17: "
                   "invalid repetition size: {100}"},

@@ -556,3 +556,44 @@ TEST_F(FindAll, isATools_entryWithItsKeyAndAToolbarButtonOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FindAll, searchesByRegularExpressionAndShowsAnInvalidOneUnderTheField) {
+    Start();
+    EXPECT_EQ(form->RegularExpression->text(), QStringLiteral("&Regular expression"));
+    EXPECT_FALSE(form->RegularExpression->isChecked());
+    // Fixed text first: the brackets are bytes to find.
+    Found(QStringLiteral("needle_[a-z]+"));
+    EXPECT_EQ(Rows(), (QStringList{Unreadable()}));
+
+    form->RegularExpression->setChecked(true);
+    Found(QStringLiteral("NEEDLE_[a-z]+"));
+    EXPECT_EQ(Rows(), (QStringList{"M HEAP.C", "HEAP.C:1:int needle_count;", Unreadable()}));
+    form->WholeWord->setChecked(true);
+    Found(QStringLiteral("need[a-z]*"));
+    EXPECT_EQ(Rows().mid(0, 3), (QStringList{"M QSORT.C", "QSORT.C:2:static int needle;",
+                                             "QSORT.C:4:int main(void) { return needle; }"}));
+    form->WholeWord->setChecked(false);
+    EXPECT_TRUE(form->PatternError->isHidden());
+
+    // The fault shows as it is typed, and Find searches nothing.
+    form->FindText->setText(QStringLiteral("need(le"));
+    EXPECT_FALSE(form->PatternError->isHidden());
+    EXPECT_EQ(form->PatternError->text(),
+              QStringLiteral("invalid regular expression 'need(le' at position 5: missing ): "
+                             "need(le"));
+    form->FindButton->click();
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(form->Summary->text(),
+              QStringLiteral("Nothing searched: the regular expression is invalid."));
+    // Mended, or taken as fixed text, the fault goes.
+    form->FindText->setText(QStringLiteral("need(le)"));
+    EXPECT_TRUE(form->PatternError->isHidden());
+    form->FindText->setText(QStringLiteral("need(le"));
+    form->RegularExpression->setChecked(false);
+    EXPECT_TRUE(form->PatternError->isHidden());
+}
+
+}  // namespace
