@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Times tarnwick-ndx find on the ordered parallel engine against ripgrep with the same cores,
 # over generated collections of 20,000 and 100,000 members: whole processes, pair by pair, in
-# rounds that swap their order, warm cache unless said otherwise.
+# rounds that swap their order, warm cache unless said otherwise. Then the pass's own speed-up
+# from one thread to all, one large member of every line matching (count, print, memory), and
+# the memory of several large members at once. Match case is -s (-c is --count, as in grep).
 #   bench/search/engine.sh   (Release build in $TARNWICK_BENCH_BUILD_DIR or build-bench-search/;
 #                             collections in $TARNWICK_BENCH_WORK or a fresh temporary dir)
 #   TARNWICK_BENCH_CORES=0-4 the cores both sides are pinned to (taskset), default all
 #   TARNWICK_BENCH_SIZES="20000:400 100000:1000"  members:megabytes of each collection
+#   TARNWICK_BENCH_LARGE=100     megabytes of the one all-matching member (0: none)
+#   TARNWICK_BENCH_HUGE="8:600"  count:megabytes of the large no-match members (empty: none)
 # Needs hyperfine and rg (ripgrep); prints medians and subject / reference for each pair.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -93,17 +97,75 @@ for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
     p=${p:+$p }
     echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
     pair "$members no match, case     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
-        "${p}$ndx find -c -j$cores zqxv $index"
+        "${p}$ndx find -s -j$cores zqxv $index"
     pair "$members no match, folded   vs rg -i -F" "${p}rg -i -F -j$cores ZqXv $dir" \
         "${p}$ndx find -j$cores ZqXv $index"
     pair "$members no match, word     vs rg -w -F" "${p}rg -w -F -j$cores zqxv $dir" \
-        "${p}$ndx find -c -w -j$cores zqxv $index"
+        "${p}$ndx find -s -w -j$cores zqxv $index"
     pair "$members many matches       vs rg -n -F" "${p}rg -n -F -j$cores return $dir" \
-        "${p}$ndx find -c -j$cores return $index"
+        "${p}$ndx find -s -j$cores return $index"
     pair "$members one thread         vs grep -rF" "${p}grep -rF zqxv $dir" \
-        "${p}$ndx find -c -j1 zqxv $index"
+        "${p}$ndx find -s -j1 zqxv $index"
+    pair "$members speed-up  -j$cores vs -j1    " "${p}$ndx find -s -j1 zqxv $index" \
+        "${p}$ndx find -s -j$cores zqxv $index"
     pair "$members cold, no match     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
-        "${p}$ndx find -c -j$cores zqxv $index" "python3 $evict $dir"
-    echo "$members peak memory: find -j$cores $(peak "${pin[@]}" "$ndx" find -c -j"$cores" zqxv "$index") MB," \
-        "find -j1 $(peak "${pin[@]}" "$ndx" find -c -j1 zqxv "$index") MB"
+        "${p}$ndx find -s -j$cores zqxv $index" "python3 $evict $dir"
+    echo "$members peak memory: find -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" zqxv "$index") MB," \
+        "find -j1 $(peak "${pin[@]}" "$ndx" find -s -j1 zqxv "$index") MB"
 done
+
+# An index of the given member names in a directory.
+index_of() {
+    local dir=$1 name
+    shift
+    {
+        printf '| +++ bench\n| ~~~ bench\n|NOTES: bench\n\n***\n*  Files\n***\n=== All files ===\n===\n'
+        for name in "$@"; do printf '  %-12s bench\n' "$name"; done
+    } >"$dir/bench.ndx"
+}
+
+large=${TARNWICK_BENCH_LARGE:-100}
+if [ "$large" != 0 ]; then
+    dir=$work/large
+    if [ ! -f "$dir/bench.ndx" ]; then
+        mkdir -p "$dir"
+        python3 - "$dir/ALL.C" "$large" <<'PY'
+import sys
+line = b"    return value; /* every line matches */\n"
+with open(sys.argv[1], "wb") as out:
+    block = line * (1 << 16)
+    for _ in range(int(sys.argv[2]) * (1 << 20) // len(block)):
+        out.write(block)
+PY
+        index_of "$dir" ALL.C
+    fi
+    cat "$dir/ALL.C" >/dev/null
+    p="${pin[*]}"
+    p=${p:+$p }
+    echo "one member of $large MB, every line matching"
+    pair "count                      vs rg -c   " "${p}rg -c -j$cores return $dir/ALL.C" \
+        "${p}$ndx find -s -c -j$cores return $dir/bench.ndx"
+    pair "print                      vs rg -n   " "${p}rg -n -j$cores return $dir/ALL.C" \
+        "${p}$ndx find -s -j$cores return $dir/bench.ndx"
+    echo "peak memory, printing: -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" return "$dir/bench.ndx") MB," \
+        "-j1 $(peak "${pin[@]}" "$ndx" find -s -j1 return "$dir/bench.ndx") MB," \
+        "rg -n $(peak "${pin[@]}" rg -n return "$dir/ALL.C") MB"
+fi
+
+huge=${TARNWICK_BENCH_HUGE-8:600}
+if [ -n "$huge" ]; then
+    count=${huge%%:*} megabytes=${huge##*:}
+    dir=$work/huge-$count-$megabytes
+    if [ ! -f "$dir/bench.ndx" ]; then
+        mkdir -p "$dir"
+        names=()
+        for ((k = 0; k < count; ++k)); do
+            head -c "$((megabytes << 20))" /dev/zero | tr '\0' 'a' | fold -w 79 >"$dir/H$k.C"
+            names+=("H$k.C")
+        done
+        index_of "$dir" "${names[@]}"
+    fi
+    echo "$count members of $megabytes MB, no match: peak memory" \
+        "-j$count $(peak "${pin[@]}" "$ndx" find -s -j"$count" zqxv "$dir/bench.ndx") MB," \
+        "-j1 $(peak "${pin[@]}" "$ndx" find -s -j1 zqxv "$dir/bench.ndx") MB"
+fi

@@ -38,9 +38,9 @@ pair() {
 }
 
 index=$collection/collection.ndx
-pair "find, match case     vs grep -rF " "grep -rF zqxv $collection" "$ndx find -c zqxv $index"
+pair "find, match case     vs grep -rF " "grep -rF zqxv $collection" "$ndx find -s zqxv $index"
 pair "find, no match case  vs grep -rFi" "grep -rFi ZqXv $collection" "$ndx find ZqXv $index"
-pair "find, whole word     vs grep -rFw" "grep -rFw zqxv $collection" "$ndx find -c -w zqxv $index"
+pair "find, whole word     vs grep -rFw" "grep -rFw zqxv $collection" "$ndx find -s -w zqxv $index"
 # The whole process: loading the index is most of it (bench/catalogue times loading alone).
 pair "locate process, 1,000,000 Files lines vs grep -c" "grep -c zqxv $work/Large.ndx" \
     "$ndx locate zqxv $work/Large.ndx"

@@ -26,11 +26,12 @@
 #include "ui/search/find_dialog.h"
 
 int main(int argc, char** argv) {
-    const bool matchCase = argc > 1 && std::string(argv[1]) == "-c";
+    // -s: match case, as tarnwick-ndx find takes it.
+    const bool matchCase = argc > 1 && std::string(argv[1]) == "-s";
     char** args = argv + (matchCase ? 1 : 0);
     const int count = argc - (matchCase ? 1 : 0);
     if (count < 3) {
-        std::fprintf(stderr, "usage: %s [-c] INDEX TEXT [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [-s] INDEX TEXT [RUNS]\n", argv[0]);
         return 2;
     }
     // Absolute before the program moves to an empty directory, where no default index lies.

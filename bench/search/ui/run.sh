@@ -57,4 +57,4 @@ PY
 }
 
 pair "press, match case off vs tarnwick-ndx find   " ""
-pair "press, match case on  vs tarnwick-ndx find -c" "-c"
+pair "press, match case on  vs tarnwick-ndx find -s" "-s"
