@@ -71,6 +71,9 @@ public:
     // be (its threads look between blocks of a few MB); the sink is called no more.
     void Stop();
 
+    // How many of its threads wait for room in the window just now (tests).
+    std::size_t waitingForRoomForTesting() const { return sleepers_; }
+
 private:
     struct Slot;
     void Work(MatchSink& sink);

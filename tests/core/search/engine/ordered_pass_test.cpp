@@ -286,19 +286,17 @@ TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
 TEST(OrderedPassTest, AStopWithAFullWindowWakesTheThreadsWaitingForRoom) {
     const Uniform c(40, 3);
     const auto pattern = SearchPattern::FromBytes("needle", {});
-    std::atomic<std::size_t> reads{0};
-    const ReadHook hook([&](std::size_t) { ++reads; });
     PassOptions options;
-    options.threads = 4;
-    options.windowFiles = 2;
+    options.threads = 3;
+    options.windowFiles = 3;
+    OrderedPass pass(c.files, c.index, pattern, options);
     TraceSink sink;
     sink.keep = [&](const MemberInfo&) {
-        // Both members of the window are read: the other threads have taken members past it
-        // and wait for room.
-        while (reads < 2) std::this_thread::yield();
+        // The other two threads have read the rest of the window and wait for room for the
+        // members after it; one of them would still have none after this member.
+        while (pass.waitingForRoomForTesting() < 2) std::this_thread::yield();
         return false;
     };
-    OrderedPass pass(c.files, c.index, pattern, options);
     EXPECT_FALSE(pass.Run(sink));  // returns at all: no thread is left asleep
 }
 
@@ -332,6 +330,7 @@ TEST(OrderedPassTest, TheByteBudgetHoldsWhatAllThreadsReadAhead) {
         std::size_t seen = most;
         while (ahead > seen && !most.compare_exchange_weak(seen, ahead)) {
         }
+        for (int k = 0; k < 2000; ++k) std::this_thread::yield();  // a slow read
     });
     PassOptions options;
     options.threads = 4;
