@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -262,38 +260,14 @@ int Locate(const tarnwick::NdxArguments& arguments) {
 
 // A starting index for the files of DIR, on stdout; it writes no file itself.
 int New(const tarnwick::NdxArguments& arguments) {
-    namespace fs = std::filesystem;
-    const std::string directory = arguments.files.empty() ? "." : arguments.files.front();
-    std::error_code error;
-    fs::directory_iterator it(directory, error);
-    std::vector<std::string> regularFiles;
-    if (!error) {
-        for (const fs::directory_entry& entry : it) {
-            std::error_code statError;
-            if (entry.is_regular_file(statError))
-                regularFiles.push_back(entry.path().filename().string());
-        }
-    }
-    if (error) {
-        SayOnStderr("tarnwick-ndx: cannot read the directory \"" +
-                    tarnwick::EscapeControlBytes(directory) + "\": " + error.message() + "\n");
+    const tarnwick::NewIndexOfDirectory made =
+        tarnwick::MakeNewIndexOfDirectory(arguments.files.empty() ? "" : arguments.files.front());
+    if (made.error) {
+        SayOnStderr("tarnwick-ndx: " + *made.error + "\n");
         return 1;
     }
-    const tarnwick::Result<std::string> fullPath = tarnwick::FullPath(directory);
-    const std::string full = fullPath.ok() ? fullPath.value() : directory;
-    const std::size_t slash = full.find_last_of('/');
-    const std::string title = full == "/" ? full : full.substr(slash + 1);
-    const tarnwick::NewIndex made = tarnwick::MakeNewIndex(title, std::move(regularFiles));
     if (!WriteAll(stdout, made.text)) return ReportWriteFailure();
-    // A name of the directory as given, so the message names a path the user can use.
-    const std::string base = arguments.files.empty()   ? std::string()
-                             : directory.back() == '/' ? directory
-                                                       : directory + "/";
-    std::string warnings;
-    for (std::size_t i = 0; i < made.leftOut.size(); ++i)
-        warnings += tarnwick::EscapeControlBytes(base + made.leftOut[i]) +
-                    ": warning: left out: " + made.leftOutReason[i] + "\n";
-    if (!warnings.empty()) SayOnStderr(warnings);
+    if (!made.warnings.empty()) SayOnStderr(made.warnings);
     return Finish(0);
 }
 

@@ -1,8 +1,13 @@
 #include "core/cli/new_index.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
+#include "core/catalogue/member_path.h"
 #include "core/cli/check_findings.h"
+#include "core/cli/shell_path.h"
 
 namespace tarnwick {
 
@@ -57,6 +62,41 @@ NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFi
         text += '\n';
     }
     return made;
+}
+
+NewIndexOfDirectory MakeNewIndexOfDirectory(const std::string& given) {
+    namespace fs = std::filesystem;
+    const std::string directory = given.empty() ? "." : given;
+    NewIndexOfDirectory result;
+    std::error_code error;
+    fs::directory_iterator it(directory, error);
+    std::vector<std::string> regularFiles;
+    if (!error) {
+        for (const fs::directory_entry& entry : it) {
+            std::error_code statError;
+            if (entry.is_regular_file(statError))
+                regularFiles.push_back(entry.path().filename().string());
+        }
+    }
+    if (error) {
+        result.error = "cannot read the directory \"" + EscapeControlBytes(directory) +
+                       "\": " + error.message();
+        return result;
+    }
+    const Result<std::string> fullPath = FullPath(directory);
+    const std::string full = fullPath.ok() ? fullPath.value() : directory;
+    const std::size_t slash = full.find_last_of('/');
+    const std::string title = full == "/" ? full : full.substr(slash + 1);
+    NewIndex made = MakeNewIndex(title, std::move(regularFiles));
+    result.text = std::move(made.text);
+    // A name of the directory as given, so the message names a path the user can use.
+    const std::string base = given.empty()             ? std::string()
+                             : directory.back() == '/' ? directory
+                                                       : directory + "/";
+    for (std::size_t i = 0; i < made.leftOut.size(); ++i)
+        result.warnings += EscapeControlBytes(base + made.leftOut[i]) +
+                           ": warning: left out: " + made.leftOutReason[i] + "\n";
+    return result;
 }
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,18 @@ struct NewIndex {
 // `title` is shown as the collection's first Notes line (a directory's name); control bytes
 // in it become '?'. `regularFiles` are the names of the directory's regular files.
 NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFiles);
+
+// `tarnwick-ndx new [DIR]` whole: the starting index of the regular files in `directory` (as the
+// user gave it; empty for the current directory), titled by the directory's own name. `error`
+// when the directory cannot be read (cannot read the directory "DIR": reason), else the text and
+// one warning line for each name left out ("DIR/NAME: warning: left out: reason"), the paths
+// escaped as every diagnostic is.
+struct NewIndexOfDirectory {
+    std::optional<std::string> error;
+    std::string text;
+    std::string warnings;
+};
+NewIndexOfDirectory MakeNewIndexOfDirectory(const std::string& directory);
 
 // Why a name cannot stand in the name field, or empty when it can: at most 12 bytes, no
 // space (a space ends the name), no control byte.
