@@ -131,7 +131,7 @@ if [ "$large" != 0 ]; then
         mkdir -p "$dir"
         python3 - "$dir/ALL.C" "$large" <<'PY'
 import sys
-line = b"    return value; /* every line matches */\n"
+line = b"a\n"  # 50 M lines of 100 MB
 with open(sys.argv[1], "wb") as out:
     block = line * (1 << 16)
     for _ in range(int(sys.argv[2]) * (1 << 20) // len(block)):
@@ -143,13 +143,13 @@ PY
     p="${pin[*]}"
     p=${p:+$p }
     echo "one member of $large MB, every line matching"
-    pair "count                      vs rg -c   " "${p}rg -c -j$cores return $dir/ALL.C" \
-        "${p}$ndx find -s -c -j$cores return $dir/bench.ndx"
-    pair "print                      vs rg -n   " "${p}rg -n -j$cores return $dir/ALL.C" \
-        "${p}$ndx find -s -j$cores return $dir/bench.ndx"
-    echo "peak memory, printing: -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" return "$dir/bench.ndx") MB," \
-        "-j1 $(peak "${pin[@]}" "$ndx" find -s -j1 return "$dir/bench.ndx") MB," \
-        "rg -n $(peak "${pin[@]}" rg -n return "$dir/ALL.C") MB"
+    pair "count                      vs rg -c   " "${p}rg -c -j$cores a $dir/ALL.C" \
+        "${p}$ndx find -s -c -j$cores a $dir/bench.ndx"
+    pair "print                      vs rg -n   " "${p}rg -n -j$cores a $dir/ALL.C" \
+        "${p}$ndx find -s -j$cores a $dir/bench.ndx"
+    echo "peak memory, printing: -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" a "$dir/bench.ndx") MB," \
+        "-j1 $(peak "${pin[@]}" "$ndx" find -s -j1 a "$dir/bench.ndx") MB," \
+        "rg -n $(peak "${pin[@]}" rg -n a "$dir/ALL.C") MB"
 fi
 
 huge=${TARNWICK_BENCH_HUGE-8:600}

@@ -136,10 +136,6 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
     slot.searchedAll = true;
     slot.resumeLine = 0;
     try {
-        // A buffer that grew past its share of the budget is given back, so that one large
-        // member does not keep its memory for the rest of the pass.
-        if (budgeted && slot.lastSize > options_.windowBytes / options_.windowFiles)
-            slot.content = SearchedFile();
         where.ResolveMemberPath(files_[file]);
         slot.name.assign(where.MemberName());
         const MemberAdmit admit = [&](std::size_t size) { return Admit(file, size, slot); };
@@ -250,6 +246,12 @@ void OrderedPass::HandOver(MatchSink& sink) {
             Slot& slot = *slots_[file % slots_.size()];
             if (!slot.ready) break;
             const bool more = Deliver(sink, file, slot);
+            // A buffer past its share of the budget is given back now, not when its slot comes
+            // round again: what the window holds is then what the budget says.
+            if (slot.lastSize > options_.windowBytes / slots_.size()) {
+                slot.content = SearchedFile();
+                slot.lastSize = 0;
+            }
             slot.ready = false;
             heldBytes_ -= slot.reserved;
             slot.reserved = 0;
