@@ -121,4 +121,35 @@ TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARNWICK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARNWICK_SANITIZED 1
+#endif
+#endif
+
+// A member of 15 M matching lines, read ahead on four threads, within an address space that
+// holds its text and the threads but not a record of each match: the matches beyond a few are
+// not kept while the member waits, they go to the output as its search goes on.
+TEST(NdxFindThreads, aMemberOfManyMatchingLinesIsSearchedWithinAModestAddressSpace) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    tarnwick_test::TempDir dir;
+    Write(dir.path() + "/FIRST.C", "a\n");
+    std::string many;
+    for (int k = 0; k < 15 * 1024 * 1024; ++k) many += "a\n";
+    Write(dir.path() + "/MANY.C", many);
+    many = std::string();
+    Write(dir.path() + "/m.ndx",
+          "| +++ m\n| ~~~ m\n|NOTES: m\n\n***\n*  S\n***\n=== G ===\n===\n"
+          "  FIRST.C     one line\n  MANY.C      every line\n");
+    const ToolRun run =
+        RunTool("/bin/sh", {"-c", "ulimit -v 500000 && exec \"$0\" find -s -c -j4 a \"$1\"",
+                            TARNWICK_NDX, dir.path() + "/m.ndx"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, dir.path() + "/FIRST.C:1\n" + dir.path() + "/MANY.C:15728640\n");
+}
+
 }  // namespace
