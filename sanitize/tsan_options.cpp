@@ -4,7 +4,7 @@
 extern "C" {
 
 const char* __tsan_default_options() {
-    return "halt_on_error=1:second_deadlock_stack=1";
+    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" TARNWICK_TSAN_SUPPRESSIONS;
 }
 
 }  // extern "C"
