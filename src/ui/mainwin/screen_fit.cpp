@@ -26,7 +26,7 @@ QMargins ExpectedFrame(const QWidget* window) {
     // About a title bar and a thin border, in device pixels, at the window's scale.
     const double ratio = window->screen() ? window->screen()->devicePixelRatio() : 1.0;
     const auto scaled = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
-    return {scaled(4), scaled(28), scaled(4), scaled(4)};
+    return {scaled(4), scaled(32), scaled(4), scaled(8)};
 }
 
 bool IsPlacedWindow(const QWidget* widget) {
