@@ -218,7 +218,6 @@ key("Down")
 check(heard_one(lambda kind, source, on: kind.endswith("focused") and on == 1
                 and source.name.startswith("  MERGE.C")) is not None,
       "Down in the Files list is heard as the focus on the MERGE.C row")
-files.queryTable()
 if qsort >= 0:
     files.queryTable().addRowSelection(qsort)
     check(wait_for(lambda: rows[qsort].getState().contains(pyatspi.STATE_SELECTED) or None, 10)
