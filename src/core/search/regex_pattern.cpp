@@ -199,38 +199,62 @@ Joined Join(const std::vector<const Written*>& alternatives, bool useUtf8, bool 
     return joined;
 }
 
-// The literals of which every match of `pattern` holds one, lower case; none when there is
-// no such short list.
-std::vector<std::string> PrefilterAtoms(const std::string& pattern) {
-    // A pattern that is ASCII may still name other characters by escapes, some of which
-    // lower-case to ASCII letters (U+212A KELVIN SIGN to 'k'): only plain ASCII is trusted.
-    if (!IsAscii(pattern) || pattern.find("\\x") != std::string::npos ||
-        pattern.find("\\p") != std::string::npos || pattern.find("\\P") != std::string::npos)
+// The literals of which every match of `pattern` holds one; none when there is no such short
+// list. Lower case, unless `keepCase`: then as written.
+std::vector<std::string> PrefilterAtoms(const std::string& pattern, bool keepCase) {
+    // A pattern that is ASCII may still name other characters, some of which lower-case to
+    // ASCII letters (U+212A KELVIN SIGN to 'k'): in Latin-1 such escapes do not compile, and
+    // Unicode classes (\p) are not trusted at all.
+    if (!IsAscii(pattern) || pattern.find("\\p") != std::string::npos ||
+        pattern.find("\\P") != std::string::npos)
         return {};
+    std::string searched = pattern;
+    if (keepCase) {
+        std::optional<std::string> capitals = search_detail::CapitalsAsLatin1(pattern);
+        if (!capitals) return {};
+        searched = std::move(*capitals);
+    }
     re2::FilteredRE2 filter(kPrefilterAtomLength);
     int id = 0;
-    // Folded by RE2 (the atoms come in lower case) and looked for folded: a few more
-    // candidates under match case, never fewer.
     RE2::Options options = FormOptions(true, true);
-    options.set_case_sensitive(false);
-    if (filter.Add(pattern, options, &id) != RE2::NoError) return {};
+    options.set_case_sensitive(keepCase);
+    if (filter.Add(searched, options, &id) != RE2::NoError) return {};
     std::vector<std::string> atoms;
     filter.Compile(&atoms);
     if (atoms.size() > kMostPrefilterAtoms) return {};
-    for (const std::string& atom : atoms)
-        if (!IsAscii(atom) || atom.empty()) return {};
+    for (std::string& atom : atoms) {
+        if (atom.empty()) return {};
+        for (char& c : atom) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (keepCase && byte >= 0xE0 && byte < 0xE0 + 26)
+                c = static_cast<char>('A' + (byte - 0xE0));
+            else if (byte >= 0x80)
+                return {};
+        }
+    }
     return atoms;
+}
+
+// Whether a flag group turns RE2's own case folding on: "(?i)", "(?si:".
+bool AsksToFold(std::string_view pattern) {
+    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos;
+         at = pattern.find("(?", at + 2)) {
+        const std::size_t end = pattern.find_first_of(":)", at + 2);
+        if (pattern.substr(at + 2, end - (at + 2)).find('i') != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 // The first position >= from where any of `atoms` begins (ASCII case folded), or text.size().
 std::size_t FirstAtom(std::string_view text, std::size_t from,
-                      const std::vector<std::string>& atoms) {
+                      const std::vector<std::string>& atoms, bool matchCase) {
     std::size_t best = text.size();
     for (const std::string& atom : atoms) {
         // An atom that begins before `best` ends before best + its length.
         const std::size_t limit = std::min(text.size(), best + atom.size());
         if (from >= limit) continue;
-        best = std::min(best, search_detail::FindBytes(text.substr(0, limit), from, atom, false));
+        best =
+            std::min(best, search_detail::FindBytes(text.substr(0, limit), from, atom, matchCase));
     }
     return best;
 }
@@ -344,13 +368,27 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
     if (source.prefilter) {
         std::string joinedText;
         bool emptyFixed = false;
+        bool asksToFold = false;
         for (const Written& form : written) {
             if (form.emptyFixed) emptyFixed = true;
             if (form.emptyFixed) continue;
             if (!joinedText.empty()) joinedText += '|';
             joinedText += "(?:" + form.unfolded + ")";
+            asksToFold = asksToFold || AsksToFold(form.unfolded);
         }
-        if (!emptyFixed && !joinedText.empty()) pattern->prefilter_ = PrefilterAtoms(joinedText);
+        // Under match case the literals keep their case, unless a pattern asks RE2 itself
+        // to fold ("(?i)": any flag group, to be safe).
+        bool keepCase = options.matchCase && !asksToFold;
+        if (!emptyFixed && !joinedText.empty()) {
+            std::vector<std::string> atoms;
+            if (keepCase) atoms = PrefilterAtoms(joinedText, true);
+            if (atoms.empty()) {
+                atoms = PrefilterAtoms(joinedText, false);
+                keepCase = false;
+            }
+            pattern->prefilter_ = std::move(atoms);
+            pattern->prefilterMatchCase_ = keepCase;
+        }
     }
     return std::shared_ptr<const RegexPattern>(std::move(pattern));
 }
@@ -409,7 +447,7 @@ void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, st
 
 std::size_t RegexPattern::NextCandidate(std::string_view text, std::size_t from) const {
     if (from >= text.size()) return text.size();
-    if (!prefilter_.empty()) return FirstAtom(text, from, prefilter_);
+    if (!prefilter_.empty()) return FirstAtom(text, from, prefilter_, prefilterMatchCase_);
     const auto first = [&text, from](const RE2* regex, std::size_t end) {
         re2::StringPiece match;
         if (!regex || !Search(*regex, text, from, end, &match, 1)) return end;

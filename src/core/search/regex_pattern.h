@@ -74,8 +74,9 @@ public:
     // line that holds the result, then ask again after it.
     std::size_t NextCandidate(std::string_view text, std::size_t from) const override;
 
-    // The literals (ASCII, lower case) by which NextCandidate finds its lines, one of which
-    // every match holds; none when the automaton looks for them itself.
+    // The literals (ASCII; lower case and compared folded, except under match case) by which
+    // NextCandidate finds its lines, one of which every match holds; none when the automaton
+    // looks for them itself.
     const std::vector<std::string>& prefilter() const { return prefilter_; }
 
 private:
@@ -86,6 +87,7 @@ private:
     SearchOptions options_;
     std::unique_ptr<Forms> forms_;
     std::vector<std::string> prefilter_;
+    bool prefilterMatchCase_ = false;  // its literals are compared as they are
 };
 
 }  // namespace tarnwick

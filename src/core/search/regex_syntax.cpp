@@ -45,7 +45,11 @@ constexpr std::uint32_t kNoValue = 0xFFFFFFFF;
 
 class Rewriter {
 public:
-    Rewriter(std::string_view pattern, const RegexRewrite& how) : p_(pattern), how_(how) {}
+    Rewriter(std::string_view pattern, const RegexRewrite& how, bool capitals = false)
+        : p_(pattern), how_(how), capitals_(capitals) {}
+
+    // With capitals: false when a class range crosses the capitals' edge.
+    bool faithful() const { return faithful_; }
 
     std::string Run() {
         while (i_ < p_.size()) Outside();
@@ -123,9 +127,14 @@ private:
         out_ += ']';
     }
 
+    static bool IsCapital(std::uint32_t c) { return c >= 'A' && c <= 'Z'; }
+    static char CapitalByte(std::uint32_t c) { return static_cast<char>(0xE0 + (c - 'A')); }
+
     // A literal character outside a class, folded when it is an ASCII letter.
     void Literal(const Piece& piece) {
-        if (how_.foldAscii && IsAsciiLetter(piece.value))
+        if (capitals_ && IsCapital(piece.value))
+            out_ += CapitalByte(piece.value);
+        else if (how_.foldAscii && IsAsciiLetter(piece.value))
             Letter(piece.value);
         else
             out_ += piece.text;
@@ -164,6 +173,8 @@ private:
             const auto c = static_cast<unsigned char>(p_[i_]);
             if (c >= 0x80)
                 out_ += p_.substr(i_, n);
+            else if (capitals_ && IsCapital(c))
+                out_ += CapitalByte(c);
             else if (how_.foldAscii && IsAsciiLetter(c))
                 Letter(c);
             else if ((c >= '0' && c <= '9') || IsAsciiLetter(c))
@@ -205,7 +216,10 @@ private:
     // A class item written so that it cannot join its neighbours into a range by accident:
     // '-' and ']' escaped.
     void ClassItem(const Piece& piece) {
-        if (piece.value == '-' || piece.value == ']' || piece.value == '[' || piece.value == '^')
+        if (capitals_ && IsCapital(piece.value))
+            out_ += CapitalByte(piece.value);
+        else if (piece.value == '-' || piece.value == ']' || piece.value == '[' ||
+                 piece.value == '^')
             out_ += HexEscape(piece.value);
         else
             out_ += piece.text;
@@ -238,6 +252,10 @@ private:
                 ClassItem(upper);
                 high = upper.value;
             }
+            // A range is mapped by its ends: it must lie wholly inside the capitals or outside.
+            if (capitals_ &&
+                (IsCapital(low.value) != IsCapital(high) || (low.value < 'A' && high > 'Z')))
+                faithful_ = false;
             if (low.value < 0x80) ranges.emplace_back(low.value, high < 0x80 ? high : 0x7F);
         }
         if (i_ < p_.size()) ++i_;  // the ']'
@@ -271,6 +289,8 @@ private:
 
     std::string_view p_;
     RegexRewrite how_;
+    bool capitals_ = false;
+    bool faithful_ = true;
     std::size_t i_ = 0;
     std::string out_;
 };
@@ -279,6 +299,13 @@ private:
 
 std::string RewriteRegex(std::string_view pattern, const RegexRewrite& how) {
     return Rewriter(pattern, how).Run();
+}
+
+std::optional<std::string> CapitalsAsLatin1(std::string_view pattern) {
+    Rewriter rewriter(pattern, RegexRewrite{false, false, true}, true);
+    std::string out = rewriter.Run();
+    if (!rewriter.faithful()) return std::nullopt;
+    return out;
 }
 
 std::string EscapeRegexLiteral(std::string_view text) {

@@ -30,6 +30,12 @@ struct RegexRewrite {
 //   ("\\Qa.b", -)          -> "a\\x{2E}b"
 std::string RewriteRegex(std::string_view pattern, const RegexRewrite& how);
 
+// For finding the literals every match holds without losing their case (RE2's literal
+// search folds A-Z): the pattern, read as Latin-1, with each ASCII capital as a literal
+// written as the byte 0xE0 + (c - 'A'), which RE2 keeps as it is. None where a class range
+// runs across the capitals' edge. Every function above keeps its meaning for the rest.
+std::optional<std::string> CapitalsAsLatin1(std::string_view pattern);
+
 // The pattern that matches exactly `text` (bytes, cut at its first NUL).
 //   "a.b" -> "a\\x{2E}b"
 std::string EscapeRegexLiteral(std::string_view text);

@@ -118,7 +118,9 @@ TEST_F(RegexEquivalence, wholeMembersFindWhatTheLinesMatch) {
                                                "e$",
                                                "^[^a]",
                                                "(ab|cd)+e",
-                                               "\xE2\x82\xAC|\xCF\x89"};
+                                               "\xE2\x82\xAC|\xCF\x89",
+                                               "Median|PARTITION",
+                                               "Node_[0-9]+"};
     const std::vector<std::string> words = {
         "swap_ints",         "pivot",     "Median",       "Node_12", "ab",        "cde", "x",
         "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "\xE2\x82\xAC", "\x80",    "PARTITION", " ",   "_"};

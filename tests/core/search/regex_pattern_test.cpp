@@ -250,6 +250,15 @@ TEST(RegexPattern, literalsThatEveryMatchHoldsArePrefiltered) {
     // An escape may name a character whose lower case is ASCII: no prefilter to trust.
     EXPECT_TRUE(Compiled({"\\x{212A}elvin"})->prefilter().empty());
     EXPECT_TRUE(Compiled({"swap_[a-z]+"}, kPlain, true, false, false)->prefilter().empty());
+    // Under match case the literals keep their case, also in classes and escapes; a flag
+    // that folds, or a range across the capitals' edge, takes the folded literals.
+    EXPECT_EQ(Compiled({"Swap_[a-z]+"}, kCase)->prefilter(), (Atoms{"Swap_"}));
+    EXPECT_EQ(Compiled({"\\QSw\\E\\x41p"}, kCase)->prefilter(), (Atoms{"SwAp"}));
+    Atoms classes = Compiled({"[AB]xyz"}, kCase)->prefilter();
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (Atoms{"Axyz", "Bxyz"}));
+    EXPECT_EQ(Compiled({"(?i)Swap"}, kCase)->prefilter(), (Atoms{"swap"}));
+    EXPECT_EQ(Compiled({"[Z-a]*Swap"}, kCase)->prefilter(), (Atoms{"swap"}));
 }
 
 TEST(RegexSyntax, rewritesForAsciiFolding) {
