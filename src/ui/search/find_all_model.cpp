@@ -446,9 +446,7 @@ void FindAllModel::clear() {
     members_.clear();
     visibleStart_.clear();
     matches_.clear();
-    matches_.shrink_to_fit();
     marks_.clear();
-    marks_.shrink_to_fit();
     problems_.clear();
     occurrences_ = lines_ = missing_ = unreadable_ = 0;
     ++generation_;
@@ -501,7 +499,7 @@ void FindAllModel::append(FindAllBatch batch) {
         }
         m.matchCount += b.rows;
     }
-    marks_.insert(marks_.end(), batch.marks.begin(), batch.marks.end());
+    for (const FindAllBatch::Mark& mark : batch.marks) marks_.push_back(mark);
     chunks_.push_back(std::move(batch.text));
     if (added > 0) endInsertRows();
     if (changedHead >= 0) emit dataChanged(index(changedHead), index(changedHead));

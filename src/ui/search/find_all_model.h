@@ -67,6 +67,8 @@ struct FindAllBatch {
     // Bytes of a line kept around its first occurrence, and how many of them come before it.
     static constexpr std::size_t kKeptBytes = 1024;
     static constexpr std::size_t kKeptBefore = 256;
+    // Marks kept per line: more than a row shows.
+    static constexpr std::uint32_t kMostMarks = 256;
 
     // Starts a member's rows (or goes on with it, when it is the model's last member).
     void beginMember(std::int64_t file, std::string_view name, std::string_view filesLine,
@@ -85,7 +87,7 @@ struct FindAllBatch {
         const std::size_t from = addExcerpt(line, text, first);
         const std::size_t to = from + matches.back().length;
         for (const auto& o : occurrences) {
-            if (o.start >= to) break;
+            if (o.start >= to || matches.back().marks >= kMostMarks) break;
             const std::size_t start = std::max<std::size_t>(o.start, from);
             const std::size_t end = std::min<std::size_t>(o.start + o.length, to);
             if (end <= start) continue;
@@ -98,6 +100,29 @@ struct FindAllBatch {
 private:
     // Keeps the excerpt of `text` around byte `first` as a new match row; where it starts.
     std::size_t addExcerpt(std::int64_t line, std::string_view text, std::size_t first);
+};
+
+// A growing array that never moves what it holds: it adds fixed blocks instead of reallocating,
+// so that a million rows arriving costs the window no copy of the rows before them.
+template <typename T>
+class FindAllChunked {
+public:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::size_t size() const { return size_; }
+    const T& operator[](std::size_t n) const { return blocks_[n / kBlock][n % kBlock]; }
+    void push_back(const T& value) {
+        if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<T[]>(kBlock));
+        blocks_[size_ / kBlock][size_ % kBlock] = value;
+        ++size_;
+    }
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
 };
 
 class FindAllModel : public QAbstractListModel {
@@ -197,8 +222,8 @@ private:
     std::vector<std::string> chunks_;
     std::vector<Member> members_;
     std::vector<std::int64_t> visibleStart_;  // the row of each member's head
-    std::vector<FindAllBatch::Match> matches_;
-    std::vector<FindAllBatch::Mark> marks_;
+    FindAllChunked<FindAllBatch::Match> matches_;
+    FindAllChunked<FindAllBatch::Mark> marks_;
     std::vector<Problem> problems_;
     std::int64_t occurrences_ = 0;
     std::int64_t lines_ = 0;
