@@ -145,7 +145,8 @@ long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset,
 // With `upToNul`, each slice is read a piece at a time and a NUL ends the read: a slice stops
 // at its first NUL, and at the next piece once a slice before it has met one; only the pieces
 // read are touched (a sparse file of gigabytes with a few bytes of text costs those bytes).
-long long ReadSlices(int fd, ByteBlock& block, std::size_t size, bool upToNul) {
+long long ReadSlices(int fd, ByteBlock& block, std::size_t size, bool upToNul,
+                     const std::atomic<bool>* stop) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>(4, cores);
     const std::size_t unit = ByteBlock::kAlignment;
@@ -166,6 +167,11 @@ long long ReadSlices(int fd, ByteBlock& block, std::size_t size, bool upToNul) {
         const std::size_t piece = upToNul ? kNulCheckPiece : slice.length;
         for (std::size_t done = 0; done < slice.length;) {
             if (upToNul && firstNul.load(std::memory_order_relaxed) < slice.offset) break;
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                slice.read = -1;
+                slice.error = ECANCELED;
+                return;
+            }
             const std::size_t length = std::min(piece, slice.length - done);
             AdviseHugePages(into + done, length);
             const long long n = ReadAt(fd, into + done, length, slice.offset + done);
@@ -214,7 +220,8 @@ const char* NotARegularFile(const struct stat& info) {
 
 // The one read path: the file `name` in `directory` into `block`; "" or the reason it failed.
 std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_t limit,
-                   ReadUpTo upTo, const MemberAdmit* admit = nullptr, bool* abandoned = nullptr) {
+                   ReadUpTo upTo, const MemberAdmit* admit = nullptr, bool* abandoned = nullptr,
+                   const std::atomic<bool>* stop = nullptr) {
     const bool upToNul = upTo != ReadUpTo::End;
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
@@ -244,7 +251,11 @@ std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_
         block.reserve(size + 1);
         std::size_t filled = 0;
         if (size >= kThreadedReadFrom) {
-            const long long read = ReadSlices(fd.get(), block, size, upToNul);
+            const long long read = ReadSlices(fd.get(), block, size, upToNul, stop);
+            if (read < 0 && errno == ECANCELED && abandoned) {
+                *abandoned = true;
+                return "abandoned";
+            }
             if (read < 0) return std::strerror(errno);
             filled = static_cast<std::size_t>(read);
             if (filled < size) {  // a NUL, or shrank: what was read up to the first short slice
@@ -371,7 +382,8 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
 }
 
 MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                FileBuffer& buffer, const MemberAdmit* admit) {
+                                FileBuffer& buffer, const MemberAdmit* admit,
+                                const std::atomic<bool>* stop) {
     std::string reason;
     bool abandoned = false;
     if (directory == kNoDirectory) {
@@ -379,7 +391,7 @@ MemberReadResult ReadMemberInto(int directory, const char* name, const std::stri
         if (at.error() != 0)  // the readability test fails the same way
             return {MemberRead::Unreadable, {}};
         reason = ReadIn(at.directory(), at.name(), buffer.block_, MemberLimitAtStart(),
-                        ReadUpTo::MemberFile, admit, &abandoned);
+                        ReadUpTo::MemberFile, admit, &abandoned, stop);
         if (reason.empty()) return {MemberRead::Read, {}};
         if (abandoned) return {MemberRead::Failed, {}};
         if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0)
@@ -387,7 +399,7 @@ MemberReadResult ReadMemberInto(int directory, const char* name, const std::stri
         buffer.clear();
     } else {
         reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile,
-                        admit, &abandoned);
+                        admit, &abandoned, stop);
         if (reason.empty()) return {MemberRead::Read, {}};
         if (abandoned) return {MemberRead::Failed, {}};
         // Only a read that failed asks the readability test, so that a member the test refuses

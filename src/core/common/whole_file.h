@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -84,7 +85,8 @@ public:
 private:
     friend Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
     friend MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                           FileBuffer& buffer, const MemberAdmit* admit);
+                                           FileBuffer& buffer, const MemberAdmit* admit,
+                                           const std::atomic<bool>* stop);
     ByteBlock block_;
 };
 
@@ -97,8 +99,10 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer);
 // the system calls of the read alone (the test is asked only when the read fails). `name` is
 // the member's name in `directory` (a descriptor of the index's directory, AT_FDCWD, or
 // kNoDirectory), `path` its full path, named in the error. A member the test refuses leaves the
-// buffer as it was; after any other failure it is empty.
+// buffer as it was; after any other failure it is empty. With `stop`, a large member's read looks
+// at it between pieces of a few MB and, once it is set, is abandoned as `admit` abandons it.
 MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
-                                FileBuffer& buffer, const MemberAdmit* admit = nullptr);
+                                FileBuffer& buffer, const MemberAdmit* admit = nullptr,
+                                const std::atomic<bool>* stop = nullptr);
 
 }  // namespace tarnwick

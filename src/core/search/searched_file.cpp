@@ -44,11 +44,11 @@ Done SearchedFile::Read(const std::string& path) {
 }
 
 MemberReadResult SearchedFile::ReadMember(const IndexLocation& where, int directory,
-                                          const MemberAdmit* admit) {
+                                          const MemberAdmit* admit, const std::atomic<bool>* stop) {
     ClearUnlessKept();
     if (!where.MemberNameStaysInside()) return {MemberRead::Unreadable, {}};
     MemberReadResult read =
-        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_, admit);
+        ReadMemberInto(directory, where.MemberNameC(), where.IndexPath, buffer_, admit, stop);
     if (read.outcome == MemberRead::Unreadable) return read;
     if (read.outcome != MemberRead::Read) {
         clear();

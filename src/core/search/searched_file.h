@@ -50,10 +50,11 @@ public:
     // The member `where` names, as a search pass reads it: the readability test and Read in
     // one (ReadMemberInto), the member reached by its name in `directory` (a descriptor of the
     // index's directory) or, with kNoDirectory, by its path.
-    // `admit` as ReadMemberInto takes it. A member that fails the readability test leaves the
-    // content as ClearUnlessKept leaves it.
+    // `admit` and `stop` as ReadMemberInto takes them. A member that fails the readability test
+    // leaves the content as ClearUnlessKept leaves it.
     MemberReadResult ReadMember(const IndexLocation& where, int directory = kNoDirectory,
-                                const MemberAdmit* admit = nullptr);
+                                const MemberAdmit* admit = nullptr,
+                                const std::atomic<bool>* stop = nullptr);
     // Replaces the content with `bytes` (tests, and texts already in memory).
     void Assign(std::string_view bytes);
 

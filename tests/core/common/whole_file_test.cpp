@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,25 @@ TEST(ReadWholeFileInto, reusesOneBufferForFilesOfAnySize) {
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(buffer.size(), 0u);
     EXPECT_EQ(refused.error(), "Cannot read file \"" + dir.path() + "\": it is a directory");
+}
+
+// A stop given to a large member's read abandons it between its pieces: Stop in the middle of
+// a member of a GB need not wait for the whole read.
+TEST(ReadMemberInto, aLargeMembersReadIsAbandonedOnceStopIsSet) {
+    TempDir dir;
+    Write(dir.path() + "/BIG.C", std::string(kThreadedReadFrom + 4096, 'a'));
+    const std::string path = dir.path() + "/BIG.C";
+    FileBuffer buffer;
+    std::atomic<bool> stop{false};
+    EXPECT_EQ(ReadMemberInto(kNoDirectory, "BIG.C", path, buffer, nullptr, &stop).outcome,
+              MemberRead::Read);
+    EXPECT_EQ(buffer.size(), kThreadedReadFrom + 4096);
+    stop = true;
+    const MemberReadResult stopped =
+        ReadMemberInto(kNoDirectory, "BIG.C", path, buffer, nullptr, &stop);
+    EXPECT_EQ(stopped.outcome, MemberRead::Failed);
+    EXPECT_EQ(stopped.error, "");
+    EXPECT_EQ(buffer.size(), 0u);
 }
 
 // The pass's read: the readability test's verdict and the read's in one, by a directory

@@ -140,7 +140,7 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
         slot.name.assign(where.MemberName());
         const MemberAdmit admit = [&](std::size_t size) { return Admit(file, size, slot); };
         MemberReadResult read =
-            slot.content.ReadMember(where, directory_, budgeted ? &admit : nullptr);
+            slot.content.ReadMember(where, directory_, budgeted ? &admit : nullptr, &stopped_);
         slot.outcome = read.outcome;
         slot.lastSize = slot.content.Text().size();
         // The member as read (it may have changed since its size was taken) is what counts.
