@@ -279,7 +279,7 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Scope->addItems(
         {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
     Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Scope->setMinimumContentsLength(24);
+    Scope->setMinimumContentsLength(16);
     auto* scopeLabel = new QLabel(QStringLiteral("&In:"), this);
     scopeLabel->setBuddy(Scope);
     FindButton = new QPushButton(QStringLiteral("&Find"), this);
@@ -335,8 +335,11 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     OptionsRow->addWidget(WholeWord);
     OptionsRow->addWidget(RegularExpression);
     OptionsRow->addStretch(1);
-    OptionsRow->addWidget(scopeLabel);
-    OptionsRow->addWidget(Scope);
+    // The scope has a row of its own: beside the three options it made the window too wide
+    // for a screen at twice the scale.
+    auto* scopeRow = new QHBoxLayout;
+    scopeRow->addWidget(scopeLabel);
+    scopeRow->addWidget(Scope, 1);
     auto* top = new QGridLayout;
     top->addWidget(label, 0, 0);
     auto* field = new QVBoxLayout;
@@ -346,6 +349,7 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     top->addWidget(FindButton, 0, 2);
     top->addLayout(OptionsRow, 1, 1);
     top->addWidget(StopButton, 1, 2);
+    top->addLayout(scopeRow, 2, 1);
     top->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

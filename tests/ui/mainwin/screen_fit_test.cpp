@@ -102,4 +102,15 @@ TEST_F(WindowsOnScreen, findAllTooLargeForTheScreenIsMadeToFit) {
     ExpectOnScreen(FindAllForm);
 }
 
+// At twice the scale a 1280x1024 screen is 640 wide: Find all's layout must be able to
+// shrink to that with its frame, or the fit can only leave it sticking out.
+TEST_F(WindowsOnScreen, findAllCanShrinkToAScreenAtTwiceTheScale) {
+    MainForm->FindAll1Click();
+    ASSERT_NE(FindAllForm, nullptr);
+    EXPECT_LE(FindAllForm->minimumSizeHint().width() + kFrame.left() + kFrame.right(),
+              kScreen.width());
+    EXPECT_LE(FindAllForm->minimumSizeHint().height() + kFrame.top() + kFrame.bottom(),
+              kScreen.height());
+}
+
 }  // namespace
