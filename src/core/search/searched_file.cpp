@@ -57,7 +57,9 @@ MemberReadResult SearchedFile::ReadMember(const IndexLocation& where, int direct
     matched_.reset();
     linesBefore_ = TestLinesBefore(where.IndexPath);
     resume_ = Place{linesBefore_, 0};
-    EndTextAtFirstNul();
+    // The read stopped at the first NUL already: the text is the whole buffer.
+    text_ = buffer_.data();
+    textEnd_ = buffer_.size();
     return read;
 }
 
