@@ -453,15 +453,15 @@ void TFindAllForm::Find() {
             UpdateSummary();
             return;
         }
-        pattern_ = std::make_unique<tarnwick::SearchPattern>();
     } else {
         const QByteArray utf8 = text.toUtf8();
         tarnwick::SearchPattern pattern = tarnwick::SearchPattern::FromTypedText(
             std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
             {MatchCase->isChecked(), WholeWord->isChecked()});
-        pattern_ = std::make_unique<tarnwick::SearchPattern>(pattern);
         matcher = std::make_shared<const tarnwick::SearchPattern>(std::move(pattern));
     }
+    // A result opens marked by the matcher that found it.
+    pattern_ = matcher;
     total_ = static_cast<std::int64_t>(range.end - range.first);
     tarnwick::PassOptions options;
     options.from = range.first;
@@ -624,7 +624,7 @@ void TFindAllForm::OpenResult(int n) {
     const std::int64_t file = ResultModel->fileOf(n);
     const tarnwick::TextLines& files = FilesForm->FileList->lines();
     if (file < 0 || static_cast<std::size_t>(file) >= files.size()) return;
-    ShowFindAllResult(files[static_cast<std::size_t>(file)], line, *pattern_);
+    ShowFindAllResult(files[static_cast<std::size_t>(file)], line, pattern_);
 }
 
 void TFindAllForm::StepResult(int direction) {

@@ -123,7 +123,7 @@ private:
     std::vector<std::unique_ptr<Run>> retired_;
     // The last pass's marks for a result opened in its view window (a regular expression's
     // are not shown there: the view marks by fixed text).
-    std::unique_ptr<tarnwick::SearchPattern> pattern_;
+    std::shared_ptr<const tarnwick::LineMatcher> pattern_;
     QTimer* showTimer_;
     std::int64_t total_ = 0;
     std::int64_t searched_ = 0;

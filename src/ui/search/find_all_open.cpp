@@ -15,7 +15,7 @@ TViewFileForm* ShownViewOf(std::string_view memberPath) {
 }
 
 TViewFileForm* ShowFindAllResult(std::string_view filesLine, std::int64_t line,
-                                 const tarnwick::SearchPattern& pattern) {
+                                 std::shared_ptr<const tarnwick::LineMatcher> pattern) {
     tarnwick::IndexLocation where = ProgramIndex;
     where.ResolveMemberPath(filesLine);
     TViewFileForm* view = ShownViewOf(where.IndexPath);
@@ -33,7 +33,7 @@ TViewFileForm* ShowFindAllResult(std::string_view filesLine, std::int64_t line,
     if (line >= 0 && line < view->FileLines->count()) {
         const int row = static_cast<int>(line);
         view->FileLines->selectAndBringToTop(row);
-        view->FileLines->showMatch(pattern, row);
+        view->FileLines->showMatch(std::move(pattern), row);
     }
     return view;
 }

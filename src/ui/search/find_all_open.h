@@ -4,9 +4,10 @@
 // marks it, in the member's view window when one is open, in a new one when none is.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
-#include "core/search/search_pattern.h"
+#include "core/search/matcher.h"
 
 class TViewFileForm;
 
@@ -18,4 +19,4 @@ TViewFileForm* ShownViewOf(std::string_view memberPath);
 // `pattern`'s first occurrence on it marked; brings the window to the front. Null when the
 // member cannot be opened (the usual box or report has said why).
 TViewFileForm* ShowFindAllResult(std::string_view filesLine, std::int64_t line,
-                                 const tarnwick::SearchPattern& pattern);
+                                 std::shared_ptr<const tarnwick::LineMatcher> pattern);

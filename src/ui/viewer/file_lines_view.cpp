@@ -167,7 +167,15 @@ void FileLinesView::updateSidewaysRange() {
 // ---- marks and the match in sight
 
 void FileLinesView::showMatch(const tarnwick::SearchPattern& pattern, int line) {
-    marks_ = pattern;
+    showMatch(std::make_shared<const tarnwick::SearchPattern>(pattern), line);
+    markReach_ = pattern.bytes().size() * 2 + 4;
+}
+
+void FileLinesView::showMatch(std::shared_ptr<const tarnwick::LineMatcher> matcher, int line) {
+    marks_ = std::move(matcher);
+    // A regular expression's occurrence has no length known beforehand: a mark that starts
+    // further back than this before a long row's shown part is not drawn in it.
+    markReach_ = 1024;
     matchLine_ = line;
     revealPending_ = true;
     revealMatch();
@@ -269,8 +277,7 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
         }
         std::vector<Mark> marks;
         if (marks_ && !shown.text.isEmpty()) {
-            const std::size_t reach = marks_->bytes().size() * 2 + 4;
-            const std::size_t from = shown.firstByte - std::min(shown.firstByte, reach);
+            const std::size_t from = shown.firstByte - std::min(shown.firstByte, markReach_);
             marks = marksOnRow(static_cast<int>(row), from, shown.endByte);
         }
         const QList<QTextLayout::FormatRange> formats =

@@ -40,9 +40,12 @@ public:
     // Marks the occurrences of `pattern`: on line `line` its first one in the highlight colour,
     // every other one on screen lighter; then scrolls sideways so that the first is in sight.
     void showMatch(const tarnwick::SearchPattern& pattern, int line);
+    // The same for any matcher (a regular expression's, say), whose occurrences may be of any
+    // length.
+    void showMatch(std::shared_ptr<const tarnwick::LineMatcher> matcher, int line);
     // The column of the first marked byte on the match line, -1 with no match shown.
     long long matchColumn() const;
-    const std::optional<tarnwick::SearchPattern>& markPattern() const { return marks_; }
+    const tarnwick::LineMatcher* markPattern() const { return marks_.get(); }
     int matchLine() const { return matchLine_; }
     // The marked bytes of line `row` that start in [from, to): the match itself, or another
     // occurrence. Nothing without a match shown.
@@ -120,7 +123,9 @@ private:
     void placeGutter();
 
     std::string memberPath_;
-    std::optional<tarnwick::SearchPattern> marks_;
+    std::shared_ptr<const tarnwick::LineMatcher> marks_;
+    // How far before a long row's shown part a mark may start and still reach into it.
+    std::size_t markReach_ = 0;
     int matchLine_ = -1;
     bool revealPending_ = false;
     std::size_t widest_ = 0;    // bytes of the longest line measured so far

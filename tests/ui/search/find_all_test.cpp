@@ -559,6 +559,22 @@ TEST_F(FindAll, isATools_entryWithItsKeyAndAToolbarButtonOfItsOwn) {
 
 namespace {
 
+// A regular expression's result opens marked by the expression, not by its text as bytes.
+TEST_F(FindAll, aRegularExpressionsResultOpensMarked) {
+    Start();
+    form->RegularExpression->setChecked(true);
+    Found(QStringLiteral("NEEDLE_[a-z]+"));
+    form->OpenResult(RowOfLine("HEAP.C:1:int needle_count;"));
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("HEAP.C"));
+    EXPECT_EQ(ViewFileForm->FileLines->matchLine(), 0);
+    EXPECT_EQ(ViewFileForm->FileLines->matchColumn(), 4);
+    const auto marks = ViewFileForm->FileLines->marksOnRow(0);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].start, 4u);
+    EXPECT_EQ(marks[0].length, 12u);  // needle_count
+}
+
 TEST_F(FindAll, searchesByRegularExpressionAndShowsAnInvalidOneUnderTheField) {
     Start();
     EXPECT_EQ(form->RegularExpression->text(), QStringLiteral("&Regular expression"));

@@ -189,7 +189,7 @@ TEST_F(ViewSlotsTest, aWindowOpenedFromTheFilesListKnowsItsPathAndMarksNothing) 
     TViewFileForm* window = Open(kTabs);
     EXPECT_EQ(window->FileLines->memberPath(),
               QDir(collection_.path()).filePath("TABS.C").toStdString());
-    EXPECT_FALSE(window->FileLines->markPattern().has_value());
+    EXPECT_EQ(window->FileLines->markPattern(), nullptr);
     EXPECT_EQ(window->FileLines->matchLine(), -1);
 }
 
@@ -235,7 +235,7 @@ TEST_F(ViewSlotsTest, windowsOpenedAndClosedManyTimesHoldNoLinesMarksColouringOr
         heldBytes += lines->lines().bufferSize();
         EXPECT_EQ(lines->count(), 0);
         EXPECT_EQ(lines->checkpoints(), nullptr);
-        EXPECT_FALSE(lines->markPattern().has_value());
+        EXPECT_EQ(lines->markPattern(), nullptr);
         EXPECT_TRUE(lines->selectionModel()->selection().isEmpty());
     }
     EXPECT_EQ(hidden, 200);
