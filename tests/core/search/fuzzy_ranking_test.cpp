@@ -73,8 +73,12 @@ TEST_F(FuzzyRanking, theMemberAUserMeansComesFirst) {
 }
 
 TEST_F(FuzzyRanking, membersOfDeletedGroupsAreNeverOffered) {
-    EXPECT_TRUE(Top("oldsort", 10).empty());
-    for (const std::string& name : Top("qsort", 100)) EXPECT_NE(name, "QSORT2.C");
+    for (const char* query : {"oldsort", "qsort", "superseded"}) {
+        for (const std::string& name : Top(query, 100)) {
+            EXPECT_NE(name, "OLDSORT.C") << query;
+            EXPECT_NE(name, "QSORT2.C") << query;
+        }
+    }
 }
 
 TEST_F(FuzzyRanking, equalScoresKeepFilesOrder) {

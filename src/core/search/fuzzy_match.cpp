@@ -1,0 +1,243 @@
+#include "core/search/fuzzy_match.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/common/char_class.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kScoreMatch = 16;
+constexpr int kGapStart = -3;
+constexpr int kGapExtension = -1;
+constexpr int kBonusBoundary = kScoreMatch / 2;
+constexpr int kBonusNonWord = kScoreMatch / 2;
+constexpr int kBonusCamel = kBonusBoundary + kGapExtension;
+// A run of matched characters is worth at least what a gap would have cost.
+constexpr int kBonusConsecutive = -(kGapStart + kGapExtension);
+constexpr int kBonusBoundaryWhite = kBonusBoundary + 2;
+constexpr int kBonusBoundaryDelimiter = kBonusBoundary + 1;
+constexpr int kFirstCharMultiplier = 2;
+// Below any score a real way can reach, and far enough from INT_MIN that adding to it is safe.
+constexpr int kImpossible = std::numeric_limits<int>::min() / 4;
+
+enum CharClass : unsigned char { kWhite, kNonWord, kDelimiter, kLower, kUpper, kLetter, kNumber };
+constexpr int kClassCount = 7;
+
+constexpr CharClass ClassOf(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return kLower;
+    if (c >= 'A' && c <= 'Z') return kUpper;
+    if (c >= '0' && c <= '9') return kNumber;
+    if (IsSpaceByte(c)) return kWhite;
+    if (c == '/' || c == ',' || c == ':' || c == ';' || c == '|') return kDelimiter;
+    // Bytes above 0x7F are letters of some code page: they start no word.
+    if (c >= 0x80) return kLetter;
+    return kNonWord;
+}
+
+constexpr int BonusFor(CharClass previous, CharClass current) {
+    if (current > kDelimiter) {
+        if (previous == kWhite) return kBonusBoundaryWhite;
+        if (previous == kDelimiter) return kBonusBoundaryDelimiter;
+        if (previous == kNonWord) return kBonusBoundary;
+    }
+    if ((previous == kLower && current == kUpper) || (previous != kNumber && current == kNumber))
+        return kBonusCamel;
+    if (current == kNonWord || current == kDelimiter) return kBonusNonWord;
+    if (current == kWhite) return kBonusBoundaryWhite;
+    return 0;
+}
+
+struct Tables {
+    std::array<unsigned char, 256> classOf{};
+    std::array<unsigned char, 256> fold{};
+    std::array<std::array<signed char, kClassCount>, kClassCount> bonus{};
+};
+
+constexpr Tables MakeTables() {
+    Tables t;
+    for (int c = 0; c < 256; ++c) {
+        t.classOf[static_cast<std::size_t>(c)] = ClassOf(static_cast<unsigned char>(c));
+        t.fold[static_cast<std::size_t>(c)] = FoldCase(static_cast<unsigned char>(c));
+    }
+    for (int p = 0; p < kClassCount; ++p)
+        for (int c = 0; c < kClassCount; ++c)
+            t.bonus[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] =
+                static_cast<signed char>(
+                    BonusFor(static_cast<CharClass>(p), static_cast<CharClass>(c)));
+    return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+inline unsigned char Folded(char c) {
+    return kTables.fold[static_cast<unsigned char>(c)];
+}
+
+// The word start bonus of text[j]: the text's start counts as a space before it.
+inline int BonusAt(std::string_view text, std::size_t j) {
+    const unsigned char previous = j == 0
+                                       ? static_cast<unsigned char>(kWhite)
+                                       : kTables.classOf[static_cast<unsigned char>(text[j - 1])];
+    return kTables.bonus[previous][kTables.classOf[static_cast<unsigned char>(text[j])]];
+}
+
+}  // namespace
+
+std::string FoldedWord(std::string_view word) {
+    std::string folded(word);
+    for (char& c : folded) c = static_cast<char>(Folded(c));
+    return folded;
+}
+
+bool FuzzyContains(std::string_view text, std::string_view foldedWord) {
+    std::size_t i = 0;
+    const std::size_t m = foldedWord.size();
+    if (m == 0) return true;
+    for (const char c : text) {
+        if (Folded(c) == static_cast<unsigned char>(foldedWord[i]) && ++i == m) return true;
+    }
+    return false;
+}
+
+int FuzzyScorer::Score(std::string_view text, std::string_view foldedWord) {
+    return Run(text, foldedWord, nullptr);
+}
+
+int FuzzyScorer::Score(std::string_view text, std::string_view foldedWord,
+                       std::vector<std::size_t>& positions) {
+    return Run(text, foldedWord, &positions);
+}
+
+int FuzzyScorer::Run(std::string_view text, std::string_view word,
+                     std::vector<std::size_t>* positions) {
+    if (positions) positions->clear();
+    const std::size_t n = text.size();
+    const std::size_t m = word.size();
+    if (m == 0) return 0;
+    if (m > n) return kNoFuzzyMatch;
+    const auto wordAt = [&](std::size_t i) { return static_cast<unsigned char>(word[i]); };
+
+    // Where each character of the word can stand at all: from its earliest place in order to
+    // its latest place that leaves room for the rest. Only that window is scored.
+    first_.resize(m);
+    last_.resize(m);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < m; ++i, ++j) {
+        while (j < n && Folded(text[j]) != wordAt(i)) ++j;
+        if (j == n) return kNoFuzzyMatch;
+        first_[i] = j;
+    }
+    j = n;
+    for (std::size_t i = m; i-- > 0;) {
+        do --j;
+        while (Folded(text[j]) != wordAt(i));
+        last_[i] = j;
+    }
+
+    // Two states for each place j: the word's character i matched at j (score and the word
+    // start bonus of the run it belongs to), and the best way whose last match lies before j
+    // with every place up to j left out (a gap).
+    matched_.assign(n, kImpossible);
+    run_.assign(n, 0);
+    gap_.assign(n, kImpossible);
+    gapFrom_.assign(n, 0);
+    nextMatched_.assign(n, kImpossible);
+    nextRun_.assign(n, 0);
+    if (positions) from_.assign(m * n, 0);
+
+    for (std::size_t k = first_[0]; k <= last_[0]; ++k) {
+        if (Folded(text[k]) != wordAt(0)) continue;
+        const int bonus = BonusAt(text, k);
+        matched_[k] = kScoreMatch + bonus * kFirstCharMultiplier;
+        run_[k] = bonus;
+    }
+    for (std::size_t i = 1; i < m; ++i) {
+        // The gaps after character i - 1, far enough for character i to follow them.
+        const std::size_t gapEnd = last_[i] - 1;
+        for (std::size_t k = first_[i - 1] + 1; k <= gapEnd; ++k) {
+            const int opened = matched_[k - 1] + kGapStart;
+            const int extended = gap_[k - 1] + kGapExtension;
+            if (opened >= extended) {
+                gap_[k] = opened;
+                gapFrom_[k] = k - 1;
+            } else {
+                gap_[k] = extended;
+                gapFrom_[k] = gapFrom_[k - 1];
+            }
+        }
+        std::fill(nextMatched_.begin() + static_cast<std::ptrdiff_t>(first_[i]),
+                  nextMatched_.begin() + static_cast<std::ptrdiff_t>(last_[i]) + 1, kImpossible);
+        for (std::size_t k = first_[i]; k <= last_[i]; ++k) {
+            if (Folded(text[k]) != wordAt(i)) continue;
+            const int bonus = BonusAt(text, k);
+            int best = kImpossible;
+            int bestRun = bonus;
+            std::size_t bestFrom = 0;
+            if (matched_[k - 1] > kImpossible) {
+                // Right after the character before: the run's own bonus carries on, unless this
+                // place starts a word of its own that is worth more.
+                int runBonus = run_[k - 1];
+                int add = bonus;
+                if (bonus >= kBonusBoundary && bonus > runBonus)
+                    runBonus = bonus;
+                else
+                    add = std::max({bonus, kBonusConsecutive, runBonus});
+                best = matched_[k - 1] + kScoreMatch + add;
+                bestRun = runBonus;
+                bestFrom = k - 1;
+            }
+            if (gap_[k - 1] > kImpossible) {
+                const int afterGap = gap_[k - 1] + kScoreMatch + bonus;
+                if (afterGap > best) {
+                    best = afterGap;
+                    bestRun = bonus;
+                    bestFrom = gapFrom_[k - 1];
+                }
+            }
+            nextMatched_[k] = best;
+            nextRun_[k] = bestRun;
+            if (positions) from_[i * n + k] = bestFrom;
+        }
+        // Row i becomes the row before; places outside its window are impossible.
+        std::fill(matched_.begin(), matched_.end(), kImpossible);
+        for (std::size_t k = first_[i]; k <= last_[i]; ++k) {
+            matched_[k] = nextMatched_[k];
+            run_[k] = nextRun_[k];
+        }
+        std::fill(gap_.begin() + static_cast<std::ptrdiff_t>(first_[i - 1]),
+                  gap_.begin() + static_cast<std::ptrdiff_t>(gapEnd) + 1, kImpossible);
+    }
+
+    int best = kImpossible;
+    std::size_t end = 0;
+    for (std::size_t k = first_[m - 1]; k <= last_[m - 1]; ++k) {
+        if (matched_[k] > best) {
+            best = matched_[k];
+            end = k;
+        }
+    }
+    if (best <= kImpossible) return kNoFuzzyMatch;
+    if (positions) {
+        positions->resize(m);
+        for (std::size_t i = m; i-- > 0;) {
+            (*positions)[i] = end;
+            if (i > 0) end = from_[i * n + end];
+        }
+    }
+    return best;
+}
+
+int FuzzyScore(std::string_view text, std::string_view foldedWord) {
+    FuzzyScorer scorer;
+    return scorer.Score(text, foldedWord);
+}
+
+int FuzzyScore(std::string_view text, std::string_view foldedWord,
+               std::vector<std::size_t>& positions) {
+    FuzzyScorer scorer;
+    return scorer.Score(text, foldedWord, positions);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,197 @@
+#include "core/search/fuzzy_ranking.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/catalogue/member_path.h"
+#include "core/common/char_class.h"
+#include "core/search/fuzzy_match.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::size_t kNameColumn = 2;
+// How many members pass between two looks at `stop`.
+constexpr std::size_t kStopEvery = 2048;
+
+bool Stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
+int CharacterBit(unsigned char c) {
+    const unsigned char folded = FoldCase(c);
+    if (folded >= 'A' && folded <= 'Z') return folded - 'A';
+    if (folded >= '0' && folded <= '9') return 26 + (folded - '0');
+    return 36 + folded % 28;
+}
+
+// A member that matched every word: where each word matched (bit w set: on the name).
+struct Candidate {
+    std::int32_t file;
+    std::int32_t nameWords;
+    std::uint64_t onName;
+    std::int32_t score;
+};
+
+bool Before(const Candidate& a, const Candidate& b) {
+    if (a.nameWords != b.nameWords) return a.nameWords > b.nameWords;
+    if (a.score != b.score) return a.score > b.score;
+    return a.file < b.file;
+}
+
+}  // namespace
+
+std::uint64_t CharacterMaskOf(std::string_view text) {
+    std::uint64_t mask = 0;
+    for (const char c : text)
+        mask |= std::uint64_t{1} << CharacterBit(static_cast<unsigned char>(c));
+    return mask;
+}
+
+MemberTable::MemberTable(const TextLines& files) {
+    members_.reserve(files.size());
+    text_.reserve(files.bufferSize());
+    IndexLocation cut;  // no directory: ResolveMemberPath leaves the name alone in IndexPath
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const std::string_view line = files[f];
+        cut.ResolveMemberPath(line);
+        const std::string_view name = cut.MemberName();
+        std::string_view description =
+            line.substr(std::min(line.size(), kNameColumn + name.size()));
+        const std::size_t text = description.find_first_not_of(' ');
+        description =
+            text == std::string_view::npos ? std::string_view{} : description.substr(text);
+        Member member{text_.size(), static_cast<std::uint32_t>(name.size()),
+                      static_cast<std::uint32_t>(description.size()),
+                      CharacterMaskOf(name) | CharacterMaskOf(description)};
+        text_.append(name);
+        text_.append(description);
+        members_.push_back(member);
+    }
+}
+
+std::string_view MemberTable::Name(std::size_t member) const {
+    const Member& m = members_[member];
+    return std::string_view(text_).substr(m.start, m.nameLength);
+}
+
+std::string_view MemberTable::Description(std::size_t member) const {
+    const Member& m = members_[member];
+    return std::string_view(text_).substr(m.start + m.nameLength, m.descriptionLength);
+}
+
+std::vector<std::string> QueryWords(std::string_view query) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < query.size()) {
+        while (i < query.size() && IsSpaceByte(static_cast<unsigned char>(query[i]))) ++i;
+        const std::size_t start = i;
+        while (i < query.size() && !IsSpaceByte(static_cast<unsigned char>(query[i]))) ++i;
+        if (i > start) words.push_back(FoldedWord(query.substr(start, i - start)));
+    }
+    return words;
+}
+
+Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_t mostRows,
+                    const std::atomic<bool>* stop) {
+    Ranking ranking;
+    // Words beyond 64 would not fit the bit set of where they matched; nobody types them.
+    std::vector<std::string> words = QueryWords(query);
+    if (words.size() > 64) words.resize(64);
+    if (words.empty()) {
+        ranking.matches = table.size();
+        const std::size_t rows = std::min(mostRows, table.size());
+        for (std::size_t f = 0; f < rows; ++f)
+            ranking.rows.push_back({static_cast<std::int32_t>(f), 0, 0});
+        return ranking;
+    }
+    std::uint64_t queryMask = 0;
+    for (const std::string& word : words) queryMask |= CharacterMaskOf(word);
+
+    // First only which members match, and which words on their names: cheap tests in order.
+    std::vector<Candidate> candidates;
+    for (std::size_t f = 0; f < table.size(); ++f) {
+        if (f % kStopEvery == 0 && Stopped(stop)) {
+            ranking.stopped = true;
+            return ranking;
+        }
+        if ((queryMask & ~table.CharacterMask(f)) != 0) continue;
+        const std::string_view name = table.Name(f);
+        const std::string_view description = table.Description(f);
+        std::uint64_t onName = 0;
+        std::int32_t nameWords = 0;
+        bool matched = true;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (FuzzyContains(name, words[w])) {
+                onName |= std::uint64_t{1} << w;
+                ++nameWords;
+            } else if (!FuzzyContains(description, words[w])) {
+                matched = false;
+                break;
+            }
+        }
+        if (matched) candidates.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0});
+    }
+    ranking.matches = candidates.size();
+
+    // Rows go by the words matched on the name first, so members with fewer of them than the
+    // last row can have are never shown and need no score.
+    std::vector<std::size_t> perTier(words.size() + 1, 0);
+    for (const Candidate& c : candidates) ++perTier[static_cast<std::size_t>(c.nameWords)];
+    std::int32_t lowestTier = 0;
+    for (std::size_t tier = words.size(), above = 0; tier > 0; --tier) {
+        above += perTier[tier];
+        if (above >= mostRows) {
+            lowestTier = static_cast<std::int32_t>(tier);
+            break;
+        }
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [&](const Candidate& c) { return c.nameWords < lowestTier; }),
+                     candidates.end());
+
+    FuzzyScorer scorer;
+    for (std::size_t n = 0; n < candidates.size(); ++n) {
+        if (n % kStopEvery == 0 && Stopped(stop)) {
+            ranking.stopped = true;
+            return ranking;
+        }
+        Candidate& c = candidates[n];
+        const auto f = static_cast<std::size_t>(c.file);
+        int score = 0;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const bool onName = (c.onName >> w) & 1;
+            score += scorer.Score(onName ? table.Name(f) : table.Description(f), words[w]);
+        }
+        c.score = score;
+    }
+
+    const std::size_t rows = std::min(mostRows, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(rows),
+                      candidates.end(), Before);
+    ranking.rows.reserve(rows);
+    for (std::size_t n = 0; n < rows; ++n)
+        ranking.rows.push_back({candidates[n].file, candidates[n].nameWords, candidates[n].score});
+    return ranking;
+}
+
+MemberMarks MarkMember(const MemberTable& table, std::size_t member, std::string_view query) {
+    MemberMarks marks;
+    const std::string_view name = table.Name(member);
+    const std::string_view description = table.Description(member);
+    FuzzyScorer scorer;
+    std::vector<std::size_t> positions;
+    for (const std::string& word : QueryWords(query)) {
+        const bool onName = FuzzyContains(name, word);
+        if (scorer.Score(onName ? name : description, word, positions) == kNoFuzzyMatch) continue;
+        std::vector<std::size_t>& into = onName ? marks.name : marks.description;
+        into.insert(into.end(), positions.begin(), positions.end());
+    }
+    for (std::vector<std::size_t>* list : {&marks.name, &marks.description}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    return marks;
+}
+
+}  // namespace tarnwick
