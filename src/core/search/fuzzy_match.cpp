@@ -136,89 +136,95 @@ int FuzzyScorer::Run(std::string_view text, std::string_view word,
         last_[i] = j;
     }
 
-    // Two states for each place j: the word's character i matched at j (score and the word
-    // start bonus of the run it belongs to), and the best way whose last match lies before j
-    // with every place up to j left out (a gap).
-    matched_.assign(n, kImpossible);
-    run_.assign(n, 0);
-    gap_.assign(n, kImpossible);
-    gapFrom_.assign(n, 0);
-    nextMatched_.assign(n, kImpossible);
-    nextRun_.assign(n, 0);
+    // Two states for each place k: the word's character i matched at k (score, and the word
+    // start bonus of the run it belongs to), and the best way whose last match lies before k
+    // with every place up to k left out (a gap). A row is read only inside its window.
+    if (matched_.size() < n) {
+        for (std::vector<int>* row : {&matched_, &run_, &gap_, &nextMatched_, &nextRun_})
+            row->resize(n);
+        gapFrom_.resize(n);
+    }
     if (positions) from_.assign(m * n, 0);
+    int* matched = matched_.data();
+    int* run = run_.data();
+    int* nextMatched = nextMatched_.data();
+    int* nextRun = nextRun_.data();
+    int* gap = gap_.data();
+    std::size_t* gapFrom = gapFrom_.data();
 
     for (std::size_t k = first_[0]; k <= last_[0]; ++k) {
-        if (Folded(text[k]) != wordAt(0)) continue;
+        if (Folded(text[k]) != wordAt(0)) {
+            matched[k] = kImpossible;
+            continue;
+        }
         const int bonus = BonusAt(text, k);
-        matched_[k] = kScoreMatch + bonus * kFirstCharMultiplier;
-        run_[k] = bonus;
+        matched[k] = kScoreMatch + bonus * kFirstCharMultiplier;
+        run[k] = bonus;
     }
     for (std::size_t i = 1; i < m; ++i) {
-        // The gaps after character i - 1, far enough for character i to follow them.
+        const std::size_t previousFirst = first_[i - 1];
+        const std::size_t previousLast = last_[i - 1];
+        // The gaps after character i - 1, as far as character i can follow them.
         const std::size_t gapEnd = last_[i] - 1;
-        for (std::size_t k = first_[i - 1] + 1; k <= gapEnd; ++k) {
-            const int opened = matched_[k - 1] + kGapStart;
-            const int extended = gap_[k - 1] + kGapExtension;
+        gap[previousFirst] = kImpossible;
+        for (std::size_t k = previousFirst + 1; k <= gapEnd; ++k) {
+            const int opened = k - 1 <= previousLast ? matched[k - 1] + kGapStart : kImpossible;
+            const int extended = gap[k - 1] + kGapExtension;
             if (opened >= extended) {
-                gap_[k] = opened;
-                gapFrom_[k] = k - 1;
+                gap[k] = opened;
+                gapFrom[k] = k - 1;
             } else {
-                gap_[k] = extended;
-                gapFrom_[k] = gapFrom_[k - 1];
+                gap[k] = extended;
+                gapFrom[k] = gapFrom[k - 1];
             }
         }
-        std::fill(nextMatched_.begin() + static_cast<std::ptrdiff_t>(first_[i]),
-                  nextMatched_.begin() + static_cast<std::ptrdiff_t>(last_[i]) + 1, kImpossible);
         for (std::size_t k = first_[i]; k <= last_[i]; ++k) {
-            if (Folded(text[k]) != wordAt(i)) continue;
+            if (Folded(text[k]) != wordAt(i)) {
+                nextMatched[k] = kImpossible;
+                continue;
+            }
             const int bonus = BonusAt(text, k);
             int best = kImpossible;
             int bestRun = bonus;
             std::size_t bestFrom = 0;
-            if (matched_[k - 1] > kImpossible) {
+            if (k - 1 <= previousLast && matched[k - 1] > kImpossible / 2) {
                 // Right after the character before: the run's own bonus carries on, unless this
                 // place starts a word of its own that is worth more.
-                int runBonus = run_[k - 1];
+                int runBonus = run[k - 1];
                 int add = bonus;
                 if (bonus >= kBonusBoundary && bonus > runBonus)
                     runBonus = bonus;
                 else
                     add = std::max({bonus, kBonusConsecutive, runBonus});
-                best = matched_[k - 1] + kScoreMatch + add;
+                best = matched[k - 1] + kScoreMatch + add;
                 bestRun = runBonus;
                 bestFrom = k - 1;
             }
-            if (gap_[k - 1] > kImpossible) {
-                const int afterGap = gap_[k - 1] + kScoreMatch + bonus;
+            if (gap[k - 1] > kImpossible / 2) {
+                const int afterGap = gap[k - 1] + kScoreMatch + bonus;
                 if (afterGap > best) {
                     best = afterGap;
                     bestRun = bonus;
-                    bestFrom = gapFrom_[k - 1];
+                    bestFrom = gapFrom[k - 1];
                 }
             }
-            nextMatched_[k] = best;
-            nextRun_[k] = bestRun;
+            nextMatched[k] = best;
+            nextRun[k] = bestRun;
             if (positions) from_[i * n + k] = bestFrom;
         }
-        // Row i becomes the row before; places outside its window are impossible.
-        std::fill(matched_.begin(), matched_.end(), kImpossible);
-        for (std::size_t k = first_[i]; k <= last_[i]; ++k) {
-            matched_[k] = nextMatched_[k];
-            run_[k] = nextRun_[k];
-        }
-        std::fill(gap_.begin() + static_cast<std::ptrdiff_t>(first_[i - 1]),
-                  gap_.begin() + static_cast<std::ptrdiff_t>(gapEnd) + 1, kImpossible);
+        std::swap(matched, nextMatched);
+        std::swap(run, nextRun);
     }
 
     int best = kImpossible;
     std::size_t end = 0;
     for (std::size_t k = first_[m - 1]; k <= last_[m - 1]; ++k) {
-        if (matched_[k] > best) {
-            best = matched_[k];
+        if (matched[k] > best) {
+            best = matched[k];
             end = k;
         }
     }
-    if (best <= kImpossible) return kNoFuzzyMatch;
+    if (best <= kImpossible / 2) return kNoFuzzyMatch;
     if (positions) {
         positions->resize(m);
         for (std::size_t i = m; i-- > 0;) {

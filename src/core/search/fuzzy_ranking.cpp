@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/catalogue/member_path.h"
 #include "core/common/char_class.h"
+#include "core/common/side_by_side.h"
 #include "core/search/fuzzy_match.h"
 
 namespace tarnwick {
@@ -13,6 +15,10 @@ namespace {
 constexpr std::size_t kNameColumn = 2;
 // How many members pass between two looks at `stop`.
 constexpr std::size_t kStopEvery = 2048;
+// A ranking of a large index runs in up to four slices side by side, each of at least this
+// many members (below it the threads would cost more than they save).
+constexpr std::size_t kMembersPerPiece = 16384;
+constexpr std::size_t kMostPieces = 4;
 
 bool Stopped(const std::atomic<bool>* stop) {
     return stop && stop->load(std::memory_order_relaxed);
@@ -108,31 +114,52 @@ Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_
     std::uint64_t queryMask = 0;
     for (const std::string& word : words) queryMask |= CharacterMaskOf(word);
 
+    // The members are cut into a few slices ranked side by side; a slice's candidates stay in
+    // Files order, and so do the slices.
+    const std::size_t pieces = PiecesOf(table.size(), kMembersPerPiece, kMostPieces);
+    const auto slice = [](std::size_t size, std::size_t pieces, std::size_t piece) {
+        return std::pair{size * piece / pieces, size * (piece + 1) / pieces};
+    };
+    std::atomic<bool> stopped{false};
+
     // First only which members match, and which words on their names: cheap tests in order.
-    std::vector<Candidate> candidates;
-    for (std::size_t f = 0; f < table.size(); ++f) {
-        if (f % kStopEvery == 0 && Stopped(stop)) {
-            ranking.stopped = true;
-            return ranking;
-        }
-        if ((queryMask & ~table.CharacterMask(f)) != 0) continue;
-        const std::string_view name = table.Name(f);
-        const std::string_view description = table.Description(f);
-        std::uint64_t onName = 0;
-        std::int32_t nameWords = 0;
-        bool matched = true;
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            if (FuzzyContains(name, words[w])) {
-                onName |= std::uint64_t{1} << w;
-                ++nameWords;
-            } else if (!FuzzyContains(description, words[w])) {
-                matched = false;
-                break;
+    std::vector<std::vector<Candidate>> found(pieces);
+    RunSideBySide(pieces, [&](std::size_t piece) {
+        const auto [from, to] = slice(table.size(), pieces, piece);
+        std::vector<Candidate>& into = found[piece];
+        for (std::size_t f = from; f < to; ++f) {
+            if ((f - from) % kStopEvery == 0 && Stopped(stop)) {
+                stopped = true;
+                return;
             }
+            if ((queryMask & ~table.CharacterMask(f)) != 0) continue;
+            const std::string_view name = table.Name(f);
+            const std::string_view description = table.Description(f);
+            std::uint64_t onName = 0;
+            std::int32_t nameWords = 0;
+            bool matched = true;
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                if (FuzzyContains(name, words[w])) {
+                    onName |= std::uint64_t{1} << w;
+                    ++nameWords;
+                } else if (!FuzzyContains(description, words[w])) {
+                    matched = false;
+                    break;
+                }
+            }
+            if (matched) into.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0});
         }
-        if (matched) candidates.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0});
+    });
+    if (stopped) {
+        ranking.stopped = true;
+        return ranking;
     }
-    ranking.matches = candidates.size();
+    std::vector<Candidate> candidates;
+    for (const std::vector<Candidate>& piece : found) ranking.matches += piece.size();
+    candidates.reserve(ranking.matches);
+    for (const std::vector<Candidate>& piece : found)
+        candidates.insert(candidates.end(), piece.begin(), piece.end());
+    found.clear();
 
     // Rows go by the words matched on the name first, so members with fewer of them than the
     // last row can have are never shown and need no score.
@@ -150,20 +177,28 @@ Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_
                                     [&](const Candidate& c) { return c.nameWords < lowestTier; }),
                      candidates.end());
 
-    FuzzyScorer scorer;
-    for (std::size_t n = 0; n < candidates.size(); ++n) {
-        if (n % kStopEvery == 0 && Stopped(stop)) {
-            ranking.stopped = true;
-            return ranking;
+    const std::size_t scorePieces = PiecesOf(candidates.size(), kMembersPerPiece / 4, kMostPieces);
+    RunSideBySide(scorePieces, [&](std::size_t piece) {
+        const auto [from, to] = slice(candidates.size(), scorePieces, piece);
+        FuzzyScorer scorer;
+        for (std::size_t n = from; n < to; ++n) {
+            if ((n - from) % kStopEvery == 0 && Stopped(stop)) {
+                stopped = true;
+                return;
+            }
+            Candidate& c = candidates[n];
+            const auto f = static_cast<std::size_t>(c.file);
+            int score = 0;
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                const bool onName = (c.onName >> w) & 1;
+                score += scorer.Score(onName ? table.Name(f) : table.Description(f), words[w]);
+            }
+            c.score = score;
         }
-        Candidate& c = candidates[n];
-        const auto f = static_cast<std::size_t>(c.file);
-        int score = 0;
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            const bool onName = (c.onName >> w) & 1;
-            score += scorer.Score(onName ? table.Name(f) : table.Description(f), words[w]);
-        }
-        c.score = score;
+    });
+    if (stopped) {
+        ranking.stopped = true;
+        return ranking;
     }
 
     const std::size_t rows = std::min(mostRows, candidates.size());
