@@ -37,6 +37,7 @@
 #include "ui/search/find_all.h"
 #include "ui/search/find_dialog.h"
 #include "ui/search/find_text.h"
+#include "ui/search/goto_member.h"
 #include "ui/search/locate_file.h"
 #include "ui/viewer/view_slots.h"
 
@@ -126,6 +127,9 @@ void TMainForm::createActions() {
         entry("PreviousResult1", QStringLiteral("&Previous result"),
               QStringLiteral("Show the previous match of Find all"),
               QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TMainForm::PreviousResult1Click);
+    GoToMember1 = entry("GoToMember1", QStringLiteral("Go to &member..."),
+                        QStringLiteral("Open a member by a few letters of its name or description"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::GoToMember1Click);
     Sections1 = entry("Sections1", QStringLiteral("&Sections"),
                       QStringLiteral("Switch to Sections window"), {}, &TMainForm::Sections1Click);
     Groups1 = entry("Groups1", QStringLiteral("&Groups"), QStringLiteral("Switch to Groups window"),
@@ -188,6 +192,7 @@ void TMainForm::createMenus() {
     Tools1 = menu("Tools1", QStringLiteral("&Tools"));
     Tools1->addAction(Find1);
     Tools1->addAction(Locate1);
+    Tools1->addAction(GoToMember1);
     Tools1->addAction(FindAll1);
     Tools1->addAction(NextResult1);
     Tools1->addAction(PreviousResult1);
@@ -249,6 +254,8 @@ void TMainForm::createToolBar() {
     // Our own picture: no icon theme has one for a list of every match.
     FindAllButton = button("FindAllButton", QStringLiteral("tarnwick-find-all"),
                            QStringLiteral("Find all"), &TMainForm::FindAll1Click);
+    GoToMemberButton = button("GoToMemberButton", QStringLiteral("tarnwick-go-to-member"),
+                              QStringLiteral("Go to member"), &TMainForm::GoToMember1Click);
 }
 
 void TMainForm::createStatusBar() {
@@ -469,6 +476,9 @@ void TMainForm::NextResult1Click() {
 }
 void TMainForm::PreviousResult1Click() {
     PreviousFindAllResult();
+}
+void TMainForm::GoToMember1Click() {
+    OpenGoToMember();
 }
 void TMainForm::FindDialog2Find() {
     LocateFileStep();

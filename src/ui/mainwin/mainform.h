@@ -74,6 +74,8 @@ public:
     QAction* NextResult1;
     QAction* PreviousResult1;
     QToolButton* FindAllButton;
+    QAction* GoToMember1;
+    QToolButton* GoToMemberButton;
     FindDialog* FindDialog1;
     QToolButton* AboutButton;
     FindDialog* FindDialog2;
@@ -127,6 +129,7 @@ public:
     void FindAll1Click();
     void NextResult1Click();
     void PreviousResult1Click();
+    void GoToMember1Click();
     void FindDialog1Find();
     void FindDialog2Find();
     void Sections1Click();

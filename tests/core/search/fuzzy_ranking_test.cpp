@@ -123,4 +123,13 @@ TEST_F(FuzzyRanking, aQueryThatMatchesNothingGivesNoRows) {
     EXPECT_EQ(ranking.matches, 0u);
 }
 
+TEST_F(FuzzyRanking, aSetStopEndsTheRankingWithoutRows) {
+    const std::atomic<bool> stop{true};
+    const tarnwick::Ranking ranking = RankMembers(table, "e", 10, &stop);
+    EXPECT_TRUE(ranking.stopped);
+    EXPECT_TRUE(ranking.rows.empty());
+    const std::atomic<bool> go{false};
+    EXPECT_FALSE(RankMembers(table, "e", 10, &go).stopped);
+}
+
 }  // namespace
