@@ -91,7 +91,7 @@ void TGoToMemberForm::Open() {
     }
     // Over the main window's lists, near their top, as wide as fits.
     const QRect area(MainForm->MdiArea->mapToGlobal(QPoint(0, 0)), MainForm->MdiArea->size());
-    const int width = std::clamp(area.width() * 9 / 10, std::min(area.width(), 360), 900);
+    const int width = std::clamp(area.width() - 16, std::min(area.width(), 360), 960);
     const int height = std::clamp(area.height() * 4 / 5, 160, 520);
     setGeometry(area.left() + (area.width() - width) / 2, area.top() + 4, width, height);
     chooseWhenRanked_ = false;

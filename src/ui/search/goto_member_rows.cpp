@@ -158,7 +158,7 @@ void GoToMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int margin = metrics.horizontalAdvance(QLatin1Char(' '));
     QRect area = o.rect.adjusted(margin, 0, -margin, 0);
     const QString place = index.data(GoToMemberModel::kPlaceRole).toString();
-    const int placeWidth = std::min(metrics.horizontalAdvance(place), area.width() * 2 / 5);
+    const int placeWidth = std::min(metrics.horizontalAdvance(place), area.width() * 3 / 10);
     const int nameWidth = metrics.horizontalAdvance(QLatin1Char('M')) * 13;
 
     painter->save();
