@@ -478,7 +478,7 @@ void TMainForm::PreviousResult1Click() {
     PreviousFindAllResult();
 }
 void TMainForm::GoToMember1Click() {
-    OpenGoToMember();
+    OpenGoToMember(this, clientArea());
 }
 void TMainForm::FindDialog2Find() {
     LocateFileStep();

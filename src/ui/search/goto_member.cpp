@@ -6,13 +6,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
-#include <QMdiArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/search/locate_step.h"
 #include "ui/common/line_list_view.h"
-#include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -84,13 +82,12 @@ bool TGoToMemberForm::ranking() const {
     return ranker_->busy();
 }
 
-void TGoToMemberForm::Open() {
+void TGoToMemberForm::Open(const QRect& area) {
     if (tableStale_) {
         table_ = std::make_shared<const tarnwick::MemberTable>(FilesForm->FileList->lines());
         tableStale_ = false;
     }
-    // Over the main window's lists, near their top, as wide as fits.
-    const QRect area(MainForm->MdiArea->mapToGlobal(QPoint(0, 0)), MainForm->MdiArea->size());
+    // Over the main window's lists, near their top, as wide as they are.
     const int width = std::clamp(area.width() - 16, std::min(area.width(), 360), 960);
     const int height = std::clamp(area.height() * 4 / 5, 160, 520);
     setGeometry(area.left() + (area.width() - width) / 2, area.top() + 4, width, height);
@@ -227,7 +224,7 @@ void TGoToMemberForm::Choose(int row) {
     FilesForm->FileListDblClick();
 }
 
-void OpenGoToMember() {
-    if (!GoToMemberForm) GoToMemberForm = new TGoToMemberForm(MainForm);
-    GoToMemberForm->Open();
+void OpenGoToMember(QWidget* owner, const QRect& area) {
+    if (!GoToMemberForm) GoToMemberForm = new TGoToMemberForm(owner);
+    GoToMemberForm->Open(area);
 }

@@ -32,9 +32,9 @@ public:
     QLabel* Summary;
     GoToMemberModel* Rows;
 
-    // Shows the popup over the main window with an empty text (the members opened through it
-    // first), on the index as the lists hold it now.
-    void Open();
+    // Shows the popup at the top of `area` (the main window's lists, in screen coordinates) with
+    // an empty text (the members opened through it first), on the index as the lists hold it now.
+    void Open(const QRect& area);
     // Opens the member of row n and closes the popup.
     void Choose(int row);
     // A ranking has been asked for and has not arrived yet.
@@ -65,5 +65,6 @@ private:
 
 extern TGoToMemberForm* GoToMemberForm;
 
-// Tools > Go to member: shows the popup (made on first use).
-void OpenGoToMember();
+// Tools > Go to member: shows the popup over `area` (made on first use, owned by `owner`, the
+// main window).
+void OpenGoToMember(QWidget* owner, const QRect& area);
