@@ -87,9 +87,8 @@ TEST_F(MainWindow, menuBarHoldsTheFiveMenusInOrder) {
         return list;
     };
     EXPECT_EQ(names(MainForm->FileMenu), (QStringList{"OpenItem", "N1", "ExitItem"}));
-    EXPECT_EQ(names(MainForm->Tools1),
-              (QStringList{"Find1", "Locate1", "GoToMember1", "FindAll1", "NextResult1",
-                           "PreviousResult1"}));
+    EXPECT_EQ(names(MainForm->Tools1), (QStringList{"Find1", "Locate1", "GoToMember1", "FindAll1",
+                                                    "NextResult1", "PreviousResult1"}));
     EXPECT_EQ(names(MainForm->View1),
               (QStringList{"Sections1", "Groups1", "Files1", "N3", "Notes1", "N4", "File11",
                            "File21", "File31", "File41", "File51", "File61", "File71", "File81",
