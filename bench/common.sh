@@ -88,3 +88,33 @@ bench_inner_pairs() {
 bench_value() {
     awk -v key="$1" '$1 == key { print $2; exit }'
 }
+
+# bench_pair LABEL REFERENCE SUBJECT [PREPARE]: both commands in $rounds rounds (default 6)
+# that swap their order, output through a pipe; PREPARE runs before every run (cold pairs).
+bench_pair() {
+    local label=$1 reference=$2 subject=$3 prepare=${4:-} round out
+    out=$(mktemp -d)
+    for ((round = 0; round < ${rounds:-6}; ++round)); do
+        local order=("$reference" "$subject")
+        ((round % 2)) && order=("$subject" "$reference")
+        local extra=(--warmup 1)
+        [ -n "$prepare" ] && extra=(--prepare "$prepare")
+        hyperfine -N -i --style none --output=pipe "${extra[@]}" --runs 5 \
+            --export-json "$out/$round.json" "${order[@]}" >/dev/null 2>&1 ||
+            { echo "hyperfine failed: $subject" >&2; return 1; }
+    done
+    python3 - "$out" "$reference" "$label" <<'PY'
+import glob, json, statistics, sys
+out, reference, label = sys.argv[1:]
+ref, sub, ratios = [], [], []
+for path in sorted(glob.glob(out + "/*.json")):
+    results = json.load(open(path))["results"]
+    r = next(x for x in results if x["command"] == reference)
+    s = next(x for x in results if x["command"] != reference)
+    ref += r["times"]; sub += s["times"]; ratios.append(s["median"] / r["median"])
+rm, sm = statistics.median(ref) * 1000, statistics.median(sub) * 1000
+print(f"{label}: reference {rm:.1f} ms, tarnwick-ndx {sm:.1f} ms, "
+      f"ratio {sm / rm:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})", flush=True)
+PY
+    rm -rf "$out"
+}

@@ -48,36 +48,6 @@ for name in os.listdir(sys.argv[1]):
     os.close(fd)
 PY
 
-# pair LABEL REFERENCE SUBJECT [PREPARE]: both commands in ROUNDS rounds that swap their order,
-# output through a pipe; PREPARE runs before every run (cold pairs).
-pair() {
-    local label=$1 reference=$2 subject=$3 prepare=${4:-} round out
-    out=$(mktemp -d)
-    for ((round = 0; round < rounds; ++round)); do
-        local order=("$reference" "$subject")
-        ((round % 2)) && order=("$subject" "$reference")
-        local extra=(--warmup 1)
-        [ -n "$prepare" ] && extra=(--prepare "$prepare")
-        hyperfine -N -i --style none --output=pipe "${extra[@]}" --runs 5 \
-            --export-json "$out/$round.json" "${order[@]}" >/dev/null 2>&1 ||
-            { echo "hyperfine failed: $subject" >&2; return 1; }
-    done
-    python3 - "$out" "$reference" "$label" <<'PY'
-import glob, json, statistics, sys
-out, reference, label = sys.argv[1:]
-ref, sub, ratios = [], [], []
-for path in sorted(glob.glob(out + "/*.json")):
-    results = json.load(open(path))["results"]
-    r = next(x for x in results if x["command"] == reference)
-    s = next(x for x in results if x["command"] != reference)
-    ref += r["times"]; sub += s["times"]; ratios.append(s["median"] / r["median"])
-rm, sm = statistics.median(ref) * 1000, statistics.median(sub) * 1000
-print(f"{label}: reference {rm:.1f} ms, tarnwick-ndx {sm:.1f} ms, "
-      f"ratio {sm / rm:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})", flush=True)
-PY
-    rm -rf "$out"
-}
-
 # Peak resident memory of one pass, in MB (GNU time's maximum resident set size).
 peak() {
     /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.0f", $1 / 1024}'
@@ -96,19 +66,19 @@ for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
     p="${pin[*]}"
     p=${p:+$p }
     echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
-    pair "$members no match, case     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
+    bench_pair "$members no match, case     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
         "${p}$ndx find -s -j$cores zqxv $index"
-    pair "$members no match, folded   vs rg -i -F" "${p}rg -i -F -j$cores ZqXv $dir" \
+    bench_pair "$members no match, folded   vs rg -i -F" "${p}rg -i -F -j$cores ZqXv $dir" \
         "${p}$ndx find -j$cores ZqXv $index"
-    pair "$members no match, word     vs rg -w -F" "${p}rg -w -F -j$cores zqxv $dir" \
+    bench_pair "$members no match, word     vs rg -w -F" "${p}rg -w -F -j$cores zqxv $dir" \
         "${p}$ndx find -s -w -j$cores zqxv $index"
-    pair "$members many matches       vs rg -n -F" "${p}rg -n -F -j$cores return $dir" \
+    bench_pair "$members many matches       vs rg -n -F" "${p}rg -n -F -j$cores return $dir" \
         "${p}$ndx find -s -j$cores return $index"
-    pair "$members one thread         vs grep -rF" "${p}grep -rF zqxv $dir" \
+    bench_pair "$members one thread         vs grep -rF" "${p}grep -rF zqxv $dir" \
         "${p}$ndx find -s -j1 zqxv $index"
-    pair "$members speed-up  -j$cores vs -j1    " "${p}$ndx find -s -j1 zqxv $index" \
+    bench_pair "$members speed-up  -j$cores vs -j1    " "${p}$ndx find -s -j1 zqxv $index" \
         "${p}$ndx find -s -j$cores zqxv $index"
-    pair "$members cold, no match     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
+    bench_pair "$members cold, no match     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
         "${p}$ndx find -s -j$cores zqxv $index" "python3 $evict $dir"
     echo "$members peak memory: find -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" zqxv "$index") MB," \
         "find -j1 $(peak "${pin[@]}" "$ndx" find -s -j1 zqxv "$index") MB"
@@ -143,9 +113,9 @@ PY
     p="${pin[*]}"
     p=${p:+$p }
     echo "one member of $large MB, every line matching"
-    pair "count                      vs rg -c   " "${p}rg -c -j$cores a $dir/ALL.C" \
+    bench_pair "count                      vs rg -c   " "${p}rg -c -j$cores a $dir/ALL.C" \
         "${p}$ndx find -s -c -j$cores a $dir/bench.ndx"
-    pair "print                      vs rg -n   " "${p}rg -n -j$cores a $dir/ALL.C" \
+    bench_pair "print                      vs rg -n   " "${p}rg -n -j$cores a $dir/ALL.C" \
         "${p}$ndx find -s -j$cores a $dir/bench.ndx"
     echo "peak memory, printing: -j$cores $(peak "${pin[@]}" "$ndx" find -s -j"$cores" a "$dir/bench.ndx") MB," \
         "-j1 $(peak "${pin[@]}" "$ndx" find -s -j1 a "$dir/bench.ndx") MB," \

@@ -33,34 +33,6 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 
-# pair LABEL REFERENCE SUBJECT: both commands in ROUNDS rounds that swap their order, output
-# through a pipe.
-pair() {
-    local label=$1 reference=$2 subject=$3 round out
-    out=$(mktemp -d)
-    for ((round = 0; round < rounds; ++round)); do
-        local order=("$reference" "$subject")
-        ((round % 2)) && order=("$subject" "$reference")
-        hyperfine -N -i --style none --output=pipe --warmup 1 --runs 5 \
-            --export-json "$out/$round.json" "${order[@]}" >/dev/null 2>&1 ||
-            { echo "hyperfine failed: $subject" >&2; return 1; }
-    done
-    python3 - "$out" "$reference" "$label" <<'PY'
-import glob, json, statistics, sys
-out, reference, label = sys.argv[1:]
-ref, sub, ratios = [], [], []
-for path in sorted(glob.glob(out + "/*.json")):
-    results = json.load(open(path))["results"]
-    r = next(x for x in results if x["command"] == reference)
-    s = next(x for x in results if x["command"] != reference)
-    ref += r["times"]; sub += s["times"]; ratios.append(s["median"] / r["median"])
-rm, sm = statistics.median(ref) * 1000, statistics.median(sub) * 1000
-print(f"{label}: reference {rm:.1f} ms, tarnwick-ndx {sm:.1f} ms, "
-      f"ratio {sm / rm:.2f} (rounds {min(ratios):.2f}-{max(ratios):.2f})", flush=True)
-PY
-    rm -rf "$out"
-}
-
 # lines REFERENCE SUBJECT: how many lines each prints, so that a row says what it compares.
 lines() {
     echo "  lines: rg $($1 | wc -l), tarnwick-ndx $($2 | wc -l)"
@@ -81,7 +53,7 @@ for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
     while IFS='|' read -r label rgflags ndxflags pattern; do
         reference="${p}rg -n -j$cores $rgflags -e $pattern $dir"
         subject="${p}$ndx find -E -j$cores $ndxflags -e $pattern $index"
-        pair "$members $label" "$reference" "$subject"
+        bench_pair "$members $label" "$reference" "$subject"
         lines "$reference" "$subject"
     done <<'ROWS'
 literal prefix    vs rg -e   ||-s|swap_[a-z]+
@@ -104,7 +76,7 @@ for megabytes in 10 20; do
     fi
     cat "$dir/LONG.C" >/dev/null
     for pattern in '(x+x+)+y' '(a|aa)*b' '(x|xx)+$'; do
-        pair "${megabytes} MB line, $pattern vs rg" "${p}rg -n -e $pattern $dir/LONG.C" \
+        bench_pair "${megabytes} MB line, $pattern vs rg" "${p}rg -n -e $pattern $dir/LONG.C" \
             "${p}$ndx find -E -s -e $pattern $dir/long.ndx"
     done
 done
