@@ -12,11 +12,9 @@ if [ "${1:-}" = --sanitize ]; then
     build=${TARNWICK_BUILD_DIR:-$root/build-sanitize}
     (cd "$root" && cmake --preset sanitize -B "$build" >/dev/null)
     cmake --build "$build" --parallel "$(nproc)"
-    # A sanitized GUI test runs several times slower than a plain one, and slowness shows up
-    # timing faults of a test that the plain run does not meet: such a test gets a second run
-    # (the plain run is the judge of those); a memory fault fails every run.
-    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 \
-        --repeat until-pass:2
+    # A sanitized GUI test runs several times slower than a plain one: the longer timeout is for
+    # that. Every test waits on the state it needs, so one run is the verdict.
+    exec ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600
 fi
 
 "$root/scripts/setup.sh"

@@ -1,7 +1,8 @@
-// The Load index dialog's name is a plain edit field: typing a name, pausing and pressing Enter
-// loads the index and leaves no completion popup behind, so the next click reaches the window
-// it is meant for.
+// The Load index dialog's name is a plain edit field, without Qt's file-name completion: typing
+// a name and pressing Enter loads the index and leaves no completion popup behind, so the next
+// click reaches the window it is meant for.
 
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,22 +66,21 @@ protected:
     }
 };
 
-TEST_F(CompletionPopup, noPopupIsLeftAfterANameTypedWithAPauseIsConfirmedByEnter) {
+TEST_F(CompletionPopup, noPopupIsLeftAfterATypedNameIsConfirmedByEnter) {
     struct Case {
         const char* typed;
-        const char* rest;  // typed after the pause
-        int pauseMs;
+        const char* rest;  // typed after the first look at the field
     };
-    // A start that several names share, one that only one name has, and Enter at once.
-    const Case cases[] = {
-        {"oth", "er.ndx", 1000}, {"otherw", "ise.ndx", 1000}, {"other.ndx", "", 0}};
+    // A start that several names share, one that only one name has, and the whole name: where
+    // Qt's completion would show its popup, the field has none to show.
+    const Case cases[] = {{"oth", "er.ndx"}, {"otherw", "ise.ndx"}, {"other.ndx", ""}};
     for (const Case& c : cases) {
         ModalAnswerer answerer;
         QStringList popupsWhileOpen;
         answerer.answerNextWith([&](QWidget* modal) {
             QLineEdit* edit = StartTyping(modal, c.typed);
             ASSERT_NE(edit, nullptr);
-            QTest::qWait(c.pauseMs);
+            EXPECT_EQ(edit->completer(), nullptr) << c.typed;
             popupsWhileOpen = VisiblePopups();
             QTest::keyClicks(edit, c.rest);
             PressEnter(modal);
@@ -102,7 +102,8 @@ TEST_F(CompletionPopup, nextKeyAfterTheDialogReachesTheActiveWindow) {
     answerer.answerNextWith([](QWidget* modal) {
         QLineEdit* edit = StartTyping(modal, "oth");
         ASSERT_NE(edit, nullptr);
-        QTest::qWait(1000);
+        // No completion, so no list of its own that could keep the next key.
+        EXPECT_EQ(edit->completer(), nullptr);
         QTest::keyClicks(edit, "er.ndx");
         PressEnter(modal);
     });

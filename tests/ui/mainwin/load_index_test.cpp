@@ -30,10 +30,11 @@ ModalAnswerer::Answer Choose(const QString& path) {
             // The dialog lists its directory on a thread of its own, and when the listing
             // arrives it writes the preselected name into the field again unless the field has
             // the focus of someone typing. A user sees the listing before typing; so does this.
+            // The rows are inserted on this thread and the dialog reacts to them as they are,
+            // so once the listing shows, the field is written for the last time.
             if (auto* model = dialog->findChild<QFileSystemModel*>()) {
-                tarnwick_test::WaitFor(
-                    [model] { return model->rowCount(model->index(model->rootPath())) > 0; }, 2000);
-                QTest::qWait(20);
+                ASSERT_TRUE(tarnwick_test::WaitFor(
+                    [model] { return model->rowCount(model->index(model->rootPath())) > 0; }));
             }
             // Typed into the name field, as the user does.
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -25,8 +26,8 @@ void Keys(QWidget* target, std::initializer_list<Qt::Key> keys) {
     for (Qt::Key key : keys) QTest::keyClick(target, key);
 }
 
-// Types the name into the file dialog, waits as a user does (long enough for the file-name
-// completion to look at the directory) and confirms with Enter.
+// Types the name into the file dialog once the dialog has listed its directory, as a user sees
+// the listing first, and confirms with Enter.
 ModalAnswerer::Answer TypeAndEnter(const QString& name) {
     return [name](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -35,9 +36,12 @@ ModalAnswerer::Answer TypeAndEnter(const QString& name) {
             static_cast<QDialog*>(modal)->reject();
             return;
         }
+        if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+            tarnwick_test::WaitFor(
+                [model] { return model->rowCount(model->index(model->rootPath())) > 0; });
+        }
         edit->clear();
         QTest::keyClicks(edit, name);
-        QTest::qWait(300);
         QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
     };
 }
@@ -67,7 +71,9 @@ void RunSession() {
     if (ViewFileForm) ViewFileForm->close();
 
     MainForm->Notes1Click();
-    QTest::qWait(50);
+    // On screen and painted before it goes.
+    if (!QTest::qWaitForWindowExposed(NotesForm)) std::printf("session: Notes not shown\n");
+    QApplication::processEvents();
     NotesForm->close();
     MainForm->Cascade1->trigger();
     MainForm->Tile1->trigger();

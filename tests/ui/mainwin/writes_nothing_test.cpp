@@ -100,6 +100,7 @@ TEST(WritesNothing, wholeSessionLeavesHomeXdgDirectoriesAndCollectionUntouched) 
     EXPECT_TRUE(output.contains(QStringLiteral("session: Find text"))) << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("session: Locate file"))) << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("session: ended by Exit"))) << qPrintable(output);
+    EXPECT_FALSE(output.contains(QStringLiteral("session: Notes not shown"))) << qPrintable(output);
 
     for (const QString& variable : homes) {
         const QString dir = top.filePath(variable.toLower());
