@@ -73,11 +73,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MdiArea->setActivationOrder(QMdiArea::StackingOrder);
     setCentralWidget(MdiArea);
 
-    createActions();
-    createMenus();
-    createToolBar();
-    createStatusBar();
-    createDialogs();
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    CreateDialogs();
     ViewSlots.fill(nullptr);
 
     setAcceptDrops(true);
@@ -91,7 +91,7 @@ QMenu* TMainForm::createPopupMenu() {
     return nullptr;
 }
 
-void TMainForm::createActions() {
+void TMainForm::CreateActions() {
     auto entry = [this](const char* name, const QString& caption, const QString& hint,
                         const QKeySequence& key, void (TMainForm::*handler)()) {
         auto* action = new QAction(caption, this);
@@ -169,7 +169,7 @@ void TMainForm::createActions() {
     }
 }
 
-void TMainForm::createMenus() {
+void TMainForm::CreateMenus() {
     MainMenu = menuBar();
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     auto menu = [this](const char* name, const QString& caption) {
@@ -216,7 +216,7 @@ void TMainForm::createMenus() {
     Help1->addAction(About1);
 }
 
-void TMainForm::createToolBar() {
+void TMainForm::CreateToolBar() {
     SpeedPanel = new QToolBar(QStringLiteral("Toolbar"), this);
     SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
     SpeedPanel->setMovable(false);
@@ -258,7 +258,7 @@ void TMainForm::createToolBar() {
                               QStringLiteral("Go to member"), &TMainForm::GoToMember1Click);
 }
 
-void TMainForm::createStatusBar() {
+void TMainForm::CreateStatusBar() {
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     // A screen reader reads the message as the line's name (and hears it change); with no
@@ -269,7 +269,7 @@ void TMainForm::createStatusBar() {
     });
 }
 
-void TMainForm::createDialogs() {
+void TMainForm::CreateDialogs() {
     OpenDialog = new QFileDialog(this, QStringLiteral("Load index..."));
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     // Qt's own dialog on every desktop, so that the filters below behave the same everywhere.
@@ -299,20 +299,20 @@ void TMainForm::createDialogs() {
     // The first places follow the main window and its lists as they are when a dialog first
     // opens; a dialog stands where the user left it after that.
     FindDialog1->setFirstPlace(
-        [this](const QSize& size) { return FindTextDialogPlace(clientArea(), size, frame()); });
+        [this](const QSize& size) { return FindTextDialogPlace(ClientArea(), size, Frame()); });
     FindDialog2->setFirstPlace([this](const QSize& size) {
-        return LocateFileDialogPlace(clientArea(), FilesForm->mapToGlobal(QPoint(0, 0)).y(), size,
-                                     frame());
+        return LocateFileDialogPlace(ClientArea(), FilesForm->mapToGlobal(QPoint(0, 0)).y(), size,
+                                     Frame());
     });
     connect(FindDialog1, &FindDialog::Find, this, &TMainForm::FindDialog1Find);
     connect(FindDialog2, &FindDialog::Find, this, &TMainForm::FindDialog2Find);
 }
 
-QRect TMainForm::clientArea() const {
+QRect TMainForm::ClientArea() const {
     return QRect(MdiArea->mapToGlobal(QPoint(0, 0)), MdiArea->size());
 }
 
-QMargins TMainForm::frame() const {
+QMargins TMainForm::Frame() const {
     // A dialog gets the frame the main window has; before the window system has framed the
     // main window, none.
     const QRect outer = frameGeometry();
@@ -327,20 +327,20 @@ QAction* TMainForm::ViewSlotEntry(int slot) const {
 }
 
 void TMainForm::InitViewer() {
-    resetViewer();
+    ResetViewer();
     if (tarnwick::PassesReadabilityTest(kDefaultIndex)) LoadIndex(kDefaultIndex);
 }
 
 void TMainForm::InitViewer(const std::string& indexPath) {
-    resetViewer();
+    ResetViewer();
     // The Load index dialog then starts beside the index that was named, as after a choice.
     if (LoadIndex(indexPath))
         openDialogFile_ =
             QFileInfo(QFile::decodeName(QByteArray::fromStdString(indexPath))).absoluteFilePath();
 }
 
-void TMainForm::resetViewer() {
-    tileChildren();
+void TMainForm::ResetViewer() {
+    TileChildren();
     Tiled = true;
     Cascaded = false;
     FindLines.clear();
@@ -512,7 +512,7 @@ void TMainForm::Notes1Click() {
     NotesForm->NoteList->setFocus();
 }
 
-void TMainForm::tileChildren() {
+void TMainForm::TileChildren() {
     QList<QMdiSubWindow*> frontToBack = MdiArea->subWindowList(QMdiArea::StackingOrder);
     std::reverse(frontToBack.begin(), frontToBack.end());
     frontToBack.removeIf([](QMdiSubWindow* child) { return !child->isVisible(); });
@@ -533,7 +533,7 @@ void TMainForm::Tile1Click() {
             MdiArea->setActiveSubWindow(child);
         }
     }
-    tileChildren();
+    TileChildren();
     if (active) {
         active->show();
         MdiArea->setActiveSubWindow(active);

@@ -162,17 +162,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void createActions();
-    void createMenus();
-    void createToolBar();
-    void createStatusBar();
-    void createDialogs();
-    void resetViewer();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateDialogs();
+    void ResetViewer();
     // The MDI area on the screen, and the window frame around the main window.
-    QRect clientArea() const;
-    QMargins frame() const;
+    QRect ClientArea() const;
+    QMargins Frame() const;
     // The frame's own horizontal tile: the frontmost child takes the top band.
-    void tileChildren();
+    void TileChildren();
 
     bool hintHandlerInstalled_ = false;
     // File11..File121 by slot, filled once when the actions are made.
