@@ -4,11 +4,10 @@
 # through the global window pointers and the viewer state on TMainForm, so every unit may
 # include the hub (mainwin/mainform.h), and mainform.cpp includes the commands it dispatches
 # to: the one circle allowed is that star. The hub's header itself includes nothing of ui/,
-# and outside mainwin/ only the units whose state lives on TMainForm include it (Find all's window
-# is still made with MainForm as its owner).
+# and outside mainwin/ only the units whose state lives on TMainForm include it.
 cmake_minimum_required(VERSION 3.25)
 set(hub mainwin/mainform)
-set(spokes search/find_all search/find_text search/locate_file viewer/view_slots)
+set(spokes search/find_text search/locate_file viewer/view_slots)
 string(REPLACE ";" ", " spokesText "${spokes}")
 
 file(GLOB_RECURSE ui_files RELATIVE "${UI_DIR}" "${UI_DIR}/*.h" "${UI_DIR}/*.cpp")
