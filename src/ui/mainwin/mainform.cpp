@@ -478,7 +478,7 @@ void TMainForm::PreviousResult1Click() {
     PreviousFindAllResult();
 }
 void TMainForm::GoToMember1Click() {
-    OpenGoToMember(this, clientArea());
+    OpenGoToMember(this, ClientArea());
 }
 void TMainForm::FindDialog2Find() {
     LocateFileStep();
