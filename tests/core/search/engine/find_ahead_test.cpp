@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "core/common/test_hooks.h"
 #include "tests/core/search/engine/random_collection.h"
 
 namespace {
@@ -101,6 +105,53 @@ TEST(FindStepAheadTest, APressPastTheLastFileEndsAsFindStepDoes) {
                                             ahead.FindLineIndex, ahead.FindLines, ahead.observer)),
         step.Press(tarnwick::FindStep(c.files, step.index, pattern, step.FindFileIndex,
                                       step.FindLineIndex, step.FindLines, step.observer)));
+}
+
+// The observer hears of each file while the press is still searching, so that the status line
+// names the files as they are reached: a read of the third member waits until the observer
+// has been told of the second (with a bound only so that a fault fails rather than hangs).
+TEST(FindStepAheadTest, TheObserverHearsOfEachFileWhileThePressGoesOn) {
+    struct {
+        tarnwick_test::TempDir dir;
+        tarnwick::TextLines files;
+        tarnwick::IndexLocation index;
+    } c;
+    for (const char* name : {"A.C", "B.C", "C.C", "D.C"}) {
+        tarnwick_test::WriteMember(c.dir.path() + "/" + name, "int hay;\nint stack;\n");
+        c.files.append(tarnwick_test::FilesLine(name));
+    }
+    c.index.SetIndexPath(c.dir.path() + "/Pellicor.ndx");
+    const auto pattern = SearchPattern::FromBytes("zqxv", {});  // matches nothing
+    class Counter : public tarnwick::FindStepObserver {
+    public:
+        void LeavingFile() override {}
+        void SearchingFile(std::string_view) override { ++searched; }
+        std::atomic<int> searched{0};
+    } observer;
+    std::atomic<int> reads{0};
+    std::atomic<bool> heardInTime{true};
+    tarnwick::SetWholeFileReadHookForTesting([&](std::size_t) {
+        if (++reads != 3) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (observer.searched.load() < 2) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                heardInTime = false;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    tarnwick::IndexLocation index = c.index;
+    std::int32_t fileIndex = -1;
+    std::int64_t lineIndex = 0;
+    tarnwick::SearchedFile lines;
+    const auto result =
+        tarnwick::FindStepAhead(c.files, index, pattern, fileIndex, lineIndex, lines, observer, 1);
+    tarnwick::SetWholeFileReadHookForTesting(nullptr);
+    EXPECT_EQ(result.outcome, FindOutcome::Exhausted);
+    EXPECT_GE(reads.load(), 3);
+    EXPECT_TRUE(heardInTime.load());
+    EXPECT_EQ(observer.searched.load(), 4);
 }
 
 }  // namespace
