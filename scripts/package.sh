@@ -15,9 +15,12 @@ generator=()
 flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 compile() { echo "$(flag CPPFLAGS) $(flag "$1")"; }
 # cpack installs without building "all" first: only the installed targets are built here.
+# Without precompiled headers, as a distribution builds it: a source that forgets an include,
+# which the force-included header of the other builds hides, fails here.
 {
     cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
         "-DCMAKE_C_FLAGS=$(compile CFLAGS)" "-DCMAKE_CXX_FLAGS=$(compile CXXFLAGS)" \
         "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)" &&
         cmake --build "$build" --parallel "${TARNWICK_JOBS:-$(nproc)}" --target tarnwick_installed
