@@ -197,10 +197,20 @@ check(all(r.getRole() == pyatspi.ROLE_LIST_ITEM for r in rows), "the rows are li
 status = descendant(main, lambda n: n.getRole() == pyatspi.ROLE_STATUS_BAR)
 check(status is not None, "the status line is there")
 
-# A menu entry's hint is the status line's name, and the reader hears it change.
-key("alt+f")
-check(heard_one(lambda kind, source, _: kind.endswith("accessible-name") and source == status)
-      is not None, "the reader hears the status line's name change")
+# A menu entry's hint is the status line's name, and the reader hears it change. The program
+# learns from the registry, a moment after it starts, that a reader listens for name changes,
+# and sends none before: on a loaded machine the first opening of the menu can come before
+# that, so the menu is opened again (each opening changes the name) a few times at most.
+for attempt in range(3):
+    heard.clear()
+    key("alt+f")
+    name_change = heard_one(
+        lambda kind, source, _: kind.endswith("accessible-name") and source == status, 5)
+    if name_change is not None:
+        break
+    key("Escape")
+    time.sleep(0.5)
+check(name_change is not None, "the reader hears the status line's name change")
 check(status is not None and status.name not in ("", "Status line"),
       f"the status line is named by its hint ({status.name if status else None!r})")
 key("Escape")

@@ -33,6 +33,10 @@ namespace {
 constexpr int kTextMargin = 2;  // pixels between the row's left edge and its first character
 constexpr int kSmallestPointSize = 4;
 constexpr int kLargestPointSize = 72;
+// A row's layout line is made far wider than the row, so that the shown part of a line, wide
+// glyphs and tabs included, is never wrapped: the painter's clip cuts it at the edge instead.
+constexpr double kLayoutWidthTimesRow = 4.0;
+constexpr double kLayoutWidthSlack = 1000;
 
 }  // namespace
 
@@ -298,7 +302,8 @@ void FileLinesView::paintEvent(QPaintEvent* event) {
             layout.setFormats(formats);
             layout.beginLayout();
             QTextLine textLine = layout.createLine();
-            if (textLine.isValid()) textLine.setLineWidth(width * 4.0 + 1000);
+            if (textLine.isValid())
+                textLine.setLineWidth(width * kLayoutWidthTimesRow + kLayoutWidthSlack);
             layout.endLayout();
             painter.setPen(text);
             painter.save();

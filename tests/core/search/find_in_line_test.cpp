@@ -23,7 +23,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class FindInLineTable : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FindInLineTable, GivesTheFirstAcceptedPosition) {
+TEST_P(FindInLineTable, givesTheFirstAcceptedPosition) {
     const Case& c = GetParam();
     EXPECT_EQ(FindInLine(c.line, c.pattern, c.matchCase, c.wholeWord), c.expected)
         << "line \"" << c.line << "\" pattern \"" << c.pattern << "\" matchCase " << c.matchCase

@@ -68,7 +68,7 @@ protected:
 
 constexpr std::int32_t kLast = 0, kTwice = 1, kDirectory = 5, kNext = 6, kFileCount = 7;
 
-TEST_F(FindStepTest, WalksTheCollectionMatchByMatchInFilesOrder) {
+TEST_F(FindStepTest, walksTheCollectionMatchByMatchInFilesOrder) {
     // A match on the last line of a file without a final line end.
     ASSERT_EQ(Step("needle"), FindOutcome::Match);
     EXPECT_EQ(FindFileIndex, kLast);
@@ -123,7 +123,7 @@ TEST_F(FindStepTest, WalksTheCollectionMatchByMatchInFilesOrder) {
     EXPECT_EQ(FindLineIndex, 3);
 }
 
-TEST_F(FindStepTest, OptionsDecideWhichLinesMatch) {
+TEST_F(FindStepTest, optionsDecideWhichLinesMatch) {
     std::vector<std::string> found;
     const SearchOptions caseAndWord{true, true};
     for (FindOutcome outcome; (outcome = Step("needle", caseAndWord)) != FindOutcome::Exhausted;)
@@ -134,14 +134,14 @@ TEST_F(FindStepTest, OptionsDecideWhichLinesMatch) {
                                                "NEXT.C:1:needle first"}));
 }
 
-TEST_F(FindStepTest, NoMatchAnywhereRunsOutAfterVisitingEveryMember) {
+TEST_F(FindStepTest, noMatchAnywhereRunsOutAfterVisitingEveryMember) {
     ASSERT_EQ(Step("absent"), FindOutcome::ReadFailed);  // the directory, on the way
     ASSERT_EQ(Step("absent"), FindOutcome::Exhausted);
     EXPECT_EQ(FindFileIndex, kFileCount);
     EXPECT_EQ(observer.events.size(), 2u * kFileCount + 1);
 }
 
-TEST_F(FindStepTest, AnEmptyFilesListIsExhaustedAtOnce) {
+TEST_F(FindStepTest, anEmptyFilesListIsExhaustedAtOnce) {
     const tarnwick::TextLines noFiles;
     const tarnwick::FindStepResult result =
         FindStep(noFiles, index, SearchPattern::FromBytes("x", {}), FindFileIndex, FindLineIndex,
@@ -151,7 +151,7 @@ TEST_F(FindStepTest, AnEmptyFilesListIsExhaustedAtOnce) {
     EXPECT_EQ(observer.Take(), (std::vector<std::string>{"leave"}));
 }
 
-TEST(SearchedFile, LinesFollowTheMemberLineRule) {
+TEST(SearchedFile, linesFollowTheMemberLineRule) {
     SearchedFile file;
     EXPECT_TRUE(file.empty());
     file.Assign("x\n\ry\r\n");
@@ -169,7 +169,7 @@ TEST(SearchedFile, LinesFollowTheMemberLineRule) {
     EXPECT_EQ(file.Lines().size(), 0u);
 }
 
-TEST(SearchedFile, EmptyPatternMatchesEveryNonEmptyLineOnce) {
+TEST(SearchedFile, emptyPatternMatchesEveryNonEmptyLineOnce) {
     SearchedFile file;
     file.Assign("a\n\nbb\r\n\rc");
     std::vector<std::size_t> lines;
@@ -182,7 +182,7 @@ TEST(SearchedFile, EmptyPatternMatchesEveryNonEmptyLineOnce) {
     EXPECT_EQ(lines, (std::vector<std::size_t>{0, 2, 4}));
 }
 
-TEST(SearchedFile, ReadsFileAfterFileIntoTheSameBuffer) {
+TEST(SearchedFile, readsFileAfterFileIntoTheSameBuffer) {
     tarnwick_test::TempDir dir;
     const std::string big = dir.path() + "/big", small = dir.path() + "/small";
     {

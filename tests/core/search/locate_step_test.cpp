@@ -14,7 +14,7 @@ using tarnwick::SearchPattern;
 using tarnwick::SectionOfGroup;
 using Table = std::vector<std::int32_t>;
 
-TEST(LocateLookup, GroupWithoutFilesIsPassedOver) {
+TEST(LocateLookup, groupWithoutFilesIsPassedOver) {
     const Table FirstFile{0, 3, 3};  // group 1 has no files
     EXPECT_EQ(GroupOfFilesLine(FirstFile, 0), 0);
     EXPECT_EQ(GroupOfFilesLine(FirstFile, 2), 0);
@@ -22,14 +22,14 @@ TEST(LocateLookup, GroupWithoutFilesIsPassedOver) {
     EXPECT_EQ(GroupOfFilesLine(FirstFile, 9), 2);
 }
 
-TEST(LocateLookup, SectionWithoutGroupsIsPassedOver) {
+TEST(LocateLookup, sectionWithoutGroupsIsPassedOver) {
     const Table FirstGroup{0, 0, 2};  // section 0 has no groups
     EXPECT_EQ(SectionOfGroup(FirstGroup, 0), 1);
     EXPECT_EQ(SectionOfGroup(FirstGroup, 1), 1);
     EXPECT_EQ(SectionOfGroup(FirstGroup, 2), 2);
 }
 
-TEST(LocateLookup, EmptyAndSingleTablesGiveZero) {
+TEST(LocateLookup, emptyAndSingleTablesGiveZero) {
     EXPECT_EQ(GroupOfFilesLine(Table{}, 5), 0);
     EXPECT_EQ(GroupOfFilesLine(Table{0}, 5), 0);
     // The walk starts at entry 1: entry 0 is never compared, even when it lies above f.
@@ -55,7 +55,7 @@ protected:
     std::int32_t LocateIndex = 0;
 };
 
-TEST_F(LocateStepTest, EachStepGoesOnAfterTheLastMatchAndSelectsItsGroupAndSection) {
+TEST_F(LocateStepTest, eachStepGoesOnAfterTheLastMatchAndSelectsItsGroupAndSection) {
     auto hit = Step("sort", {false, true});
     ASSERT_TRUE(hit);  // the line holds the text three times: one stop
     EXPECT_EQ((std::vector{hit->file, hit->group, hit->section}), (std::vector{0, 0, 1}));
@@ -75,7 +75,7 @@ TEST_F(LocateStepTest, EachStepGoesOnAfterTheLastMatchAndSelectsItsGroupAndSecti
     EXPECT_EQ(LocateIndex, 5);  // the caller shows its box and sets 0
 }
 
-TEST_F(LocateStepTest, TheTextMayStandInTheMarkerOrTheNameField) {
+TEST_F(LocateStepTest, theTextMayStandInTheMarkerOrTheNameField) {
     auto hit = Step("* D", {true, false});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->file, 3);
@@ -86,7 +86,7 @@ TEST_F(LocateStepTest, TheTextMayStandInTheMarkerOrTheNameField) {
     EXPECT_EQ(hit->group, 0);
 }
 
-TEST_F(LocateStepTest, ChangedTextGoesOnFromWhereTheLastStepStopped) {
+TEST_F(LocateStepTest, changedTextGoesOnFromWhereTheLastStepStopped) {
     ASSERT_TRUE(Step("beta"));
     EXPECT_EQ(LocateIndex, 2);
     const auto hit = Step("alpha");  // line 0 lies behind: not found again
@@ -94,7 +94,7 @@ TEST_F(LocateStepTest, ChangedTextGoesOnFromWhereTheLastStepStopped) {
     EXPECT_EQ(LocateIndex, 5);
 }
 
-TEST(LocateStep, AnEmptyFilesListMatchesNothing) {
+TEST(LocateStep, anEmptyFilesListMatchesNothing) {
     const tarnwick::TextLines files;
     std::int32_t LocateIndex = 0;
     EXPECT_FALSE(LocateStep(files, {}, {}, SearchPattern::FromBytes("", {}), LocateIndex));

@@ -85,7 +85,7 @@ private:
 const std::string kTextAlphabet = std::string("aAbB0_ @`\r\n\r\n\xE9\xC9") + '\0';
 const std::string kPatternAlphabet = "aAbB0_ @`\xE9\xC9";
 
-TEST(SearchEquivalence, WholeBufferSearchFindsExactlyTheLinesOfThePlainScan) {
+TEST(SearchEquivalence, wholeBufferSearchFindsExactlyTheLinesOfThePlainScan) {
     RandomText random(20261222);
     SearchedFile file;
     for (int round = 0; round < 40000; ++round) {
@@ -104,7 +104,7 @@ TEST(SearchEquivalence, WholeBufferSearchFindsExactlyTheLinesOfThePlainScan) {
     }
 }
 
-TEST(SearchEquivalence, LineMatchAgreesWithThePlainScan) {
+TEST(SearchEquivalence, lineMatchAgreesWithThePlainScan) {
     RandomText random(7);
     const std::string lineAlphabet = std::string("aAbB0_ .\r\xE9\xC9") + '\0';
     for (int round = 0; round < 100000; ++round) {
@@ -121,7 +121,7 @@ TEST(SearchEquivalence, LineMatchAgreesWithThePlainScan) {
 
 // Typed text with a character outside ASCII is looked for in two forms; the whole-buffer
 // search must still report exactly the lines that the line rule accepts.
-TEST(SearchEquivalence, TypedTextOverWholeBuffersAgreesWithTheLineRule) {
+TEST(SearchEquivalence, typedTextOverWholeBuffersAgreesWithTheLineRule) {
     RandomText random(99);
     const std::string alphabet = "ab\xC3\xA9\xE9\r\n ";
     const std::vector<std::string> texts = {"\xC3\xA9", "a\xC3\xA9",
@@ -146,7 +146,7 @@ TEST(SearchEquivalence, TypedTextOverWholeBuffersAgreesWithTheLineRule) {
     }
 }
 
-TEST(SearchEquivalence, LocateStopsAtExactlyTheLinesOfThePlainScan) {
+TEST(SearchEquivalence, locateStopsAtExactlyTheLinesOfThePlainScan) {
     RandomText random(3);
     const std::string lineAlphabet = std::string("aAbB0_ .\xE9") + '\0';
     for (int round = 0; round < 5000; ++round) {
@@ -177,7 +177,7 @@ TEST(SearchEquivalence, LocateStopsAtExactlyTheLinesOfThePlainScan) {
 
 // The same over a loaded index, whose Files lines lie in one buffer with line ends, group
 // titles and other lines between them: bytes that belong to no Files line.
-TEST(SearchEquivalence, LocateOverALoadedIndexStopsAtExactlyTheLinesOfThePlainScan) {
+TEST(SearchEquivalence, locateOverALoadedIndexStopsAtExactlyTheLinesOfThePlainScan) {
     RandomText random(11);
     const std::string lineAlphabet = std::string("aAbB0_ .\xE9") + '\0';
     for (int round = 0; round < 3000; ++round) {

@@ -43,7 +43,7 @@ void PrintTo(const EncodingCase& c, std::ostream* out) {
 
 class TypedTextEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(TypedTextEncoding, IsLookedForAsTheLineIsShown) {
+TEST_P(TypedTextEncoding, isLookedForAsTheLineIsShown) {
     const EncodingCase& c = GetParam();
     EXPECT_EQ(SearchPattern::FromTypedText(c.typed, c.options).Matches(c.line), c.matches);
 }
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every character that a non-UTF-8 line can show, typed, finds the byte it is shown for,
 // the five unassigned bytes (shown as the C1 controls of the same value) included.
-TEST(Windows1252, EveryShownCharacterFindsItsByte) {
+TEST(Windows1252, everyShownCharacterFindsItsByte) {
     for (int b = 0x80; b <= 0xFF; ++b) {
         const char32_t shown = tarnwick::Windows1252ToUnicode(static_cast<unsigned char>(b));
         const std::string line(1, static_cast<char>(b));
@@ -123,7 +123,7 @@ TEST(Windows1252, EveryShownCharacterFindsItsByte) {
     EXPECT_EQ(tarnwick::UnicodeToWindows1252(U'\u2192'), -1);
 }
 
-TEST(SearchPatternBytes, AreTakenExactlyAndCutAtANul) {
+TEST(SearchPatternBytes, areTakenExactlyAndCutAtANul) {
     const auto pattern = SearchPattern::FromBytes(std::string("ab\0cd", 5), {});
     EXPECT_EQ(pattern.bytes(), "ab");
     EXPECT_TRUE(pattern.Matches("xab"));
@@ -135,7 +135,7 @@ TEST(SearchPatternBytes, AreTakenExactlyAndCutAtANul) {
 // The UTF-8 check decides which bytes are looked for: one overlong form, surrogate, cut
 // sequence or code point above U+10FFFF makes the whole line Windows-1252, and the UTF-8 bytes
 // of the text are then not found in it.
-TEST(SearchPatternEncoding, StrictUtf8DecidesTheLinesForm) {
+TEST(SearchPatternEncoding, strictUtf8DecidesTheLinesForm) {
     const auto pattern = SearchPattern::FromTypedText("\xC3\xA9", {});
     EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xF0\x9F\x98\x80"));  // valid: U+1F600
     EXPECT_TRUE(pattern.Matches("\xC3\xA9 \xEF\xBF\xBE"));      // valid: U+FFFE, shown as UTF-8 too
@@ -171,7 +171,7 @@ std::vector<std::size_t> AcceptedPositions(std::string_view line, std::string_vi
     return found;
 }
 
-TEST(SearchPatternOccurrences, AreEveryAcceptedPositionAndTheFirstIsFindInLines) {
+TEST(SearchPatternOccurrences, areEveryAcceptedPositionAndTheFirstIsFindInLines) {
     std::mt19937 random(17);
     const std::string alphabet = "aAbB_1 .\xe9";
     for (int round = 0; round < 3000; ++round) {

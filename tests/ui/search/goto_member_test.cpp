@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <memory>
+#include <thread>
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/display_text.h"
@@ -255,9 +256,17 @@ TEST_F(GoToMember, aNewerKeystrokeDropsTheOlderRanking) {
     EXPECT_EQ(RowFiles(), rows);
 }
 
+// Until the ranking thread has taken the request, without running the event loop: a result
+// that it delivered meanwhile would be an older text's, which no user could have seen either.
+void WaitTakenWithoutEvents(GoToMemberRanker& ranker) {
+    while (ranker.queued()) std::this_thread::yield();
+}
+
 TEST(GoToMemberRanker, onlyTheNewestRequestArrives) {
     tarnwick_test::EnsureApplication();
-    // Large enough that the first ranking is still running when the second is asked for.
+    // Large enough that the first ranking is likely still running when the second is asked
+    // for; if it has ended, its result waits for the event loop, which does not run before the
+    // second request: either way only the newest may arrive.
     tarnwick::TextLines files;
     for (int k = 0; k < 200000; ++k)
         files.append("  M" + std::to_string(k) + ".C    one generated member of the test");
@@ -265,7 +274,7 @@ TEST(GoToMemberRanker, onlyTheNewestRequestArrives) {
     GoToMemberRanker ranker;
     QSignalSpy arrived(&ranker, &GoToMemberRanker::Ranked);
     ranker.Rank(table, "e", 300);
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !ranker.queued(); }));
+    WaitTakenWithoutEvents(ranker);
     ranker.Rank(table, "m19999", 300);
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return arrived.count() > 0; }));
     EXPECT_FALSE(ranker.busy());
@@ -277,7 +286,7 @@ TEST(GoToMemberRanker, onlyTheNewestRequestArrives) {
 
     // A cancelled request never arrives, and the next one does.
     ranker.Rank(table, "e", 300);
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !ranker.queued(); }));
+    WaitTakenWithoutEvents(ranker);
     ranker.Cancel();
     EXPECT_FALSE(ranker.busy());
     ranker.Rank(table, "m7", 300);

@@ -60,7 +60,7 @@ struct Presses {
     }
 };
 
-TEST(FindStepAheadTest, EveryPressLeavesWhatFindStepLeavesAtEveryThreadCount) {
+TEST(FindStepAheadTest, everyPressLeavesWhatFindStepLeavesAtEveryThreadCount) {
     const SearchPattern patterns[] = {
         SearchPattern::FromBytes("needle", {false, false}),
         SearchPattern::FromBytes("NEEDLE", {true, true}),
@@ -93,7 +93,7 @@ TEST(FindStepAheadTest, EveryPressLeavesWhatFindStepLeavesAtEveryThreadCount) {
     }
 }
 
-TEST(FindStepAheadTest, APressPastTheLastFileEndsAsFindStepDoes) {
+TEST(FindStepAheadTest, aPressPastTheLastFileEndsAsFindStepDoes) {
     const tarnwick_test::RandomCollection c(3, 5);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     Presses step, ahead;
@@ -110,7 +110,7 @@ TEST(FindStepAheadTest, APressPastTheLastFileEndsAsFindStepDoes) {
 // The observer hears of each file while the press is still searching, so that the status line
 // names the files as they are reached: a read of the third member waits until the observer
 // has been told of the second (with a bound only so that a fault fails rather than hangs).
-TEST(FindStepAheadTest, TheObserverHearsOfEachFileWhileThePressGoesOn) {
+TEST(FindStepAheadTest, theObserverHearsOfEachFileWhileThePressGoesOn) {
     struct {
         tarnwick_test::TempDir dir;
         tarnwick::TextLines files;

@@ -120,7 +120,7 @@ std::vector<std::string> StepPass(const tarnwick_test::RandomCollection& c,
     return trace;
 }
 
-TEST(OrderedPassTest, GivesWhatFindStepGivesInTheSameOrderAtEveryThreadCount) {
+TEST(OrderedPassTest, givesWhatFindStepGivesInTheSameOrderAtEveryThreadCount) {
     const SearchPattern patterns[] = {
         SearchPattern::FromBytes("needle", {false, false}),
         SearchPattern::FromBytes("needle", {true, true}),
@@ -179,7 +179,7 @@ struct ReadHook {
     ~ReadHook() { tarnwick::SetWholeFileReadHookForTesting(nullptr); }
 };
 
-TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile) {
+TEST(OrderedPassTest, firstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile) {
     const tarnwick_test::RandomCollection c(7, 60);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 4u}) {
@@ -225,7 +225,7 @@ TEST(OrderedPassTest, FirstMatchOnlyKeepsEachMembersFirstLineAndItsSearchedFile)
     }
 }
 
-TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMembers) {
+TEST(OrderedPassTest, aRangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMembers) {
     const tarnwick_test::RandomCollection c(11, 80);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 3u, 8u}) {
@@ -253,7 +253,7 @@ TEST(OrderedPassTest, ARangeOfFilesLinesAndAnEarlyStopHandOverExactlyThoseMember
     EXPECT_TRUE(sink.trace.empty());
 }
 
-TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
+TEST(OrderedPassTest, stopFromAnotherThreadEndsThePass) {
     const tarnwick_test::RandomCollection c(5, 200);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 6u}) {
@@ -283,7 +283,7 @@ TEST(OrderedPassTest, StopFromAnotherThreadEndsThePass) {
     }
 }
 
-TEST(OrderedPassTest, AStopWithAFullWindowWakesTheThreadsWaitingForRoom) {
+TEST(OrderedPassTest, aStopWithAFullWindowWakesTheThreadsWaitingForRoom) {
     const Uniform c(40, 3);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     PassOptions options;
@@ -300,7 +300,7 @@ TEST(OrderedPassTest, AStopWithAFullWindowWakesTheThreadsWaitingForRoom) {
     EXPECT_FALSE(pass.Run(sink));  // returns at all: no thread is left asleep
 }
 
-TEST(OrderedPassTest, StartsNoMoreThreadsThanAskedForTheCallerAmongThem) {
+TEST(OrderedPassTest, startsNoMoreThreadsThanAskedForTheCallerAmongThem) {
     const Uniform c(300, 2);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 3u}) {
@@ -321,7 +321,7 @@ TEST(OrderedPassTest, StartsNoMoreThreadsThanAskedForTheCallerAmongThem) {
     }
 }
 
-TEST(OrderedPassTest, TheByteBudgetHoldsWhatAllThreadsReadAhead) {
+TEST(OrderedPassTest, theByteBudgetHoldsWhatAllThreadsReadAhead) {
     const Uniform c(60, 100);  // 900 bytes each
     const auto pattern = SearchPattern::FromBytes("needle", {});
     std::atomic<std::size_t> started{0}, handed{0}, most{0};
@@ -348,7 +348,7 @@ TEST(OrderedPassTest, TheByteBudgetHoldsWhatAllThreadsReadAhead) {
     EXPECT_LE(most.load(), 2u);
 }
 
-TEST(OrderedPassTest, AnExceptionWhileAMemberIsReadMakesItAReadFailure) {
+TEST(OrderedPassTest, anExceptionWhileAMemberIsReadMakesItAReadFailure) {
     const Uniform c(12, 2);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 4u}) {
@@ -372,7 +372,7 @@ TEST(OrderedPassTest, AnExceptionWhileAMemberIsReadMakesItAReadFailure) {
     }
 }
 
-TEST(OrderedPassTest, AnExceptionFromTheSinkEndsThePassAndComesOutOfRun) {
+TEST(OrderedPassTest, anExceptionFromTheSinkEndsThePassAndComesOutOfRun) {
     const Uniform c(50, 2);
     const auto pattern = SearchPattern::FromBytes("needle", {});
     for (const std::size_t threads : {1u, 4u}) {
@@ -415,7 +415,7 @@ private:
     std::function<void()> atCount_;
 };
 
-TEST(OrderedPassTest, AStopInTheMiddleOfALargeMemberEndsItsSearchWithinABlock) {
+TEST(OrderedPassTest, aStopInTheMiddleOfALargeMemberEndsItsSearchWithinABlock) {
     // 3 M matching lines, some 27 MB: several blocks of the search.
     const std::size_t lines = 3'000'000;
     const Uniform c(1, lines);
@@ -435,7 +435,7 @@ TEST(OrderedPassTest, AStopInTheMiddleOfALargeMemberEndsItsSearchWithinABlock) {
     }
 }
 
-TEST(OrderedPassTest, UsableProcessorsIsTheAffinityMask) {
+TEST(OrderedPassTest, usableProcessorsIsTheAffinityMask) {
     cpu_set_t set;
     CPU_ZERO(&set);
     ASSERT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
