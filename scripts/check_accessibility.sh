@@ -44,17 +44,8 @@ printf '/* three-way quicksort */\nvoid qsort3(int *a, int n);\nint main(void) {
     > "$work/QSORT3.C"
 printf 'void merge(void);\n' > "$work/MERGE.C"
 
-display=97
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-pids+=($!)
+. "$root/scripts/x_session.sh"
+start_x_session "$work" 97
 
 cat > "$work/read.py" <<'EOF'
 import os

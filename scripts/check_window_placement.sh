@@ -32,19 +32,8 @@ for m in "${members[@]}"; do printf 'int a;\nint pivot;\nint b;\n' > "$work/$m";
 # The last member holds the word twice: its second match is shown in the same window.
 printf 'int a;\nint pivot;\nint b;\nint pivot2;\n' > "$work/F10.C"
 
-# A free display number.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-export DISPLAY=:$display
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+. "$root/scripts/x_session.sh"
+start_x_session "$work" 99
 
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)

@@ -22,17 +22,10 @@ bench_build tarnwick-ndx make_search_collection
 ndx=$build/tools/tarnwick-ndx
 rounds=${TARNWICK_BENCH_ROUNDS:-6}
 export LC_ALL=C
-pin=()
-if [ -n "${TARNWICK_BENCH_CORES:-}" ]; then pin=(taskset -c "$TARNWICK_BENCH_CORES"); fi
-cores=$("${pin[@]}" nproc)
+. "$root/bench/search/collection.sh"
+search_pin
 
-if [ -n "${TARNWICK_BENCH_WORK:-}" ]; then
-    work=$TARNWICK_BENCH_WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+search_work
 
 # Evicts a collection's member files from the page cache (no root needed).
 evict=$work/evict.py
@@ -56,15 +49,7 @@ peak() {
 echo "cores: $cores (${TARNWICK_BENCH_CORES:-all}); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
     members=${size%%:*} megabytes=${size##*:}
-    dir=$work/collection-$members
-    if [ ! -f "$dir/collection.ndx" ]; then
-        mkdir -p "$dir"
-        "$build/bench/search/make_search_collection" "$dir" "$members" "$megabytes"
-    fi
-    index=$dir/collection.ndx
-    find "$dir" -type f -exec cat {} + >/dev/null  # warm: both sides meet a warm cache
-    p="${pin[*]}"
-    p=${p:+$p }
+    search_sized_collection "$members" "$megabytes"
     echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
     bench_pair "$members no match, case     vs rg -F   " "${p}rg -F -j$cores zqxv $dir" \
         "${p}$ndx find -s -j$cores zqxv $index"
@@ -110,8 +95,6 @@ PY
         index_of "$dir" ALL.C
     fi
     cat "$dir/ALL.C" >/dev/null
-    p="${pin[*]}"
-    p=${p:+$p }
     echo "one member of $large MB, every line matching"
     bench_pair "count                      vs rg -c   " "${p}rg -c -j$cores a $dir/ALL.C" \
         "${p}$ndx find -s -c -j$cores a $dir/bench.ndx"

@@ -19,19 +19,10 @@ bench_build tarnwick-ndx make_search_collection regex_prefilter
 ndx=$build/tools/tarnwick-ndx
 rounds=${TARNWICK_BENCH_ROUNDS:-6}
 export LC_ALL=C
-pin=()
-if [ -n "${TARNWICK_BENCH_CORES:-}" ]; then pin=(taskset -c "$TARNWICK_BENCH_CORES"); fi
-cores=$("${pin[@]}" nproc)
-p="${pin[*]}"
-p=${p:+$p }
+. "$root/bench/search/collection.sh"
+search_pin
 
-if [ -n "${TARNWICK_BENCH_WORK:-}" ]; then
-    work=$TARNWICK_BENCH_WORK
-    mkdir -p "$work"
-else
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-fi
+search_work
 
 # lines REFERENCE SUBJECT: how many lines each prints, so that a row says what it compares.
 lines() {
@@ -41,13 +32,7 @@ lines() {
 echo "cores: $cores (${TARNWICK_BENCH_CORES:-all}); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for size in ${TARNWICK_BENCH_SIZES:-20000:400 100000:1000}; do
     members=${size%%:*} megabytes=${size##*:}
-    dir=$work/collection-$members
-    if [ ! -f "$dir/collection.ndx" ]; then
-        mkdir -p "$dir"
-        "$build/bench/search/make_search_collection" "$dir" "$members" "$megabytes"
-    fi
-    index=$dir/collection.ndx
-    find "$dir" -type f -exec cat {} + >/dev/null  # warm: both sides meet a warm cache
+    search_sized_collection "$members" "$megabytes"
     echo "collection: $members members, $(du -sm "$dir" | cut -f1) MB"
     # rg is case-sensitive by default and tarnwick-ndx folds: -s on ours, -i on rg's.
     while IFS='|' read -r label rgflags ndxflags pattern; do

@@ -29,19 +29,8 @@ using tarnwick_test::kMerge;
 using tarnwick_test::kQsort;
 using tarnwick_test::WaitFor;
 
-struct Selection {
-    int file;
-    int group;
-    int section;
-    bool operator==(const Selection&) const = default;
-};
-void PrintTo(const Selection& s, std::ostream* out) {
-    *out << "{file " << s.file << ", group " << s.group << ", section " << s.section << '}';
-}
-Selection Selected() {
-    return {FilesForm->FileList->itemIndex(), GroupsForm->GroupList->itemIndex(),
-            SectionsForm->SectionList->itemIndex()};
-}
+using tarnwick_test::Selected;
+using tarnwick_test::Selection;
 
 class GoToMember : public tarnwick_test::SearchTest {
 protected:

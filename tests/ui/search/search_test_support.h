@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <optional>
+#include <ostream>
 
 #include "tests/ui/support/ui_test_support.h"
+#include "ui/navigation/catalogue_list.h"
 #include "ui/search/find_dialog.h"
 
 namespace tarnwick_test {
@@ -38,6 +40,21 @@ private:
 
 // The Files lines of tests/data/ui/search/search.ndx.
 enum SearchFilesLine { kQsort = 0, kHeap = 1, kMerge = 2, kList = 3, kBsearch = 4, kHash = 5 };
+
+// The selected line of the Files, Groups and Sections lists.
+struct Selection {
+    int file;
+    int group;
+    int section;
+    bool operator==(const Selection&) const = default;
+};
+inline void PrintTo(const Selection& s, std::ostream* out) {
+    *out << "{file " << s.file << ", group " << s.group << ", section " << s.section << '}';
+}
+inline Selection Selected() {
+    return {FilesForm->FileList->itemIndex(), GroupsForm->GroupList->itemIndex(),
+            SectionsForm->SectionList->itemIndex()};
+}
 
 class SearchTest : public ProgramTest {
 protected:
