@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/common/windows_1252.h"
+#include "core/search/byte_search.h"
 #include "ui/common/line_list_view.h"
 
 namespace {
@@ -24,36 +25,7 @@ bool IsContinuation(unsigned char c) {
 // Whether `bytes` is UTF-8 as the display decodes it (checked once per line, on the pass's
 // thread, so that an excerpt decodes as the whole line would).
 bool IsUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t more = 0;
-        unsigned minimum = 0;
-        unsigned code = 0;
-        if ((c & 0xE0) == 0xC0) {
-            more = 1, minimum = 0x80, code = c & 0x1Fu;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2, minimum = 0x800, code = c & 0x0Fu;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3, minimum = 0x10000, code = c & 0x07u;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k <= more; ++k) {
-            if (i + k >= n) return false;
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(d)) return false;
-            code = (code << 6) | (d & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += more + 1;
-    }
-    return true;
+    return tarnwick::search_detail::IsValidUtf8(bytes);
 }
 
 QString Decode(std::string_view bytes, bool utf8) {
