@@ -16,12 +16,14 @@ flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 compile() { echo "$(flag CPPFLAGS) $(flag "$1")"; }
 # cpack installs without building "all" first: only the installed targets are built here.
 # Without precompiled headers, as a distribution builds it: a source that forgets an include,
-# which the force-included header of the other builds hides, fails here.
+# which the force-included header of the other builds hides, fails here. Warnings are errors
+# as in the test build: -O2 with these flags warns where the test build does not, and the log
+# is read only when the build fails. The project has no C, so no CFLAGS.
 {
     cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
-        "-DCMAKE_C_FLAGS=$(compile CFLAGS)" "-DCMAKE_CXX_FLAGS=$(compile CXXFLAGS)" \
+        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        "-DCMAKE_CXX_FLAGS=$(compile CXXFLAGS)" \
         "-DCMAKE_EXE_LINKER_FLAGS=$(flag LDFLAGS)" &&
         cmake --build "$build" --parallel "${TARNWICK_JOBS:-$(nproc)}" --target tarnwick_installed
 } >"$build/build.log" 2>&1 || { cat "$build/build.log" >&2; exit 1; }

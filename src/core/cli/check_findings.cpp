@@ -25,7 +25,7 @@ constexpr std::size_t kNameColumn = 2;  // from 0: the third column
 constexpr std::size_t kNameWidth = 12;
 
 std::string Quoted(std::string_view name) {
-    return "\"" + EscapeControlBytes(name) + "\"";
+    return std::string("\"").append(EscapeControlBytes(name)).append("\"");
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

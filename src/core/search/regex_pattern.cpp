@@ -81,7 +81,7 @@ std::string OneLine(std::string_view text) {
 }
 
 std::string QuotedForMessage(std::string_view pattern) {
-    return "'" + OneLine(pattern) + "'";
+    return std::string("'").append(OneLine(pattern)).append("'");
 }
 
 // The '(' that no ')' closes (the outermost), or the ')' that closes none; npos when the
@@ -190,11 +190,14 @@ Joined Join(const std::vector<const Written*>& alternatives, bool useUtf8, bool 
         const std::string inside = wholeWord && useUtf8 ? "|[^\\x{0}-\\x{7F}]" : "";
         const std::string empty =
             wholeWord ? std::string(kWordBoundBefore) + "[^0-9A-Za-z]" : std::string("(?s:.)");
-        joined.line += (joined.line.empty() ? "" : "|") + empty + inside;
+        const auto either = [](std::string& alternatives, std::string_view one) {
+            if (!alternatives.empty()) alternatives += '|';
+            alternatives += one;
+        };
+        either(joined.line, empty + inside);
         if (wholeWord)
-            joined.next += (joined.next.empty() ? "" : "|") + std::string(kWordBoundAfterStart) +
-                           "[^0-9A-Za-z]" + inside;
-        joined.text += (joined.text.empty() ? "" : "|") + std::string("(?s:.)");
+            either(joined.next, std::string(kWordBoundAfterStart) + "[^0-9A-Za-z]" + inside);
+        either(joined.text, "(?s:.)");
     }
     return joined;
 }

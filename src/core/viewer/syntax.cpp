@@ -404,7 +404,8 @@ private:
         const std::string_view delimiter = line_.substr(i_ + 1, open - i_ - 1);
         for (const char d : delimiter)
             if (d == ' ' || d == ')' || d == '\\' || d == '\t' || d == '"') return false;
-        std::string close = ")" + std::string(delimiter) + "\"";
+        std::string close = ")";
+        close.append(delimiter).append("\"");
         const std::size_t start = i_ - prefix;
         return Lexed(left, Until(start, open + 1, close, LineState(kInRawString, close)));
     }
