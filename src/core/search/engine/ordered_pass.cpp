@@ -310,13 +310,14 @@ bool OrderedPass::RunHere(MatchSink& sink) {
 }
 
 bool OrderedPass::Run(MatchSink& sink) {
-    // The pass's own threads read and search, and streams a large member to the sink: they
-    // keep few matches each.
+    // One thread, or one member left: no window; each match goes to the sink as it is found.
     if (options_.threads <= 1 || end_ - consumed_ <= 1) {
         keptMatches_ = 0;
         return RunHere(sink);
     }
 
+    // Several: this thread and its helpers read and search the members of the window, each
+    // keeping a few matches per member until its turn (see the class's comment).
     const std::size_t window = std::min(options_.windowFiles, end_ - consumed_);
     slots_.clear();
     for (std::size_t k = 0; k < window; ++k) slots_.push_back(std::make_unique<Slot>());

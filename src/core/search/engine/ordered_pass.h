@@ -77,7 +77,7 @@ public:
 private:
     struct Slot;
     void Work(MatchSink& sink);
-    void ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool streamed);
+    void ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool budgeted);
     bool Admit(std::size_t file, std::size_t size, Slot& slot);
     void HandOver(MatchSink& sink);
     bool Deliver(MatchSink& sink, std::size_t file, Slot& slot);
