@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang 14 (ASan and UBSan on) in build-fuzz/ and fuzzes each
 # of them for a while, all side by side.
 #   scripts/fuzz.sh [SECONDS [TARGET...]]    default: 60 seconds, every target in fuzz/corpus/
-#   (index_loader, line_matcher, member_lines, member_path, search_steps, syntax: the colouring's
-#   lexer)
+#   (fuzzy_match, index_loader, line_matcher, member_lines, member_path, regex_matcher,
+#   search_steps, syntax: the colouring's lexer)
 # Environment: TARNWICK_FUZZ_JOBS targets at a time (default: all), TARNWICK_FUZZ_BUILD_DIR.
 # New inputs go to a scratch directory named first on libFuzzer's command line, so the seeds in
 # fuzz/corpus/ stay as they are. A crash's input is kept as build-fuzz/crashes/TARGET-crash-*;
