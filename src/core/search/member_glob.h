@@ -40,7 +40,7 @@ public:
 private:
     struct Token {
         enum class Kind { Byte, AnyByte, AnyRun, Class } kind;
-        unsigned char byte = 0;      // Kind::Byte, folded
+        unsigned char byte = 0;       // Kind::Byte, folded
         std::bitset<256> bytes = {};  // Kind::Class, closed under folding
     };
     struct Glob {
