@@ -37,11 +37,15 @@ struct Candidate {
     std::int32_t nameWords;
     std::uint64_t onName;
     std::int32_t score;
+    std::uint32_t nameLength;
 };
 
+// fzf's order: of equal scores the shorter name first (`stdio` means stdio.h sooner than
+// stdio-ldbl.h), then the Files order.
 bool Before(const Candidate& a, const Candidate& b) {
     if (a.nameWords != b.nameWords) return a.nameWords > b.nameWords;
     if (a.score != b.score) return a.score > b.score;
+    if (a.nameLength != b.nameLength) return a.nameLength < b.nameLength;
     return a.file < b.file;
 }
 
@@ -147,7 +151,9 @@ Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_
                     break;
                 }
             }
-            if (matched) into.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0});
+            if (matched)
+                into.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0,
+                                static_cast<std::uint32_t>(name.size())});
         }
     });
     if (stopped) {

@@ -60,7 +60,8 @@ struct Ranking {
 // Ranks the members for a typed query. The query is cut into words at spaces; a member matches
 // when every word matches its name or its description fuzzily (FuzzyScore), each word where it
 // scores on the name if it matches the name at all. Rows go by the number of words matched on
-// the name, then by the summed score, then in Files order; at most `mostRows` of them. A query
+// the name, then by the summed score, then the shorter name first, then in Files order; at most
+// `mostRows` of them. A query
 // of no words gives the members in Files order. A set `stop` ends the ranking within a moment.
 Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_t mostRows,
                     const std::atomic<bool>* stop = nullptr);

@@ -64,7 +64,8 @@ TEST_F(FuzzyRanking, theMemberAUserMeansComesFirst) {
         {"cksum", "CHECKSUM.C", "a name match ranks above ADLER32.C's description word"},
         {"prefix tree", "TRIE.CPP", "both words in the description only"},
         {"tree prefix", "TRIE.CPP", "the same in the other order"},
-        {"linear", "KTHSMALL.C", "a word start beats INTERP.C's earlier nonlinearly"},
+        {"linear", "RAND48.C",
+         "a word start beats INTERP.C's earlier nonlinearly; KTHSMALL.C ties, with a longer name"},
         {"priority queue", "HEAP.C", "QUEUE.C's name matches one word, its line not the other"},
         {"day week", "DAYOFWK.C", "one word in the name, one in the description"},
         {"ringbuf", "RINGBUF.C", "the whole name"},
@@ -81,11 +82,25 @@ TEST_F(FuzzyRanking, membersOfDeletedGroupsAreNeverOffered) {
     }
 }
 
-TEST_F(FuzzyRanking, equalScoresKeepFilesOrder) {
-    // Every name that starts with C scores the same for "c"; they come in Files order, ahead of
-    // the names with a C after their dot.
-    EXPECT_EQ(Top("c", 5), (std::vector<std::string>{"COUNTSRT.C", "CSVSPLIT.C", "CRC16.C",
-                                                     "CRC32.C", "CHECKSUM.C"}));
+TEST_F(FuzzyRanking, equalScoresRankTheShorterNameFirstThenFilesOrder) {
+    // Each pair scores the same (the word is a prefix of both names), and the longer name stands
+    // first in the Files list, as a directory listing puts it: fzf's tie-break turns them round.
+    struct Case {
+        const char* query;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"stdio", "stdio.h", "stdio-ldbl.h"},
+        {"errno", "errno.h", "errno-base.h"},
+        {"sig", "signal.h", "sigaction.h"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Top(c.query, 2), (std::vector<std::string>{c.first, c.second})) << c.query;
+    // Every name that starts with C scores the same for "c": by length, and names of one length
+    // in Files order, ahead of the names with a C after their dot.
+    EXPECT_EQ(Top("c", 7), (std::vector<std::string>{"CRC16.C", "CRC32.C", "CIRCLE.C", "CONFIG.C",
+                                                     "COUNTSRT.C", "CSVSPLIT.C", "CHECKSUM.C"}));
 }
 
 TEST_F(FuzzyRanking, nameMatchesRankAboveEveryDescriptionMatch) {
