@@ -57,6 +57,11 @@ TEST(FuzzyMatch, theBetterFitScoresHigher) {
         {"trim", "strTrim", "strtrim", "a lower-to-upper change"},
         {"trim", "str trim", "str_trim", "a space is the strongest word start"},
         {"3", "QSORT3.C", "Q3SORT.C", "equal: a digit after letters either way"},
+        // The b at the start counts twice as a word start: it outweighs the B and F that start
+        // bmoBfjx_.c's inner word together.
+        {"bf", "beBuFF.c", "bmoBfjx_.c", "the first character's word start counts double"},
+        // A run inside a word against letters that each start an inner word after a gap.
+        {"img", "svimg.c", "tixMxxGo.c", "a run in a word beats camel starts with gaps"},
     };
     for (const Case& c : cases) {
         const int better = Score(c.better, c.word);
