@@ -157,6 +157,24 @@ TEST_F(GoToMember, upDownAndPagesMoveInTheListWhileTheFieldKeepsTheKeys) {
                   .trimmed());
 }
 
+TEST_F(GoToMember, enterBeforeTheLatestRankingArrivesOpensTheBestForTheTextAsTyped) {
+    PressCtrlP();
+    Type("h");
+    // HEAP.C and HASH.C tie for "h" and have names of one length: Files order.
+    ASSERT_EQ(CurrentFile(), kHeap);
+    // The next letter and Enter at once, as a quick typist presses them: no event has been
+    // handled in between, so the rows on screen are still those of "h".
+    QTest::keyClick(form->MemberText, Qt::Key_S);
+    ASSERT_TRUE(form->ranking());
+    ASSERT_EQ(CurrentFile(), kHeap);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
+    // "hs" is HASH.C's name, and only HEAP.C's description.
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("HASH.C"));
+    EXPECT_EQ(Selected().file, kHash);
+}
+
 TEST_F(GoToMember, enterOnAMissingMemberShowsErrorLoadingFileAndStillMovesTheLists) {
     PressCtrlP();
     Type("bsearch");
