@@ -28,6 +28,7 @@
 #include "core/common/whole_file.h"
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/locate_step.h"
+#include "core/search/member_glob.h"
 #include "core/search/regex_pattern.h"
 #include "core/search/search_pattern.h"
 #include "core/version.h"
@@ -137,6 +138,13 @@ std::shared_ptr<const tarnwick::LineMatcher> FindMatcherOf(
     return std::move(compiled).value();
 }
 
+// The members that -g chooses; every member without it.
+tarnwick::MemberGlob GlobOf(const tarnwick::NdxArguments& arguments) {
+    tarnwick::MemberGlob glob;
+    for (const std::string& list : arguments.globs) glob.Add(list);
+    return glob;
+}
+
 // What a search over several indexes comes to: a refused index is an error (2) even when
 // another index matched, as grep counts an unreadable file.
 struct SearchTally {
@@ -163,7 +171,8 @@ void SayMemberError(std::string_view error, std::string_view fullPath, std::stri
 // and searched on `threads` threads (0: the processors this process may use; 1: this one
 // alone), and the output is the same at every count, byte for byte.
 void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& pattern,
-                 std::size_t threads, tarnwick::FindPrinter& printer, SearchTally& tally) {
+                 const tarnwick::MemberGlob& glob, std::size_t threads,
+                 tarnwick::FindPrinter& printer, SearchTally& tally) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(indexArgument);
     if (!loaded) {
         tally.anyError = true;
@@ -187,7 +196,14 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& 
                 SayMemberError(*error, where.IndexPath,
                                tarnwick::ShellPath(indexArgument, member.name), tally);
         });
-    tarnwick::OrderedPass(loaded->catalogue->Files, index, pattern, options).Run(sink);
+    const tarnwick::TextLines& files = loaded->catalogue->Files;
+    if (glob.empty()) {
+        tarnwick::OrderedPass(files, index, pattern, options).Run(sink);
+    } else {
+        const tarnwick::ChosenMembers chosen =
+            tarnwick::ChooseMembers(files, {0, files.size()}, glob);
+        tarnwick::OrderedPass(chosen.files, index, pattern, options).Run(sink);
+    }
     if (sink.anyMatch()) tally.anyMatch = true;
     if (sink.writeFailed()) tally.writeFailed = true;
 }
@@ -207,9 +223,10 @@ int Find(const tarnwick::NdxArguments& arguments) {
                                        arguments.color == tarnwick::NdxArguments::Color::Never,
                                        ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
     tarnwick::FindPrinter printer(options);
+    const tarnwick::MemberGlob glob = GlobOf(arguments);
     SearchTally tally;
     for (const std::string& index : arguments.files) {
-        FindInIndex(index, pattern, arguments.threads, printer, tally);
+        FindInIndex(index, pattern, glob, arguments.threads, printer, tally);
         if (tally.writeFailed) break;
     }
     return tally.Status();
@@ -223,6 +240,7 @@ void AppendNumber(std::string& out, std::int32_t value) {
 // "INDEX:" when there are several indexes.
 int Locate(const tarnwick::NdxArguments& arguments) {
     const tarnwick::SearchPattern pattern = PatternOf(arguments);
+    const tarnwick::MemberGlob glob = GlobOf(arguments);
     const bool named = arguments.files.size() > 1;
     SearchTally tally;
     std::string record;
@@ -237,6 +255,10 @@ int Locate(const tarnwick::NdxArguments& arguments) {
         while (const std::optional<tarnwick::LocateHit> hit =
                    tarnwick::LocateStep(catalogue.Files, catalogue.FirstFile, catalogue.FirstGroup,
                                         pattern, locateIndex)) {
+            // A press goes on past a member that -g leaves out, as if its line did not match.
+            if (!glob.empty() && !glob.Chooses(tarnwick::MemberNameOfFilesLine(
+                                     catalogue.Files[static_cast<std::size_t>(hit->file)])))
+                continue;
             tally.anyMatch = true;
             record.clear();
             if (named) {

@@ -122,7 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "NEXT.C:2:NEEDLE shouts\n"
                  "NEXT.C:4:x = -x;\n"},
         FindCase{"textLikeAnOption", {"--"}, "-x", "NEXT.C:4:x = -x;\n"},
-        FindCase{"nothing", {}, "haystack", ""}),
+        FindCase{"nothing", {}, "haystack", ""},
+        // -g chooses members by name, in either case; the last glob that matches decides.
+        FindCase{"globLeavesOut",
+                 {"-g", "!last*"},
+                 "needle",
+                 "TWICE.C:1:needle needle\n"
+                 "TWICE.C:3:needles\n"
+                 "NEXT.C:1:needle first\n"
+                 "NEXT.C:2:NEEDLE shouts\n"},
+        FindCase{"globList",
+                 {"--glob=twice.c, DIRMEM.C"},
+                 "needle",
+                 "TWICE.C:1:needle needle\n"
+                 "TWICE.C:3:needles\n"},
+        FindCase{"laterGlobDecides",
+                 {"-g", "*.C", "-g", "!*", "-g", "N?XT.[a-c],dirmem.c"},
+                 "needle",
+                 "NEXT.C:1:needle first\n"
+                 "NEXT.C:2:NEEDLE shouts\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NdxSearch, findOptionsMayFollowTheOperands) {
@@ -136,6 +154,16 @@ TEST_F(NdxSearch, aMemberWithoutAFailedReadIsNoErrorAndAMissingOneIsPassedOverSi
     const ToolRun run = Ndx({"find", "needle", index});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");  // MISSING.C and now DIRMEM.C do not exist
+}
+
+TEST_F(NdxSearch, aMemberTheGlobLeavesOutIsNeitherSearchedNorNamed) {
+    ToolRun run = Ndx({"find", "-l", "needle", "-g", "!DIRMEM.C", index});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    run = Ndx({"find", "-c", "needle", "-g", "EMPTY.C", "-g", "MISSING.C", index});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(NdxSearch, aWriteFailureIsNoSuccess) {
@@ -170,6 +198,16 @@ TEST(NdxLocate, printsEveryStopWithItsListLines) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5);
 
     run = Ndx({"locate", "--", "-z", index});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+
+    // -g: the stops at members it leaves out are passed, the lines keep their numbers.
+    run = Ndx({"locate", "-g", "*.c", "-g", "!q*", "sort", index});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "1\t0\t0\t  MERGE.C     Stable merge sort on linked lists\n"
+              "2\t0\t0\t- OLDSORT.C   Bubble sort, for comparison\n");
+    run = Ndx({"locate", "--glob=*.h", "sort", index});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
 }

@@ -33,6 +33,14 @@ TEST(NdxThreadsOption, isReadInEachOfItsFormsAndGoesWithFindOnly) {
         {{"--threads=2", "find", "x", "a.ndx"}, 2},
         {{"find", "x", "a.ndx"}, 0},
         {{"find", "-j", "0", "x", "a.ndx"}, std::nullopt},
+        // The documented range is 1 to 1024.
+        {{"find", "-j", "1024", "x", "a.ndx"}, 1024},
+        {{"find", "-j", "00000000002", "x", "a.ndx"}, 2},
+        {{"find", "-j", "1025", "x", "a.ndx"}, std::nullopt},
+        {{"find", "-j", "1000000", "x", "a.ndx"}, std::nullopt},
+        {{"find", "--threads=99999999999999999999999", "x", "a.ndx"}, std::nullopt},
+        {{"find", "-j", "4x", "x", "a.ndx"}, std::nullopt},
+        {{"find", "-j", "+4", "x", "a.ndx"}, std::nullopt},
         {{"find", "-j", "many", "x", "a.ndx"}, std::nullopt},
         {{"find", "x", "a.ndx", "-j"}, std::nullopt},
         {{"find", "--threads=", "x", "a.ndx"}, std::nullopt},
@@ -53,6 +61,13 @@ TEST(NdxThreadsOption, isReadInEachOfItsFormsAndGoesWithFindOnly) {
         EXPECT_EQ(arguments.text, "x") << line;
         EXPECT_EQ(arguments.files, std::vector<std::string>{"a.ndx"}) << line;
     }
+    // A count past the range is a usage error that says the range, exit status 2.
+    const ToolRun run = RunTool(TARNWICK_NDX, {"find", "-j", "1000000", "x", "a.ndx"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "tarnwick-ndx: option '-j' takes a number of threads from 1 to 1024, not "
+              "'1000000'\nTry 'tarnwick-ndx find --help'.\n");
     // After "--", -j is TEXT.
     const NdxArguments text = ParseNdxArguments({"find", "--", "-j", "a.ndx"});
     EXPECT_EQ(text.action, NdxArguments::Action::Find);

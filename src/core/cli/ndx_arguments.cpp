@@ -60,6 +60,18 @@ std::optional<std::size_t> LineCount(std::string_view digits) {
     return value;
 }
 
+// -j's N: from 1 to kMostThreads.
+std::optional<std::size_t> ThreadCount(std::string_view digits) {
+    const std::optional<std::size_t> count = LineCount(digits);
+    if (!count || *count == 0 || *count > kMostThreads) return std::nullopt;
+    return count;
+}
+
+// What an option's missing value is called in "option '-e' needs a TEXT".
+std::string NeedsWhat(Value value, const char* number) {
+    return value == Value::Text ? "a TEXT" : value == Value::Glob ? "a GLOB" : number;
+}
+
 // One option met on the command line, kept until the subcommand is known.
 struct Given {
     const OptionRule* rule;
@@ -151,6 +163,7 @@ private:
         arguments.files.clear();
         arguments.text.clear();
         arguments.patterns.clear();
+        arguments.globs.clear();
         arguments.error = EscapeControlBytes(error);
         return std::move(arguments);
     }
@@ -166,10 +179,9 @@ private:
             early_ = Action::Version;
         } else if (rule.value == Value::Lines && !LineCount(value)) {
             Error("option '" + spelled + "' takes a number of lines, not '" + value + "'");
-        } else if (rule.value == Value::Threads &&
-                   (value.size() > 6 || LineCount(value).value_or(0) == 0)) {
-            Error("option '" + spelled + "' takes a number of threads from 1 on, not '" + value +
-                  "'");
+        } else if (rule.value == Value::Threads && !ThreadCount(value)) {
+            Error("option '" + spelled + "' takes a number of threads from 1 to " +
+                  std::to_string(kMostThreads) + ", not '" + value + "'");
         } else if (rule.value == Value::When && value != "auto" && value != "always" &&
                    value != "never") {
             Error("option '" + spelled + "' takes auto, always or never, not '" + value + "'");
@@ -200,8 +212,7 @@ private:
         if (rule->value == Value::When) return Take(*rule, spelled, "auto");  // as grep does
         const std::optional<std::string> value = NextWord();
         if (!value)
-            return Error("option '" + spelled + "' needs " +
-                         (rule->value == Value::Text ? "a TEXT" : "a number"));
+            return Error("option '" + spelled + "' needs " + NeedsWhat(rule->value, "a number"));
         Take(*rule, spelled, *value);
     }
 
@@ -221,7 +232,7 @@ private:
             const std::optional<std::string> value = NextWord();
             if (!value)
                 return Error("option '" + Spelled(*rule, true) + "' needs " +
-                             (rule->value == Value::Text ? "a TEXT" : "a number of lines"));
+                             NeedsWhat(rule->value, "a number of lines"));
             return Take(*rule, Spelled(*rule, true), *value);
         }
     }
@@ -264,7 +275,7 @@ private:
                 arguments.nullAfterPath = true;
                 break;
             case Name::Threads:
-                arguments.threads = lines();
+                arguments.threads = ThreadCount(given.value).value_or(0);
                 break;
             case Name::Color:
                 arguments.color = given.value == "always"  ? NdxArguments::Color::Always
@@ -285,6 +296,9 @@ private:
                 break;
             case Name::Regexp:
                 arguments.patterns.push_back(given.value);
+                break;
+            case Name::Glob:
+                arguments.globs.push_back(given.value);
                 break;
             case Name::Help:
             case Name::Version:

@@ -29,6 +29,9 @@ struct NdxArguments {
     // find: the -e TEXTs in order, each exactly as given; when there are any, every operand
     // after the subcommand is an INDEX and `text` is empty.
     std::vector<std::string> patterns;
+    // find and locate: the -g GLOBs in order, each a list as MemberGlob takes it; none: every
+    // member.
+    std::vector<std::string> globs;
 
     // find and locate
     bool matchCase = false;      // -s, --match-case (-i, --ignore-case undoes it)

@@ -22,6 +22,8 @@ std::string_view ValueName(Value value) {
             return "[=WHEN]";
         case Value::Text:
             return " TEXT";
+        case Value::Glob:
+            return " GLOB";
         case Value::None:
             break;
     }

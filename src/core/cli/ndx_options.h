@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The options of tarnwick-ndx in one table: the command line is read by it (ndx_arguments)
 // and each option's line of --help is made from it (ndx_help), so the two cannot part.
 
 namespace tarnwick::ndx_options {
+
+// The most threads -j takes: more than a pass could use (it reads at most a few hundred
+// members ahead), few enough that a slip of the finger starts no storm of threads.
+inline constexpr std::size_t kMostThreads = 1024;
 
 // The subcommands an option goes with; kGeneral is the help of no subcommand.
 enum Goes : unsigned {
@@ -19,7 +24,7 @@ enum Goes : unsigned {
     kAll = kDump | kCheck | kFind | kLocate | kNew,
 };
 
-enum class Value { None, Lines, Threads, When, Text };
+enum class Value { None, Lines, Threads, When, Text, Glob };
 
 enum class Name {
     Help,
@@ -42,6 +47,7 @@ enum class Name {
     ExtendedRegexp,
     FixedStrings,
     Regexp,
+    Glob,
 };
 
 // What the help of the subcommands in `goes` says of an option: lines of at most 54 columns,
@@ -85,6 +91,14 @@ inline constexpr OptionRule kOptions[] = {
     {Name::Regexp, 'e', "regexp", Value::Text, kFind,
      {{kFind, "look for TEXT; give it again for more: a line matches\n"
               "when any of them does; TEXT may begin with '-'"}}},
+    {Name::Glob, 'g', "glob", Value::Glob, kSearches,
+     {{kFind, "search only the members whose name matches GLOB\n"
+              "(*, ?, [a-z]; A-Z and a-z match either case); a\n"
+              "leading ! leaves them out instead. Give it again\n"
+              "or list several split by commas: the last glob\n"
+              "that matches a name decides"},
+      {kLocate, "stop only at members whose name matches GLOB, as\n"
+                "find -g takes it"}}},
     {Name::Count, 'c', "count", Value::None, kFind,
      {{kFind, "print PATH:N for each member with a match, N the\n"
               "number of its matching lines"}}},
@@ -104,8 +118,9 @@ inline constexpr OptionRule kOptions[] = {
               "instead of the line end)"},
       {kLocate, "write a NUL after the path of INDEX instead of ':'"}}},
     {Name::Threads, 'j', "threads", Value::Threads, kFind,
-     {{kFind, "search with N threads (default: the processors this\n"
-              "process may use); the output is the same for every N"}}},
+     {{kFind, "search with N threads, 1 to 1024 (default: the\n"
+              "processors this process may use); the output is the\n"
+              "same for every N"}}},
     {Name::Color, '\0', "color", Value::When, kFind,
      {{kFind, "colour paths, line numbers and matches: WHEN is\n"
               "auto (the default: only on a terminal, and never\n"

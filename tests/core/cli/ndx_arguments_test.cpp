@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"locateSeveralIndexes", {"locate", "x", "a", "b"}, Action::Locate, {"a", "b"}},
         // Without INDEX, as the viewer starts: Pellicor.ndx of the current directory.
         ParseCase{"findWithoutIndex", {"find", "x"}, Action::Find, {"Pellicor.ndx"}},
+        ParseCase{"locateTakesAGlob", {"locate", "-g", "*.c", "x", "a"}, Action::Locate, {"a"}},
         ParseCase{"locateWithoutIndex", {"locate", "-w", "x"}, Action::Locate, {"Pellicor.ndx"}},
         ParseCase{"findNeedsText", {"find", "-w"}, Action::UsageError, {}},
         ParseCase{"numberInTheNextWord", {"find", "-A", "2", "x", "a"}, Action::Find, {"a"}},
@@ -201,7 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const NdxArguments& a) { EXPECT_EQ(a.color, Color::Always); }},
         OptionCase{"colourNever",
                    {"--colour=never"},
-                   [](const NdxArguments& a) { EXPECT_EQ(a.color, Color::Never); }}),
+                   [](const NdxArguments& a) { EXPECT_EQ(a.color, Color::Never); }},
+        OptionCase{
+            "globsInOrder",
+            {"-g", "*.C", "-g!TEST*", "--glob=*.h, *.c", "--glob", "-x"},
+            [](const NdxArguments& a) {
+                EXPECT_EQ(a.globs, (std::vector<std::string>{"*.C", "!TEST*", "*.h, *.c", "-x"}));
+            }},
+        OptionCase{"noGlob", {}, [](const NdxArguments& a) { EXPECT_TRUE(a.globs.empty()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A usage error is one line that names what was wrong, and the help it points to.
@@ -240,6 +248,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {"find", "-C", "two", "t", "a"},
                   "tarnwick-ndx: option '-C' takes a number of lines, not 'two'\n"
                   "Try 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"numberWithTrailingJunk",
+                  {"find", "-A", "3x", "t", "a"},
+                  "tarnwick-ndx: option '-A' takes a number of lines, not '3x'\n"
+                  "Try 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"numberWithAUnit",
+                  {"find", "-C2k", "t", "a"},
+                  "tarnwick-ndx: option '-C' takes a number of lines, not '2k'\n"
+                  "Try 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"numberWithASpace",
+                  {"find", "--before-context=2 ", "t", "a"},
+                  "tarnwick-ndx: option '--before-context' takes a number of lines, not '2 '\n"
+                  "Try 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"globLeftOut",
+                  {"find", "t", "a", "-g"},
+                  "tarnwick-ndx: option '-g' needs a GLOB\nTry 'tarnwick-ndx find --help'.\n"},
+        ErrorCase{"globGoesWithSearchesOnly",
+                  {"check", "--glob=*.c", "a"},
+                  "tarnwick-ndx: option '--glob' does not go with check\n"
+                  "Try 'tarnwick-ndx check --help'.\n"},
         ErrorCase{"negativeNumber",
                   {"find", "--context=-1", "t", "a"},
                   "tarnwick-ndx: option '--context' takes a number of lines, not '-1'\n"
