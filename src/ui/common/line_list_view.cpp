@@ -260,6 +260,7 @@ void LineListView::paintEvent(QPaintEvent* event) {
     const long long top = verticalScrollBar()->value();
     const long long first = top + std::max(0, area.top()) / lineHeight_;
     const long long last = std::min<long long>(count() - 1, top + area.bottom() / lineHeight_);
+    beginRows(painter, base, first, last);
     for (long long row = first; row <= last; ++row) {
         const QModelIndex index = rowIndex(static_cast<int>(row));
         QStyleOptionViewItem option = base;
@@ -267,8 +268,15 @@ void LineListView::paintEvent(QPaintEvent* event) {
         if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
         if (focus && index == currentIndex()) option.state |= QStyle::State_HasFocus;
         style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-        itemDelegateForIndex(index)->paint(&painter, option, index);
+        paintRow(painter, option, index);
     }
+}
+
+void LineListView::beginRows(QPainter&, QStyleOptionViewItem&, long long, long long) {}
+
+void LineListView::paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) {
+    itemDelegateForIndex(index)->paint(&painter, option, index);
 }
 
 void LineListView::scrollContentsBy(int, int dy) {

@@ -68,6 +68,13 @@ protected:
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     // Sets the horizontal scroll bar's range whenever the geometry is laid out: none here.
     virtual void updateSidewaysRange();
+    // The paint's rows are painted by one loop: beginRows is told which rows it will paint
+    // (first > last for none) and may change the options every row starts from; paintRow
+    // paints a row over its row background (the delegate's item, here).
+    virtual void beginRows(QPainter& painter, QStyleOptionViewItem& base, long long first,
+                           long long last);
+    virtual void paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index);
 
     QModelIndex rowIndex(int n) const;
     // Whole lines that fit the viewport, at least one.

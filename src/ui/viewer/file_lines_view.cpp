@@ -9,11 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
-#include <QTextCharFormat>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -30,13 +26,8 @@
 
 namespace {
 
-constexpr int kTextMargin = 2;  // pixels between the row's left edge and its first character
 constexpr int kSmallestPointSize = 4;
 constexpr int kLargestPointSize = 72;
-// A row's layout line is made far wider than the row, so that the shown part of a line, wide
-// glyphs and tabs included, is never wrapped: the painter's clip cuts it at the edge instead.
-constexpr double kLayoutWidthTimesRow = 4.0;
-constexpr double kLayoutWidthSlack = 1000;
 
 }  // namespace
 
@@ -168,160 +159,6 @@ void FileLinesView::updateSidewaysRange() {
     bar->setPageStep(shown);
 }
 
-// ---- marks and the match in sight
-
-void FileLinesView::showMatch(const tarnwick::SearchPattern& pattern, int line) {
-    showMatch(std::make_shared<const tarnwick::SearchPattern>(pattern), line);
-    markReach_ = pattern.bytes().size() * 2 + 4;
-}
-
-void FileLinesView::showMatch(std::shared_ptr<const tarnwick::LineMatcher> matcher, int line) {
-    marks_ = std::move(matcher);
-    // A regular expression's occurrence has no length known beforehand: a mark that starts
-    // further back than this before a long row's shown part is not drawn in it.
-    markReach_ = 1024;
-    matchLine_ = line;
-    revealPending_ = true;
-    revealMatch();
-    viewport()->update();
-}
-
-long long FileLinesView::matchColumn() const {
-    if (!marks_ || matchLine_ < 0 || matchLine_ >= count()) return -1;
-    const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
-    const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
-    return first.empty() ? -1 : RowText::ColumnOfByte(line, first.front().start);
-}
-
-std::vector<FileLinesView::Mark> FileLinesView::marksOnRow(int row, std::size_t from,
-                                                           std::size_t to) const {
-    std::vector<Mark> marks;
-    if (!marks_ || row < 0 || row >= count()) return marks;
-    const std::string_view line = lines()[static_cast<std::size_t>(row)];
-    std::size_t matchStart = std::string_view::npos;
-    if (row == matchLine_) {
-        const auto match = marks_->OccurrencesIn(line, 0, line.size(), 1);
-        if (!match.empty()) matchStart = match.front().start;
-    }
-    for (const auto& found : marks_->OccurrencesIn(line, from, std::min(to, line.size())))
-        marks.push_back({found.start, found.length, found.start == matchStart});
-    return marks;
-}
-
-void FileLinesView::revealMatch() {
-    if (!marks_ || matchLine_ < 0 || matchLine_ >= count()) return;
-    const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
-    const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
-    if (first.empty()) return;
-    const long long start = RowText::ColumnOfByte(line, first.front().start);
-    const long long end = RowText::ColumnOfByte(line, first.front().start + first.front().length);
-    const int shown = columnsShown();
-    QScrollBar* bar = horizontalScrollBar();
-    const long long now = bar->value();
-    if (start >= now && end <= now + shown) return;
-    // A match that fits from the first column shows with the line's start; any other stands
-    // a quarter of the width in from the left edge.
-    const long long column = end <= shown ? 0 : std::max(0LL, start - shown / 4);
-    bar->setValue(static_cast<int>(std::min<long long>(column, INT_MAX)));
-}
-
-// ---- painting
-
-void FileLinesView::paintEvent(QPaintEvent* event) {
-    revealPending_ = false;
-    QPainter painter(viewport());
-    QStyleOptionViewItem base;
-    initViewItemOption(&base);
-    const bool focus = (hasFocus() || viewport()->hasFocus()) && currentIndex().isValid();
-    const QRect area = event->rect();
-    const int width = viewport()->width();
-    const int height = lineHeight();
-    const long long top = verticalScrollBar()->value();
-    const long long column = horizontalScrollBar()->value();
-    const int columns = columnsShown() + 2;
-    const long long first = top + std::max(0, area.top()) / height;
-    const long long last = std::min<long long>(count() - 1, top + area.bottom() / height);
-    const QFontMetrics metrics(font());
-    const tarnwick::TextLines& all = lines();
-    painter.setFont(font());
-    // The lexer's state at the first row comes from the checkpoints; each row hands its end
-    // state to the next.
-    tarnwick::LineState state = checkpoints_ && first <= last
-                                    ? checkpoints_->StateAt(all, static_cast<std::size_t>(first))
-                                    : tarnwick::LineState{0};
-    std::vector<tarnwick::SyntaxToken> tokens;
-    const QPalette::ColorGroup group = !(base.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                       : (base.state & QStyle::State_Active) ? QPalette::Active
-                                                                             : QPalette::Inactive;
-    const RowColours colours = RowColours::From(base.palette, group);
-    // The style paints the selected row in the highlight chosen for its text.
-    base.palette.setColor(QPalette::Highlight, colours.highlight);
-
-    for (long long row = first; row <= last; ++row) {
-        const QModelIndex index = rowIndex(static_cast<int>(row));
-        QStyleOptionViewItem option = base;
-        option.rect = QRect(0, static_cast<int>((row - top) * height), width, height);
-        const bool selected = selectionModel()->isSelected(index);
-        if (selected) option.state |= QStyle::State_Selected;
-        if (focus && index == currentIndex()) option.state |= QStyle::State_HasFocus;
-        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-        style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
-
-        const QColor& text = colours.foreground(selected);
-        const std::string_view line = all[static_cast<std::size_t>(row)];
-        const RowText shown = RowText::At(line, column, columns);
-
-        const bool colouredWhole = checkpoints_ && line.size() <= RowText::kWholeLineBytes;
-        if (checkpoints_) {
-            tokens.clear();
-            state = tarnwick::ColourLine(language_, line, state, tokens);
-            // Only a row decoded whole is coloured: a window into a longer one could start
-            // inside a comment or string that the lexer would have to find from the start.
-            if (!colouredWhole) tokens.clear();
-        }
-        std::vector<Mark> marks;
-        if (marks_ && !shown.text.isEmpty()) {
-            const std::size_t from = shown.firstByte - std::min(shown.firstByte, markReach_);
-            marks = marksOnRow(static_cast<int>(row), from, shown.endByte);
-        }
-        const QList<QTextLayout::FormatRange> formats =
-            RowFormats(shown, tokens, marks, colours, selected);
-
-        const QRect textRect = option.rect.adjusted(kTextMargin, 0, 0, 0);
-        if (formats.isEmpty()) {
-            painter.setPen(text);
-            // Without Qt::TextExpandTabs a tab is drawn as one blank; drawText clips at the
-            // rectangle.
-            painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             shown.text);
-        } else {
-            QTextLayout layout(shown.text, font(), viewport());
-            QTextOption noWrap;
-            noWrap.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(noWrap);
-            layout.setFormats(formats);
-            layout.beginLayout();
-            QTextLine textLine = layout.createLine();
-            if (textLine.isValid())
-                textLine.setLineWidth(width * kLayoutWidthTimesRow + kLayoutWidthSlack);
-            layout.endLayout();
-            painter.setPen(text);
-            painter.save();
-            painter.setClipRect(textRect);
-            layout.draw(&painter, QPointF(textRect.left(),
-                                          textRect.top() + (height - metrics.height()) / 2.0));
-            painter.restore();
-        }
-
-        if (option.state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focusRect;
-            focusRect.QStyleOption::operator=(option);
-            focusRect.backgroundColor = colours.background(selected);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusRect, &painter, this);
-        }
-    }
-}
-
 // ---- the gutter
 
 int FileLinesView::gutterWidth() const {
@@ -439,94 +276,6 @@ void FileLinesView::resetZoom() {
 }
 
 // ---- events
-
-void FileLinesView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Copy)) {
-        copySelection();
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        selectAllLines();
-        return;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ControlModifier) {
-        switch (event->key()) {
-            case Qt::Key_G:
-                askForLine();
-                return;
-            case Qt::Key_W:
-                window()->close();
-                return;
-            case Qt::Key_Plus:
-            case Qt::Key_Equal:
-                zoom(1);
-                return;
-            case Qt::Key_Minus:
-                zoom(-1);
-                return;
-            case Qt::Key_0:
-                resetZoom();
-                return;
-            default:
-                break;
-        }
-    }
-    switch (event->key()) {
-        case Qt::Key_Left:
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-            return;
-        case Qt::Key_Right:
-            horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            return;
-        default:
-            break;
-    }
-    if (modifiers & Qt::ShiftModifier) {
-        CursorAction action{};
-        bool moves = true;
-        switch (event->key()) {
-            case Qt::Key_Up:
-                action = MoveUp;
-                break;
-            case Qt::Key_Down:
-                action = MoveDown;
-                break;
-            case Qt::Key_PageUp:
-                action = MovePageUp;
-                break;
-            case Qt::Key_PageDown:
-                action = MovePageDown;
-                break;
-            case Qt::Key_Home:
-                action = MoveHome;
-                break;
-            case Qt::Key_End:
-                action = MoveEnd;
-                break;
-            default:
-                moves = false;
-                break;
-        }
-        if (moves) {
-            const QModelIndex next = moveCursor(action, modifiers);
-            if (next.isValid()) {
-                extendSelectionTo(next.row());
-                scrollTo(next);
-                offerPrimarySelection();
-            }
-            return;
-        }
-    }
-    LineListView::keyPressEvent(event);
-    // A move without Shift starts the next range at the line it reached (Shift itself, going
-    // down before the arrow, changes nothing).
-    const int key = event->key();
-    const bool modifierKey =
-        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
-    if (!modifierKey && !(modifiers & Qt::ShiftModifier) && currentIndex().isValid())
-        anchor_ = currentIndex().row();
-}
 
 void FileLinesView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextLayout>
 
 #include <memory>
 #include <optional>
@@ -99,7 +100,10 @@ public:
     const tarnwick::SyntaxCheckpoints* checkpoints() const { return checkpoints_.get(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void beginRows(QPainter& painter, QStyleOptionViewItem& base, long long first,
+                   long long last) override;
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -114,6 +118,23 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // What one paint shares between its rows.
+    struct PaintPass {
+        RowColours colours;
+        long long column = 0;
+        int columns = 0;
+        // The lexer's state at the next row's start, and the tokens of the row being painted.
+        tarnwick::LineState state{0};
+        std::vector<tarnwick::SyntaxToken> tokens;
+    };
+    // Pixels between a row's left edge and its first character.
+    static constexpr int kTextMargin = 2;
+
+    void drawRowText(QPainter& painter, const QRect& textRect, const QString& text,
+                     const QList<QTextLayout::FormatRange>& formats, const QColor& colour) const;
+    bool controlKey(QKeyEvent* event);
+    bool extendingKey(QKeyEvent* event);
+    static std::optional<CursorAction> ExtendingMove(int key);
     void linesReplaced();
     void measureWidest();
     void restartColouring();
@@ -149,4 +170,5 @@ private:
     QInputDialog* lineDialog_ = nullptr;
     tarnwick::SyntaxLanguage language_ = tarnwick::SyntaxLanguage::Plain;
     std::unique_ptr<tarnwick::SyntaxCheckpoints> checkpoints_;
+    std::unique_ptr<PaintPass> pass_;
 };
