@@ -1,14 +1,10 @@
-# Fails when the include graph of src/ui closes a circle that does not pass through the hub, or
-# when the hub's spokes are not the documented ones. A unit is a header with its .cpp; it
-# depends on every unit whose header either of them includes. The windows reach one another
-# through the global window pointers and the viewer state on TMainForm, so every unit may
-# include the hub (mainwin/mainform.h), and mainform.cpp includes the commands it dispatches
-# to: the one circle allowed is that star. The hub's header itself includes nothing of ui/,
-# and outside mainwin/ only the units whose state lives on TMainForm include it.
+# Fails when the include graph of src/ui, the main window's folder in it, has a circle that
+# reaches outside mainwin/, or when a unit outside mainwin/ includes mainwin/. A unit is a
+# header with its .cpp; it depends on every unit whose header either of them includes. The
+# main window and the commands it dispatches to may include one another (mainwin/ is the hub
+# of a star); every other folder is a tree below it.
 cmake_minimum_required(VERSION 3.25)
-set(hub mainwin/mainform)
-set(spokes search/find_text search/locate_file viewer/view_slots)
-string(REPLACE ";" ", " spokesText "${spokes}")
+set(hubFolder mainwin)
 
 file(GLOB_RECURSE ui_files RELATIVE "${UI_DIR}" "${UI_DIR}/*.h" "${UI_DIR}/*.cpp")
 set(units "")
@@ -26,22 +22,20 @@ endforeach()
 list(REMOVE_DUPLICATES units)
 
 set(offenders "")
-file(STRINGS "${UI_DIR}/${hub}.h" hubIncludes REGEX "^[ \t]*#[ \t]*include[ \t]*\"ui/")
-foreach(line IN LISTS hubIncludes)
-    list(APPEND offenders "${hub}.h: ${line} (the hub's header includes nothing of ui/)")
-endforeach()
-
 foreach(unit IN LISTS units)
-    if(NOT unit MATCHES "^mainwin/" AND "${hub}" IN_LIST "needs_${unit}"
-       AND NOT unit IN_LIST spokes)
-        list(APPEND offenders "${unit} -> ${hub} (outside mainwin/ only ${spokesText} include the hub)")
+    if(unit MATCHES "^${hubFolder}/")
+        continue()
     endif()
+    foreach(needed IN LISTS "needs_${unit}")
+        if(needed MATCHES "^${hubFolder}/")
+            list(APPEND offenders "${unit} -> ${needed} (only ${hubFolder}/ includes ${hubFolder}/)")
+        endif()
+    endforeach()
 endforeach()
 
-# Without the hub the graph has no circle: take away, round by round, every unit that needs
-# none of those left; whatever stays lies on a circle or leads into one.
+# Take away, round by round, every unit that needs none of those left; whatever stays lies on a
+# circle or leads into one, and must be of the hub's folder.
 set(left ${units})
-list(REMOVE_ITEM left "${hub}")
 while(TRUE)
     set(leaves "")
     foreach(unit IN LISTS left)
@@ -61,7 +55,12 @@ while(TRUE)
     endif()
     list(REMOVE_ITEM left ${leaves})
 endwhile()
+set(hubCircle "")
 foreach(unit IN LISTS left)
+    if(unit MATCHES "^${hubFolder}/")
+        list(APPEND hubCircle "${unit}")
+        continue()
+    endif()
     set(within "")
     foreach(needed IN LISTS "needs_${unit}")
         if(needed IN_LIST left)
@@ -69,12 +68,13 @@ foreach(unit IN LISTS left)
         endif()
     endforeach()
     list(JOIN within ", " within)
-    list(APPEND offenders "${unit} -> ${within} (on or into a circle that does not pass through the hub)")
+    list(APPEND offenders "${unit} -> ${within} (on or into a circle outside ${hubFolder}/)")
 endforeach()
 
 if(offenders)
     list(JOIN offenders "\n" text)
-    message(FATAL_ERROR "the ui layer's includes close circles besides the hub's star:\n${text}")
+    message(FATAL_ERROR "the ui layer's includes close circles outside the hub:\n${text}")
 endif()
 list(LENGTH units count)
-message(STATUS "${count} ui units: the one circle is the star around ${hub}")
+list(LENGTH hubCircle inCircles)
+message(STATUS "${count} ui units: ${inCircles} of ${hubFolder}/ on or into circles, none elsewhere")

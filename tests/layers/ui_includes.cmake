@@ -1,11 +1,8 @@
 # Fails when a file under src/ui includes a folder of the ui layer above its own, or a folder the
 # table does not know. The folders stand in this order, each including only those below it:
 #     mainwin > search > navigation > viewer > common
-# The hub is the exception: the window pointers and the message boxes (mainform.h and the box
-# headers of mainwin/) may be included from any folder. Nothing in src/ui includes src/app.
+# so nothing outside mainwin/ includes the main window. Nothing in src/ui includes src/app.
 set(folders mainwin search navigation viewer common)
-set(hub mainwin/mainform.h mainwin/about.h mainwin/finderr.h mainwin/loaderr.h
-        mainwin/locerr.h mainwin/ndxerror.h)
 
 file(GLOB_RECURSE ui_files "${UI_DIR}/*.h" "${UI_DIR}/*.cpp")
 set(offenders "")
@@ -26,9 +23,8 @@ foreach(path IN LISTS ui_files)
         endif()
         string(REGEX REPLACE "^ui/" "" target "${included}")
         string(REGEX MATCH "^[^/]+" folder "${target}")
-        list(FIND hub "${target}" hubAt)
         list(FIND folders "${folder}" rank)
-        if(folder STREQUAL own OR NOT hubAt EQUAL -1)
+        if(folder STREQUAL own)
             continue()
         endif()
         if(rank EQUAL -1)
@@ -43,4 +39,4 @@ if(offenders)
     message(FATAL_ERROR "the ui layer includes upward:\n${text}")
 endif()
 list(LENGTH ui_files count)
-message(STATUS "${count} ui files include only their own folder, those below it and the hub")
+message(STATUS "${count} ui files include only their own folder and those below it")

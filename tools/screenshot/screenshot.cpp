@@ -30,9 +30,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/mainwin/about.h"
+#include "ui/common/about.h"
+#include "ui/common/ndxerror.h"
 #include "ui/mainwin/mainform.h"
-#include "ui/mainwin/ndxerror.h"
 #include "ui/mainwin/startup.h"
 #include "ui/mainwin/viewer_application.h"
 #include "ui/navigation/catalogue_list.h"
@@ -130,7 +130,7 @@ QPixmap FindShot(const QString& text) {
     MainForm->Find1Click();
     MainForm->FindDialog1->FindText->setText(text);
     MainForm->FindDialog1->FindNext->click();
-    QWidget* view = MainForm->FindView;
+    QWidget* view = MainForm->FindText.FindView;
     if (!view) return {};
     view->resize(view->sizeHint().boundedTo(QSize(640, 420)));
     view->move(MainForm->pos() + QPoint(160, 90));
@@ -143,8 +143,8 @@ QPixmap FindShot(const QString& text) {
 
 // The Find text window of the first match of `text`, on its own.
 QPixmap MarkedShot(const QString& text) {
-    if (!MainForm->FindView) FindShot(text);
-    QWidget* view = MainForm->FindView;
+    if (!MainForm->FindText.FindView) FindShot(text);
+    QWidget* view = MainForm->FindText.FindView;
     return view ? Framed(view) : QPixmap();
 }
 

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         MainForm->FindDialog1->FindNext->click();
         const auto end = std::chrono::steady_clock::now();
         closer.stop();
-        if (boxesClosed != 1 || MainForm->FindView) {
+        if (boxesClosed != 1 || MainForm->FindText.FindView) {
             std::fprintf(stderr, "the press found a match: use a text that matches nothing\n");
             return 1;
         }

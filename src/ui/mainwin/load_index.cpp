@@ -3,9 +3,9 @@
 #include "core/catalogue/index_loader.h"
 #include "core/cli/check_summary.h"
 #include "ui/common/display_text.h"
+#include "ui/common/ndxerror.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/mainform.h"
-#include "ui/mainwin/ndxerror.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -53,7 +53,7 @@ int LoadIndex(const std::string& path) {
     FillAndSelectFirst(FilesForm->FileList, std::move(catalogue.Files));
     NotesForm->NoteList->setLines(std::move(catalogue.Notes));
 
-    MainForm->FindFileIndex = -1;
-    MainForm->LocateIndex = 0;
+    MainForm->FindText.FindFileIndex = -1;
+    MainForm->LocateFile.LocateIndex = 0;
     return 1;
 }

@@ -23,7 +23,7 @@
 #include <algorithm>
 
 #include "core/catalogue/member_path.h"
-#include "ui/mainwin/about.h"
+#include "ui/common/about.h"
 #include "ui/mainwin/dialog_places.h"
 #include "ui/mainwin/horizontal_bands.h"
 #include "ui/mainwin/index_drop.h"
@@ -36,10 +36,8 @@
 #include "ui/navigation/sections.h"
 #include "ui/search/find_all.h"
 #include "ui/search/find_dialog.h"
-#include "ui/search/find_text.h"
 #include "ui/search/goto_member.h"
-#include "ui/search/locate_file.h"
-#include "ui/viewer/view_slots.h"
+#include "ui/search/search_status.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -78,7 +76,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     CreateStatusBar();
     CreateDialogs();
-    ViewSlots.fill(nullptr);
+    ViewSlots.setEntries(viewSlotEntries_);
+    ViewSlots.setShownAgain(
+        [this](const TViewFileForm* window) { return window == FindText.FindView; });
 
     setAcceptDrops(true);
     move(87, 58);
@@ -343,15 +343,15 @@ void TMainForm::ResetViewer() {
     TileChildren();
     Tiled = true;
     Cascaded = false;
-    FindLines.clear();
-    FindView = nullptr;
-    FindTop = -1;
-    FindLeft = -1;
-    FindFileIndex = -1;
+    FindText.FindLines.clear();
+    FindText.FindView = nullptr;
+    FindText.FindTop = -1;
+    FindText.FindLeft = -1;
+    FindText.FindFileIndex = -1;
     FileCount = 0;
     SectionCount = 0;
     GroupCount = 0;
-    LocateIndex = 0;
+    LocateFile.LocateIndex = 0;
 }
 
 void TMainForm::FormCreate() {
@@ -386,6 +386,11 @@ void TMainForm::BeginSearchStatus(const QString& text) {
 void TMainForm::EndSearchStatus() {
     SetStatusText(QString());
     InstallHintHandler();
+}
+
+SearchStatusLine TMainForm::SearchStatus() {
+    return {[this](const QString& text) { BeginSearchStatus(text); },
+            [this](const QString& text) { SetStatusText(text); }, [this] { EndSearchStatus(); }};
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -460,13 +465,13 @@ void TMainForm::About1Click() {
 }
 
 void TMainForm::Find1Click() {
-    OpenFindText();
+    OpenFindText(FindText, FindDialog1);
 }
 void TMainForm::FindDialog1Find() {
-    FindTextStep();
+    FindTextStep(FindText, FindDialog1, SearchStatus(), ViewSlots);
 }
 void TMainForm::Locate1Click() {
-    OpenLocateFile();
+    OpenLocateFile(LocateFile, FindDialog2);
 }
 void TMainForm::FindAll1Click() {
     OpenFindAll(this);
@@ -481,7 +486,7 @@ void TMainForm::GoToMember1Click() {
     OpenGoToMember(this, ClientArea());
 }
 void TMainForm::FindDialog2Find() {
-    LocateFileStep();
+    LocateFileStep(LocateFile, FindDialog2, SearchStatus(), this);
 }
 
 namespace {
@@ -549,38 +554,38 @@ void TMainForm::Cascade1Click() {
 }
 
 void TMainForm::File11Click() {
-    BringBackViewSlot(0);
+    ViewSlots.BringBack(0);
 }
 void TMainForm::File21Click() {
-    BringBackViewSlot(1);
+    ViewSlots.BringBack(1);
 }
 void TMainForm::File31Click() {
-    BringBackViewSlot(2);
+    ViewSlots.BringBack(2);
 }
 void TMainForm::File41Click() {
-    BringBackViewSlot(3);
+    ViewSlots.BringBack(3);
 }
 void TMainForm::File51Click() {
-    BringBackViewSlot(4);
+    ViewSlots.BringBack(4);
 }
 void TMainForm::File61Click() {
-    BringBackViewSlot(5);
+    ViewSlots.BringBack(5);
 }
 void TMainForm::File71Click() {
-    BringBackViewSlot(6);
+    ViewSlots.BringBack(6);
 }
 void TMainForm::File81Click() {
-    BringBackViewSlot(7);
+    ViewSlots.BringBack(7);
 }
 void TMainForm::File91Click() {
-    BringBackViewSlot(8);
+    ViewSlots.BringBack(8);
 }
 void TMainForm::File101Click() {
-    BringBackViewSlot(9);
+    ViewSlots.BringBack(9);
 }
 void TMainForm::File111Click() {
-    BringBackViewSlot(10);
+    ViewSlots.BringBack(10);
 }
 void TMainForm::File121Click() {
-    BringBackViewSlot(11);
+    ViewSlots.BringBack(11);
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/search/find_step.h"
+#include "ui/search/find_text.h"
+#include "ui/search/locate_file.h"
+#include "ui/viewer/view_slots.h"
 
 class FindDialog;
 class QAction;
@@ -16,10 +18,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
-class TViewFileForm;
-
-// View slots 0..11: the View-menu entries File1..File12 and the keys F1..F12.
-inline constexpr int kViewSlotCount = 12;
+struct SearchStatusLine;
 
 // The main window: an MDI frame with the menu bar, the toolbar and the status line, holding
 // the Sections, Groups and Files windows, and the viewer state that every command shares.
@@ -86,17 +85,13 @@ public:
     // The viewer state.
     bool Tiled = false;
     bool Cascaded = false;
-    std::array<TViewFileForm*, kViewSlotCount> ViewSlots{};
-    TViewFileForm* FindView = nullptr;
-    tarnwick::SearchedFile FindLines;
-    std::int32_t FindTop = 0;
-    std::int32_t FindLeft = 0;
-    std::int32_t FindFileIndex = 0;
-    std::int64_t FindLineIndex = 0;
+    ViewSlotTable ViewSlots;
+    FindTextPosition
+        FindText;  // FindView, FindLines, FindTop, FindLeft, FindFileIndex, FindLineIndex
     std::int32_t FileCount = 0;
     std::int32_t SectionCount = 0;
     std::int32_t GroupCount = 0;
-    std::int32_t LocateIndex = 0;
+    LocateFilePosition LocateFile;  // LocateIndex
 
     // Slot 0..11 -> File11..File121, the View-menu entry bound to that view slot.
     QAction* ViewSlotEntry(int slot) const;
@@ -168,6 +163,8 @@ private:
     void CreateStatusBar();
     void CreateDialogs();
     void ResetViewer();
+    // The status line, as the two searches write their progress in it.
+    SearchStatusLine SearchStatus();
     // The MDI area on the screen, and the window frame around the main window.
     QRect ClientArea() const;
     QMargins Frame() const;

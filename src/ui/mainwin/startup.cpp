@@ -4,13 +4,13 @@
 #include <QIcon>
 #include <QSettings>
 
-#include "ui/mainwin/about.h"
+#include "ui/common/about.h"
+#include "ui/common/finderr.h"
+#include "ui/common/loaderr.h"
+#include "ui/common/locerr.h"
+#include "ui/common/ndxerror.h"
 #include "ui/mainwin/accessible_windows.h"
-#include "ui/mainwin/finderr.h"
-#include "ui/mainwin/loaderr.h"
-#include "ui/mainwin/locerr.h"
 #include "ui/mainwin/mainform.h"
-#include "ui/mainwin/ndxerror.h"
 #include "ui/mainwin/screen_fit.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -43,7 +43,7 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     QApplication::setWindowIcon(MainForm->windowIcon());
     AboutBox = created(new TAboutBox(MainForm));
     BadIndexBox = created(new TBadIndexBox(MainForm));
-    FilesForm = created(new TFilesForm(MainForm->MdiArea));
+    FilesForm = created(new TFilesForm(MainForm->MdiArea, MainForm->ViewSlots));
     GroupsForm = created(new TGroupsForm(MainForm->MdiArea));
     SectionsForm = created(new TSectionsForm(MainForm->MdiArea));
     NotesForm = created(new TNotesForm);

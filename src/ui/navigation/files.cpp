@@ -5,7 +5,8 @@
 
 TFilesForm* FilesForm = nullptr;
 
-TFilesForm::TFilesForm(QMdiArea* frame) : NavigationChild(QStringLiteral("Files")) {
+TFilesForm::TFilesForm(QMdiArea* frame, ViewSlotTable& viewSlots)
+    : NavigationChild(QStringLiteral("Files")), viewSlots_(viewSlots) {
     FileList = new CatalogueList;
     placeInFrame(frame, FileList, QStringLiteral("FileList"));
     setObjectName(QStringLiteral("FilesForm"));
@@ -17,7 +18,11 @@ void TFilesForm::FileListDblClick() {
     // With no line selected (an empty list) there is nothing to open.
     const int n = FileList->itemIndex();
     if (n < 0) return;
-    OpenFilesLine(FileList->lines()[static_cast<std::size_t>(n)]);
+    OpenLine(FileList->lines()[static_cast<std::size_t>(n)]);
+}
+
+void TFilesForm::OpenLine(std::string_view filesLine) {
+    OpenFilesLine(viewSlots_, filesLine);
 }
 
 void TFilesForm::FileListKeyPress(int ch) {

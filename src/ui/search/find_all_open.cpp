@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ui/common/program_index.h"
-#include "ui/viewer/view_slots.h"
+#include "ui/navigation/files.h"
 #include "ui/viewer/viewfile.h"
 
 TViewFileForm* ShownViewOf(std::string_view memberPath) {
@@ -24,7 +24,7 @@ TViewFileForm* ShowFindAllResult(std::string_view filesLine, std::int64_t line,
     } else {
         // As a double-click in the Files list opens it: a new window with a slot.
         TViewFileForm* before = ViewFileForm;
-        OpenFilesLine(filesLine);
+        FilesForm->OpenLine(filesLine);
         view = ViewFileForm;
         if (!view || view == before || view->isHidden()) return nullptr;
     }

@@ -8,11 +8,10 @@
 #include "core/viewer/member_lines.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
+#include "ui/common/finderr.h"
 #include "ui/common/line_list_view.h"
+#include "ui/common/loaderr.h"
 #include "ui/common/program_index.h"
-#include "ui/mainwin/finderr.h"
-#include "ui/mainwin/loaderr.h"
-#include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/search/find_dialog.h"
@@ -30,32 +29,33 @@ QPoint FrameMargin;
 // reaches is named in the status line.
 class FindTextProgress : public tarnwick::FindStepObserver {
 public:
-    explicit FindTextProgress(const QString& findText)
-        : status_(findText, [](const QString& text) { MainForm->SetStatusText(text); }) {}
+    FindTextProgress(FindTextPosition& at, const QString& findText, const SearchStatusLine& status)
+        : at_(at), status_(findText, status.show) {}
 
     void LeavingFile() override {
-        if (!MainForm->FindView) return;
+        if (!at_.FindView) return;
         // The close reaction gives the window's slot back, if it still holds one.
-        MainForm->FindView->close();
-        DestroyViewWindow(MainForm->FindView);
-        MainForm->FindView = nullptr;
-        MainForm->FindLines.clear();  // its text lay in the window's lines
+        at_.FindView->close();
+        DestroyViewWindow(at_.FindView);
+        at_.FindView = nullptr;
+        at_.FindLines.clear();  // its text lay in the window's lines
     }
     void SearchingFile(std::string_view memberName) override { status_.SearchingFile(memberName); }
 
     void Finish() { status_.Finish(); }
 
 private:
+    FindTextPosition& at_;
     MemberProgressStatus status_;
 };
 
 // The match lies in FindView's file: its line is selected there. A window the user closed by
 // hand is shown again, with a free slot, and a minimised one is restored, so that the match is
 // seen.
-void ShowMatchInFindView(TViewFileForm* view, int line) {
+void ShowMatchInFindView(TViewFileForm* view, int line, ViewSlotTable& viewSlots) {
     if (view->isHidden()) {
         view->show();
-        AssignViewSlot(view, view->windowTitle());
+        viewSlots.AssignViewSlot(view, view->windowTitle());
     }
     if (view->isMinimized()) view->setWindowState(view->windowState() & ~Qt::WindowMinimized);
     view->FileLines->selectAndBringToTop(line);
@@ -64,9 +64,9 @@ void ShowMatchInFindView(TViewFileForm* view, int line) {
 // The match lies in a file that has no window yet: one opens where the last FindView stood,
 // filled from FindLines (the file is not read again). False when the member is no longer
 // readable; the load error box has said so.
-bool OpenFindView(int line) {
+bool OpenFindView(FindTextPosition& at, int line, ViewSlotTable& viewSlots) {
     ProgramIndex.ResolveMemberPath(
-        FilesForm->FileList->lines()[static_cast<std::size_t>(MainForm->FindFileIndex)]);
+        FilesForm->FileList->lines()[static_cast<std::size_t>(at.FindFileIndex)]);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
         LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
         return false;
@@ -77,58 +77,57 @@ bool OpenFindView(int line) {
     tarnwick::TextLines lines;
     std::string error;
     try {
-        lines = MainForm->FindLines.HandOverLines();
+        lines = at.FindLines.HandOverLines();
     } catch (const tarnwick::TooManyLines&) {
         error = tarnwick::TooManyLinesError(ProgramIndex.IndexPath);
     } catch (const std::bad_alloc&) {
         error = tarnwick::TooLargeError(ProgramIndex.IndexPath);
     }
     if (!error.empty()) {
-        MainForm->FindLines.clear();
+        at.FindLines.clear();
         ReportHandlerError(DisplayText(error));
         return false;
     }
     const QString name = DisplayText(ProgramIndex.MemberName());
-    std::optional<QPoint> at;
-    if (MainForm->FindTop != -1 || MainForm->FindLeft != -1)
-        at = QPoint(MainForm->FindLeft, MainForm->FindTop) + FrameMargin;
-    TViewFileForm* view = CreateViewWindow(at);
+    std::optional<QPoint> place;
+    if (at.FindTop != -1 || at.FindLeft != -1)
+        place = QPoint(at.FindLeft, at.FindTop) + FrameMargin;
+    TViewFileForm* view = CreateViewWindow(place);
     view->setWindowTitle(name);
     view->FileLines->setLines(std::move(lines));
     view->FileLines->setMemberPath(ProgramIndex.IndexPath);
     view->FileLines->selectAndBringToTop(line);
     view->show();
-    AssignViewSlot(view, name);
-    MainForm->FindView = view;
+    viewSlots.AssignViewSlot(view, name);
+    at.FindView = view;
     return true;
 }
 
 }  // namespace
 
-void OpenFindText() {
-    MainForm->FindFileIndex = -1;
-    MainForm->FindDialog1->Open(QStringLiteral("Find text"));
+void OpenFindText(FindTextPosition& at, FindDialog* dialog) {
+    at.FindFileIndex = -1;
+    dialog->Open(QStringLiteral("Find text"));
 }
 
-void FindTextStep() {
-    FindDialog* dialog = MainForm->FindDialog1;
+void FindTextStep(FindTextPosition& at, FindDialog* dialog, const SearchStatusLine& status,
+                  ViewSlotTable& viewSlots) {
     const QString findText = dialog->findText();
-    MainForm->BeginSearchStatus(
-        QStringLiteral("Searching for \"%1\"...").arg(LeadingCharacters(findText, 64)));
-    if (TViewFileForm* view = MainForm->FindView) {
-        MainForm->FindTop = view->y();
-        MainForm->FindLeft = view->x();
+    status.begin(QStringLiteral("Searching for \"%1\"...").arg(LeadingCharacters(findText, 64)));
+    if (TViewFileForm* view = at.FindView) {
+        at.FindTop = view->y();
+        at.FindLeft = view->x();
         FrameMargin = view->geometry().topLeft() - view->pos();
     }
 
-    FindTextProgress progress(findText);
+    FindTextProgress progress(at, findText, status);
     // The files after FindLines are read and searched ahead on every core; what the press
     // leaves is FindStep's.
-    const tarnwick::FindStepResult result = tarnwick::FindStepAhead(
-        FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(), MainForm->FindFileIndex,
-        MainForm->FindLineIndex, MainForm->FindLines, progress);
+    const tarnwick::FindStepResult result =
+        tarnwick::FindStepAhead(FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(),
+                                at.FindFileIndex, at.FindLineIndex, at.FindLines, progress);
     progress.Finish();
-    MainForm->EndSearchStatus();
+    status.end();
 
     switch (result.outcome) {
         case tarnwick::FindOutcome::ReadFailed:
@@ -137,7 +136,7 @@ void FindTextStep() {
             ReportHandlerError(DisplayText(result.error));
             return;
         case tarnwick::FindOutcome::Exhausted:
-            MainForm->FindFileIndex = -1;
+            at.FindFileIndex = -1;
             dialog->close();
             FindErrorBox->exec();
             return;
@@ -146,13 +145,13 @@ void FindTextStep() {
     }
 
     // Within the window's rows: a file of more lines than a list can number has no window.
-    const int line = static_cast<int>(MainForm->FindLineIndex - 1);
-    if (MainForm->FindView)
-        ShowMatchInFindView(MainForm->FindView, line);
-    else if (!OpenFindView(line))
+    const int line = static_cast<int>(at.FindLineIndex - 1);
+    if (at.FindView)
+        ShowMatchInFindView(at.FindView, line, viewSlots);
+    else if (!OpenFindView(at, line, viewSlots))
         return;
     // The match's bytes are marked, by the same pattern, and scrolled into sight.
-    MainForm->FindView->FileLines->showMatch(dialog->Pattern(), line);
-    MainForm->FindView->raise();
+    at.FindView->FileLines->showMatch(dialog->Pattern(), line);
+    at.FindView->raise();
     dialog->BringToTop();
 }

@@ -1,10 +1,10 @@
 #include "ui/search/locate_file.h"
 
+#include <QWidget>
 #include <optional>
 
 #include "core/search/locate_step.h"
-#include "ui/mainwin/locerr.h"
-#include "ui/mainwin/mainform.h"
+#include "ui/common/locerr.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -12,31 +12,31 @@
 #include "ui/search/find_dialog.h"
 #include "ui/search/search_status.h"
 
-void OpenLocateFile() {
-    MainForm->LocateIndex = 0;
-    MainForm->FindDialog2->Open(QStringLiteral("Locate file description"));
+void OpenLocateFile(LocateFilePosition& at, FindDialog* dialog) {
+    at.LocateIndex = 0;
+    dialog->Open(QStringLiteral("Locate file description"));
 }
 
-void LocateFileStep() {
-    FindDialog* dialog = MainForm->FindDialog2;
+void LocateFileStep(LocateFilePosition& at, FindDialog* dialog, const SearchStatusLine& status,
+                    QWidget* mainWindow) {
     const tarnwick::SearchPattern pattern = dialog->Pattern();
-    MainForm->BeginSearchStatus(QStringLiteral("Locating file description \"%1\"...")
-                                    .arg(LeadingCharacters(dialog->findText(), 64)));
+    status.begin(QStringLiteral("Locating file description \"%1\"...")
+                     .arg(LeadingCharacters(dialog->findText(), 64)));
     const std::optional<tarnwick::LocateHit> hit =
         tarnwick::LocateStep(FilesForm->FileList->lines(), GroupsForm->FirstFile,
-                             SectionsForm->FirstGroup, pattern, MainForm->LocateIndex);
-    MainForm->EndSearchStatus();
+                             SectionsForm->FirstGroup, pattern, at.LocateIndex);
+    status.end();
 
     if (!hit) {
         dialog->close();
         LocateErrorBox->exec();
-        MainForm->LocateIndex = 0;
+        at.LocateIndex = 0;
         return;
     }
     FilesForm->FileList->selectAndBringToTop(hit->file);
     GroupsForm->GroupList->selectAndBringToTop(hit->group);
     SectionsForm->SectionList->selectAndBringToTop(hit->section);
-    MainForm->raise();
-    MainForm->activateWindow();
+    mainWindow->raise();
+    mainWindow->activateWindow();
     dialog->BringToTop();
 }

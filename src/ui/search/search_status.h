@@ -6,6 +6,15 @@
 #include <string>
 #include <string_view>
 
+// The status line a search step writes its progress in (the main window's). `begin` takes the
+// hint handler away and shows the text, `show` shows a text, `end` empties the line and gives
+// the handler back; each repaints the line at once.
+struct SearchStatusLine {
+    std::function<void(const QString& text)> begin;
+    std::function<void(const QString& text)> show;
+    std::function<void()> end;
+};
+
 // The first `count` characters of `text` as the user typed it: a character outside the Basic
 // Multilingual Plane counts as one and is never cut in two.
 QString LeadingCharacters(const QString& text, int count);

@@ -1,13 +1,13 @@
 #include "ui/viewer/view_slots.h"
 
 #include <QAction>
+#include <algorithm>
 #include <memory>
 
 #include "ui/common/display_text.h"
 #include "ui/common/line_list_view.h"
+#include "ui/common/loaderr.h"
 #include "ui/common/program_index.h"
-#include "ui/mainwin/loaderr.h"
-#include "ui/mainwin/mainform.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -18,11 +18,13 @@ QString EntryCaption(const QString& name) {
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+}  // namespace
+
 // Empties the slot that holds the window and hides its entry. A window that holds none by now
 // changes nothing: its old entry may belong to another window.
-void ReleaseViewSlot(TViewFileForm* window) {
-    if (!window->SlotItem || !MainForm) return;
-    for (TViewFileForm*& slot : MainForm->ViewSlots) {
+void ViewSlotTable::Release(TViewFileForm* window) {
+    if (!window->SlotItem) return;
+    for (TViewFileForm*& slot : windows_) {
         if (slot != window) continue;
         window->SlotItem->setVisible(false);
         slot = nullptr;
@@ -30,30 +32,48 @@ void ReleaseViewSlot(TViewFileForm* window) {
     }
 }
 
-// A closed window that no slot holds can never be shown again, save Find text's own window
-// (Find Next on its member shows it anew): it gives back its lines at once, with their marks,
-// colouring and selection, instead of holding them until the program ends.
-void GiveBackIfUnreachable(TViewFileForm* window) {
-    if (!MainForm || window == MainForm->FindView) return;
-    for (const TViewFileForm* slot : MainForm->ViewSlots)
-        if (slot == window) return;
-    window->GiveBackLines();
-}
-
 // The slot goes back at the window's next close, once: a window shown again later (Find text
-// does that) is given a slot anew, with a connection of its own.
-void ReleaseAtNextClose(TViewFileForm* window) {
+// does that) is given a slot anew, with a connection of its own. A closed window that no slot
+// holds can never be shown again, save Find text's own: it gives back its lines at once, with
+// their marks, colouring and selection, instead of holding them until the program ends.
+void ViewSlotTable::ReleaseAtNextClose(TViewFileForm* window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &TViewFileForm::closed, window, [window, connection] {
-        QObject::disconnect(*connection);
-        ReleaseViewSlot(window);
-        GiveBackIfUnreachable(window);
-    });
+    *connection =
+        QObject::connect(window, &TViewFileForm::closed, &receiver_, [this, window, connection] {
+            QObject::disconnect(*connection);
+            Release(window);
+            if (shownAgain_ && shownAgain_(window)) return;
+            if (std::find(windows_.begin(), windows_.end(), window) == windows_.end())
+                window->GiveBackLines();
+        });
 }
 
-}  // namespace
+void ViewSlotTable::AssignViewSlot(TViewFileForm* window, const QString& name) {
+    for (std::size_t n = 0; n < windows_.size(); ++n) {
+        if (windows_[n]) continue;
+        QAction* entry = entries_[n];
+        entry->setText(EntryCaption(name));
+        entry->setVisible(true);
+        windows_[n] = window;
+        window->SlotItem = entry;
+        ReleaseAtNextClose(window);
+        return;
+    }
+    window->SlotItem = nullptr;  // all taken: the window works on, out of the View menu's reach
+    ReleaseAtNextClose(window);
+}
 
-void OpenFilesLine(std::string_view filesLine) {
+void ViewSlotTable::BringBack(int slot) {
+    if (slot < 0 || slot >= kViewSlotCount) return;
+    TViewFileForm* window = windows_[static_cast<std::size_t>(slot)];
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+    window->FileLines->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void OpenFilesLine(ViewSlotTable& viewSlots, std::string_view filesLine) {
     ProgramIndex.ResolveMemberPath(filesLine);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
         LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
@@ -68,31 +88,5 @@ void OpenFilesLine(std::string_view filesLine) {
     ViewFileForm->show();
     ViewFileForm->raise();
     ViewFileForm->activateWindow();
-    AssignViewSlot(ViewFileForm, name);
-}
-
-void AssignViewSlot(TViewFileForm* window, const QString& name) {
-    for (int n = 0; n < kViewSlotCount; ++n) {
-        TViewFileForm*& slot = MainForm->ViewSlots[static_cast<std::size_t>(n)];
-        if (slot) continue;
-        QAction* entry = MainForm->ViewSlotEntry(n);
-        entry->setText(EntryCaption(name));
-        entry->setVisible(true);
-        slot = window;
-        window->SlotItem = entry;
-        ReleaseAtNextClose(window);
-        return;
-    }
-    window->SlotItem = nullptr;  // all taken: the window works on, out of the View menu's reach
-    ReleaseAtNextClose(window);
-}
-
-void BringBackViewSlot(int slot) {
-    if (slot < 0 || slot >= kViewSlotCount) return;
-    TViewFileForm* window = MainForm->ViewSlots[static_cast<std::size_t>(slot)];
-    if (!window) return;
-    if (window->isMinimized()) window->showNormal();
-    window->raise();
-    window->activateWindow();
-    window->FileLines->setFocus(Qt::ActiveWindowFocusReason);
+    viewSlots.AssignViewSlot(ViewFileForm, name);
 }

@@ -303,8 +303,9 @@ TEST_F(ScreenReader, findTextsHitIsTheCaretLineOfItsWindow) {
     MainForm->Find1Click();
     Enter(MainForm->FindDialog1, "needle");
     Press(MainForm->FindDialog1);
-    ASSERT_NE(MainForm->FindView, nullptr);
-    QAccessibleTextInterface* text = Interface(MainForm->FindView->FileLines)->textInterface();
+    ASSERT_NE(MainForm->FindText.FindView, nullptr);
+    QAccessibleTextInterface* text =
+        Interface(MainForm->FindText.FindView->FileLines)->textInterface();
     ASSERT_NE(text, nullptr);
     int start = -1;
     int end = -1;

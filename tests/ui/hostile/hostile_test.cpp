@@ -226,15 +226,15 @@ TEST_F(Hostile, findTextOverAMemberOfTooManyLinesSaysSoAndGoesOnWithTheNextFile)
     MainForm->Find1Click();
     MainForm->FindDialog1->FindText->setText("needle");
     MainForm->FindDialog1->FindNext->click();  // GOOD.C
-    ASSERT_NE(MainForm->FindView, nullptr);
-    EXPECT_EQ(MainForm->FindView->windowTitle(), "GOOD.C");
+    ASSERT_NE(MainForm->FindText.FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView->windowTitle(), "GOOD.C");
     MainForm->FindDialog1->FindNext->click();  // BIG.C: line 2^31
     EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport"}));
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports[1].contains("BIG.C\": it has too many lines")) << qPrintable(reports[1]);
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
     EXPECT_EQ(ViewFileForm, nullptr);  // GOOD.C's window went, and none was made for BIG.C
-    EXPECT_EQ(MainForm->FindLineIndex, std::int64_t{1} << 31);
+    EXPECT_EQ(MainForm->FindText.FindLineIndex, std::int64_t{1} << 31);
     MainForm->FindDialog1->FindNext->click();  // past the end: the end box
     EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport", "FindErrorBox"}));
     tarnwick::SetTestLinesBeforeForTesting({});
@@ -265,13 +265,13 @@ TEST_F(Hostile, findTextWhoseWindowCannotBeHeldSaysTooLargeAndGoesOn) {
     EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
     EXPECT_TRUE(report.contains(file("GOOD.C") + "\": it is too large to hold in memory"))
         << qPrintable(report);
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
     EXPECT_EQ(ViewFileForm, before);
 
     MainForm->FindDialog1->FindNext->click();
-    ASSERT_NE(MainForm->FindView, nullptr);
-    EXPECT_EQ(MainForm->FindView->windowTitle(), "OTHER.C");
-    EXPECT_EQ(MainForm->FindView->FileLines->model()->rowCount(), 1);
+    ASSERT_NE(MainForm->FindText.FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView->windowTitle(), "OTHER.C");
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->model()->rowCount(), 1);
     MainForm->FindDialog1->close();
     NextCommandsWork(answerer);
 }

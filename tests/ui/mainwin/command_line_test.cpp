@@ -254,7 +254,7 @@ TEST_F(IndexArgument, loadsTheNamedIndexInsteadOfTheDefaultOne) {
     EXPECT_EQ(SectionsForm->SectionList->itemIndex(), 0);
     EXPECT_EQ(FilesForm->FileList->itemIndex(), 0);
     EXPECT_TRUE(MainForm->Tiled);
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
 }
 
 TEST_F(IndexArgument, takesARelativeNameFromTheCurrentDirectory) {

@@ -70,8 +70,12 @@ struct Snapshot {
         s.indexPath = ProgramIndex.IndexPath;
         s.firstGroup = SectionsForm->FirstGroup;
         s.firstFile = GroupsForm->FirstFile;
-        s.state = {MainForm->FileCount,     MainForm->SectionCount, MainForm->GroupCount,
-                   MainForm->FindFileIndex, MainForm->LocateIndex,  MainForm->FindTop};
+        s.state = {MainForm->FileCount,
+                   MainForm->SectionCount,
+                   MainForm->GroupCount,
+                   MainForm->FindText.FindFileIndex,
+                   MainForm->LocateFile.LocateIndex,
+                   MainForm->FindText.FindTop};
         return s;
     }
     bool operator==(const Snapshot&) const = default;
@@ -90,8 +94,8 @@ protected:
         GroupsForm->GroupList->setItemIndex(3);
         FilesForm->FileList->setItemIndex(1);
         MainForm->Notes1Click();
-        MainForm->FindFileIndex = 2;
-        MainForm->LocateIndex = 3;
+        MainForm->FindText.FindFileIndex = 2;
+        MainForm->LocateFile.LocateIndex = 3;
     }
 };
 
@@ -173,8 +177,8 @@ TEST_F(LoadIndexCommand, validChoiceReplacesTheListsHidesNotesAndResetsTheSearch
         EXPECT_EQ(list->itemIndex(), 0);
     EXPECT_EQ(NotesForm->NoteList->itemIndex(), -1);
     EXPECT_FALSE(NotesForm->isVisible());
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
     EXPECT_EQ(MainForm->FileCount, 2);
     EXPECT_EQ(MainForm->SectionCount, 1);
     EXPECT_EQ(MainForm->GroupCount, 1);
@@ -223,8 +227,8 @@ TEST_F(LoadIndexCommand, reloadingTheSameIndexRebuildsTheListsAndResetsTheSearch
     EXPECT_EQ(GroupsForm->GroupList->itemIndex(), 0);
     EXPECT_EQ(FilesForm->FileList->itemIndex(), 0);
     EXPECT_EQ(FilesForm->FileList->count(), 4);
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
 }
 
 TEST_F(LoadIndexCommand, loadingLeavesOpenViewWindowsAndTheirEntriesAlone) {

@@ -3,12 +3,12 @@
 
 #include "core/catalogue/member_path.h"
 #include "tests/ui/support/ui_test_support.h"
+#include "ui/common/about.h"
+#include "ui/common/finderr.h"
+#include "ui/common/loaderr.h"
+#include "ui/common/locerr.h"
+#include "ui/common/ndxerror.h"
 #include "ui/common/program_index.h"
-#include "ui/mainwin/about.h"
-#include "ui/mainwin/finderr.h"
-#include "ui/mainwin/loaderr.h"
-#include "ui/mainwin/locerr.h"
-#include "ui/mainwin/ndxerror.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -76,16 +76,16 @@ TEST_F(StartUp, resetsTheViewerState) {
 
     EXPECT_TRUE(MainForm->Tiled);
     EXPECT_FALSE(MainForm->Cascaded);
-    for (TViewFileForm* slot : MainForm->ViewSlots) EXPECT_EQ(slot, nullptr);
-    EXPECT_EQ(MainForm->FindView, nullptr);
-    EXPECT_TRUE(MainForm->FindLines.empty());
-    EXPECT_EQ(MainForm->FindTop, -1);
-    EXPECT_EQ(MainForm->FindLeft, -1);
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    for (TViewFileForm* slot : MainForm->ViewSlots.windows()) EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
+    EXPECT_TRUE(MainForm->FindText.FindLines.empty());
+    EXPECT_EQ(MainForm->FindText.FindTop, -1);
+    EXPECT_EQ(MainForm->FindText.FindLeft, -1);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
     EXPECT_EQ(MainForm->FileCount, 0);
     EXPECT_EQ(MainForm->SectionCount, 0);
     EXPECT_EQ(MainForm->GroupCount, 0);
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
 }
 
 TEST_F(StartUp, withAValidDefaultIndexFillsTheListsAndSelectsTheirFirstLines) {

@@ -121,8 +121,8 @@ protected:
 
 TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLast) {
     Start();
-    const std::int32_t findFile = MainForm->FindFileIndex;
-    const std::int64_t findLine = MainForm->FindLineIndex;
+    const std::int32_t findFile = MainForm->FindText.FindFileIndex;
+    const std::int64_t findLine = MainForm->FindText.FindLineIndex;
     Found(QStringLiteral("needle"));
     EXPECT_EQ(Rows(), AllNeedles());
     // "matches" counts occurrences, "lines" matching lines.
@@ -133,9 +133,9 @@ TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLa
     EXPECT_TRUE(form->ResultModel->index(5).data().toString().endsWith(
         QStringLiteral("(4 matches on 3 lines)")));
     // Find text's state and windows are untouched, and no box was shown.
-    EXPECT_EQ(MainForm->FindFileIndex, findFile);
-    EXPECT_EQ(MainForm->FindLineIndex, findLine);
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, findFile);
+    EXPECT_EQ(MainForm->FindText.FindLineIndex, findLine);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
     EXPECT_TRUE(boxes->answered().isEmpty());
 
     // Match case and whole word, as in Find text.
@@ -308,7 +308,7 @@ TEST_F(FindAll, aResultOpensInTheMembersOpenWindowMarkedAndInSight) {
     EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("HASH.C"));
     EXPECT_EQ(ViewFileForm->FileLines->itemIndex(), 1);
     EXPECT_EQ(MainForm->ViewSlots[1], ViewFileForm);
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
 
     // A window closed by hand is not reused: the result opens a new one, with a slot.
     qsort->close();

@@ -47,8 +47,8 @@ TEST_F(FindDialogs, ctrlLAndCtrlFOpenTheirDialogsCaptionedAndReadyToType) {
 }
 
 TEST_F(FindDialogs, toolbarButtonsAndToolsMenuEntriesOpenTheDialogsAndStartOver) {
-    MainForm->LocateIndex = 3;
-    MainForm->FindFileIndex = 2;
+    MainForm->LocateFile.LocateIndex = 3;
+    MainForm->FindText.FindFileIndex = 2;
     const struct {
         std::function<void()> command;
         FindDialog* dialog;
@@ -66,8 +66,8 @@ TEST_F(FindDialogs, toolbarButtonsAndToolsMenuEntriesOpenTheDialogsAndStartOver)
         EXPECT_TRUE(c.dialog->isVisible()) << c.caption;
         EXPECT_EQ(c.dialog->windowTitle(), c.caption);
     }
-    EXPECT_EQ(MainForm->LocateIndex, 0);
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
 }
 
 TEST_F(FindDialogs, enterPressesLocateFilesFindNextAndEscapeClosesTheDialog) {
@@ -89,17 +89,17 @@ TEST_F(FindDialogs, enterPressesFindTextsFindNextAndEscapeClosesTheDialog) {
     ASSERT_NO_FATAL_FAILURE(OpenByKey(Qt::Key_F, find));
     Type(find, "needle");
     Key(find, Qt::Key_Enter);
-    ASSERT_NE(MainForm->FindView, nullptr);
-    EXPECT_EQ(MainForm->FindView->windowTitle(), "QSORT.C");
-    EXPECT_EQ(MainForm->FindView->FileLines->itemIndex(), 1);
+    ASSERT_NE(MainForm->FindText.FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView->windowTitle(), "QSORT.C");
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->itemIndex(), 1);
     ASSERT_TRUE(ReadyToType(find));
     Key(find, Qt::Key_Return);
-    EXPECT_EQ(MainForm->FindView->FileLines->itemIndex(), 3);
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->itemIndex(), 3);
     Key(find, Qt::Key_Escape);
     EXPECT_FALSE(find->isVisible());
     // Closing by hand keeps the place and the window.
-    EXPECT_EQ(MainForm->FindLineIndex, 4);
-    EXPECT_TRUE(MainForm->FindView->isVisible());
+    EXPECT_EQ(MainForm->FindText.FindLineIndex, 4);
+    EXPECT_TRUE(MainForm->FindText.FindView->isVisible());
 }
 
 TEST_F(FindDialogs, enterInAnEmptyFieldSearchesNothing) {
@@ -109,7 +109,7 @@ TEST_F(FindDialogs, enterInAnEmptyFieldSearchesNothing) {
     EXPECT_FALSE(locate->FindNext->isEnabled());
     Key(locate, Qt::Key_Return);
     EXPECT_TRUE(locate->isVisible());
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
     EXPECT_TRUE(boxes->answered().isEmpty());
 }
 

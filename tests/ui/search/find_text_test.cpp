@@ -45,10 +45,11 @@ protected:
     void Press() { SearchTest::Press(dialog); }
 
     static Shown Current() {
-        TViewFileForm* view = MainForm->FindView;
-        if (!view) return {QStringLiteral("(no FindView)"), -1, MainForm->FindFileIndex};
-        EXPECT_EQ(view->FileLines->itemIndex(), MainForm->FindLineIndex - 1);
-        return {view->windowTitle(), view->FileLines->itemIndex(), MainForm->FindFileIndex};
+        TViewFileForm* view = MainForm->FindText.FindView;
+        if (!view) return {QStringLiteral("(no FindView)"), -1, MainForm->FindText.FindFileIndex};
+        EXPECT_EQ(view->FileLines->itemIndex(), MainForm->FindText.FindLineIndex - 1);
+        return {view->windowTitle(), view->FileLines->itemIndex(),
+                MainForm->FindText.FindFileIndex};
     }
 
     // Opens Files line n in a view window of its own, as a double-click does.
@@ -72,7 +73,7 @@ TEST_F(FindText, showsEveryMatchingLineInFilesOrderThenTheEndBox) {
     for (const Shown& match : expected) {
         Press();
         ASSERT_EQ(Current(), match);
-        TViewFileForm* view = MainForm->FindView;
+        TViewFileForm* view = MainForm->FindText.FindView;
         EXPECT_TRUE(view->isVisible());
         // One window per file: the same window for a second match in the same file.
         if (previous && previous->windowTitle() == match.member) {
@@ -87,18 +88,18 @@ TEST_F(FindText, showsEveryMatchingLineInFilesOrderThenTheEndBox) {
         EXPECT_EQ(MainForm->File11->text(), match.member);
         EXPECT_TRUE(dialog->isVisible());
     }
-    EXPECT_EQ(MainForm->FindView->FileLines->count(), 3);  // HASH.C, CR LF line ends
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->count(), 3);  // HASH.C, CR LF line ends
     EXPECT_TRUE(boxes->answered().isEmpty());
 
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"FindErrorBox"});
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
     EXPECT_TRUE(previous.isNull());
     EXPECT_EQ(ViewFileForm, nullptr);
     EXPECT_FALSE(MainForm->File11->isVisible());
     EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
 }
 
 TEST_F(FindText, leavesAFileWhoseLastLineMatchedBeforeItReadsTheNextOne) {
@@ -110,13 +111,13 @@ TEST_F(FindText, leavesAFileWhoseLastLineMatchedBeforeItReadsTheNextOne) {
     Press();
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 3, kQsort}));
-    QPointer<TViewFileForm> qsortView = MainForm->FindView;
+    QPointer<TViewFileForm> qsortView = MainForm->FindText.FindView;
 
     bool reportedAfterLeaving = false;
     bool statusRestored = false;
     QString reported;
     boxes->answerNextWith([&](QWidget* modal) {
-        reportedAfterLeaving = qsortView.isNull() && MainForm->FindView == nullptr;
+        reportedAfterLeaving = qsortView.isNull() && MainForm->FindText.FindView == nullptr;
         statusRestored =
             MainForm->StatusBar->currentMessage().isEmpty() && MainForm->HintHandlerInstalled();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) reported = box->text();
@@ -127,8 +128,8 @@ TEST_F(FindText, leavesAFileWhoseLastLineMatchedBeforeItReadsTheNextOne) {
     EXPECT_TRUE(reportedAfterLeaving);
     EXPECT_TRUE(statusRestored);
     EXPECT_TRUE(reported.contains("HEAP.C")) << qPrintable(reported);
-    EXPECT_EQ(MainForm->FindFileIndex, kHeap);
-    EXPECT_EQ(MainForm->FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, kHeap);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
     EXPECT_TRUE(dialog->isVisible());
 
     // The next press goes on with the file after it.
@@ -142,22 +143,22 @@ TEST_F(FindText, theNextFilesWindowOpensWhereTheLastOneStoodAfterTheUserMovedIt)
     Press();
     ASSERT_EQ(Current().member, "QSORT.C");
     const QPoint moved(321, 123);
-    ASSERT_NE(MainForm->FindView->pos(), moved);
-    MainForm->FindView->move(moved);
+    ASSERT_NE(MainForm->FindText.FindView->pos(), moved);
+    MainForm->FindText.FindView->move(moved);
     QApplication::processEvents();
 
     Press();
     Press();
     ASSERT_EQ(Current(), (Shown{"HEAP.C", 0, kHeap}));
-    EXPECT_EQ(MainForm->FindView->pos(), moved);
-    EXPECT_EQ(MainForm->FindTop, moved.y());
-    EXPECT_EQ(MainForm->FindLeft, moved.x());
+    EXPECT_EQ(MainForm->FindText.FindView->pos(), moved);
+    EXPECT_EQ(MainForm->FindText.FindTop, moved.y());
+    EXPECT_EQ(MainForm->FindText.FindLeft, moved.x());
 
     // A new search opens its first window where the last one stood, too.
     Find("swap");
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 2, kQsort}));
-    EXPECT_EQ(MainForm->FindView->pos(), moved);
+    EXPECT_EQ(MainForm->FindText.FindView->pos(), moved);
 }
 
 TEST_F(FindText, aNewFindTextCommandLeavesTheWindowUntilTheFirstPressStartsOver) {
@@ -165,11 +166,11 @@ TEST_F(FindText, aNewFindTextCommandLeavesTheWindowUntilTheFirstPressStartsOver)
     Find("needle");
     for (int n = 0; n < 3; ++n) Press();
     ASSERT_EQ(Current(), (Shown{"HEAP.C", 0, kHeap}));
-    QPointer<TViewFileForm> heapView = MainForm->FindView;
+    QPointer<TViewFileForm> heapView = MainForm->FindText.FindView;
 
     MainForm->Find1Click();
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
-    EXPECT_EQ(MainForm->FindView, heapView.data());
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FindText.FindView, heapView.data());
     EXPECT_TRUE(heapView->isVisible());
 
     Press();
@@ -193,11 +194,11 @@ TEST_F(FindText, anotherIndexLoadedMidSearchMakesTheNextPressStartOverWithItsFir
     Find("needle");
     Press();
     ASSERT_EQ(Current().member, "QSORT.C");
-    QPointer<TViewFileForm> qsortView = MainForm->FindView;
+    QPointer<TViewFileForm> qsortView = MainForm->FindText.FindView;
 
     LoadIndex(collection_.file("second.ndx").toStdString());
     ASSERT_EQ(MainForm->FileCount, 1);
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
     Press();
     EXPECT_TRUE(qsortView.isNull());
     EXPECT_EQ(Current(), (Shown{"HASH.C", 1, 0}));
@@ -206,29 +207,29 @@ TEST_F(FindText, anotherIndexLoadedMidSearchMakesTheNextPressStartOverWithItsFir
 TEST_F(FindText, withAllTwelveSlotsTakenFindViewOpensWithoutSlotOrEntry) {
     Start();
     for (int n = 0; n < 12; ++n) ASSERT_NE(OpenFromFilesList(kHash), nullptr);
-    const std::array<TViewFileForm*, 12> taken = MainForm->ViewSlots;
+    const std::array<TViewFileForm*, 12> taken = MainForm->ViewSlots.windows();
     ASSERT_TRUE(std::all_of(taken.begin(), taken.end(), [](auto* w) { return w != nullptr; }));
 
     Find("needle");
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 1, kQsort}));
-    EXPECT_TRUE(MainForm->FindView->isVisible());
-    EXPECT_EQ(MainForm->FindView->SlotItem, nullptr);
-    EXPECT_EQ(MainForm->ViewSlots, taken);
+    EXPECT_TRUE(MainForm->FindText.FindView->isVisible());
+    EXPECT_EQ(MainForm->FindText.FindView->SlotItem, nullptr);
+    EXPECT_EQ(MainForm->ViewSlots.windows(), taken);
     for (int n = 0; n < 12; ++n) EXPECT_EQ(MainForm->ViewSlotEntry(n)->text(), "HASH.C");
 
     // Moving past its file closes it; that changes no slot either.
     Press();
     Press();
     ASSERT_EQ(Current().member, "HEAP.C");
-    EXPECT_EQ(MainForm->ViewSlots, taken);
+    EXPECT_EQ(MainForm->ViewSlots.windows(), taken);
 }
 
 TEST_F(FindText, aFindViewClosedByHandIsShownAgainForTheNextMatchWithAFreeSlot) {
     Start();
     Find("needle");
     Press();
-    TViewFileForm* view = MainForm->FindView;
+    TViewFileForm* view = MainForm->FindText.FindView;
     ASSERT_EQ(MainForm->ViewSlots[0], view);
     view->close();
     ASSERT_FALSE(view->isVisible());
@@ -239,7 +240,7 @@ TEST_F(FindText, aFindViewClosedByHandIsShownAgainForTheNextMatchWithAFreeSlot) 
 
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 3, kQsort}));
-    EXPECT_EQ(MainForm->FindView, view);
+    EXPECT_EQ(MainForm->FindText.FindView, view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(MainForm->ViewSlots[1], view);
     EXPECT_EQ(view->SlotItem, MainForm->File21);
@@ -252,13 +253,13 @@ TEST_F(FindText, aMinimisedFindViewIsShownNormalAgainForTheNextMatchInItsFile) {
     Start();
     Find("needle");
     Press();
-    TViewFileForm* view = MainForm->FindView;
+    TViewFileForm* view = MainForm->FindText.FindView;
     view->showMinimized();
     QTRY_VERIFY(view->isMinimized());
 
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 3, kQsort}));
-    EXPECT_EQ(MainForm->FindView, view);
+    EXPECT_EQ(MainForm->FindText.FindView, view);
     EXPECT_FALSE(view->isMinimized());
     EXPECT_TRUE(view->isVisible());
 }
@@ -278,9 +279,9 @@ TEST_F(FindText, aMatchInAFileThatIsNoLongerReadableShowsTheLoadErrorBoxAndGoesO
     Press();
     ASSERT_TRUE(removed);
     EXPECT_EQ(boxes->answered(), QStringList{"LoadErrorBox"});
-    EXPECT_EQ(MainForm->FindView, nullptr);
-    EXPECT_EQ(MainForm->FindFileIndex, kQsort);
-    EXPECT_EQ(MainForm->FindLineIndex, 2);
+    EXPECT_EQ(MainForm->FindText.FindView, nullptr);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, kQsort);
+    EXPECT_EQ(MainForm->FindText.FindLineIndex, 2);
 
     // Back again, the file's next match opens its window: the search went on after line 1.
     collection_.add("ui/search/QSORT.C", "QSORT.C");
@@ -298,11 +299,11 @@ TEST_F(FindText, theMatchingLineIsBroughtToTheTopOfTheWindow) {
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 60, kQsort}));
     EXPECT_TRUE(tarnwick_test::WaitFor([] {
-        return MainForm->FindView->FileLines->topIndex() == 60;
-    })) << MainForm->FindView->FileLines->topIndex();
+        return MainForm->FindText.FindView->FileLines->topIndex() == 60;
+    })) << MainForm->FindText.FindView->FileLines->topIndex();
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 150, kQsort}));
-    EXPECT_EQ(MainForm->FindView->FileLines->topIndex(), 150);
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->topIndex(), 150);
 }
 
 TEST_F(FindText, withNoFilesTheFirstPressShowsTheEndBox) {
@@ -317,7 +318,7 @@ TEST_F(FindText, withNoFilesTheFirstPressShowsTheEndBox) {
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"FindErrorBox"});
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(MainForm->FindFileIndex, -1);
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, -1);
 }
 
 TEST_F(FindText, statusLineNamesTheFirstAndTheLastFileSearchedThenIsEmpty) {
@@ -349,7 +350,7 @@ TEST_F(FindText, theTypedTextIsFoundInUtf8AndInWindows1252Lines) {
     Press();
     EXPECT_EQ(Current(), (Shown{"CP1252.TXT", 1, 1}));
     // The window shows the line as the user typed it.
-    EXPECT_EQ(MainForm->FindView->FileLines->model()->index(1, 0).data().toString(),
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->model()->index(1, 0).data().toString(),
               QString::fromUtf8("un caf\xc3\xa9 cr\xc3\xa8me"));
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"FindErrorBox"});

@@ -45,13 +45,13 @@ TEST_F(LocateFile, eachPressMovesTheThreeListsToTheNextMatchingFilesLine) {
     for (const Selection& stop : expected) {
         Press();
         EXPECT_EQ(Selected(), stop);
-        EXPECT_EQ(MainForm->LocateIndex, stop.file + 1);
+        EXPECT_EQ(MainForm->LocateFile.LocateIndex, stop.file + 1);
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_TRUE(boxes->answered().isEmpty());
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"LocateErrorBox"});
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
     EXPECT_FALSE(dialog->isVisible());
     // The lists stay at the last match.
     EXPECT_EQ(Selected(), (Selection{kList, 2, 1}));
@@ -83,10 +83,10 @@ TEST_F(LocateFile, matchOnTheLastLineThenTheBoxThenTheCommandStartsAtTheFirstLin
     Locate("lookup");
     Press();
     EXPECT_EQ(Selected(), (Selection{kHash, 3, 2}));
-    EXPECT_EQ(MainForm->LocateIndex, 6);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 6);
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"LocateErrorBox"});
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
 
     MainForm->Locate1Click();
     EXPECT_TRUE(dialog->isVisible());
@@ -105,7 +105,7 @@ TEST_F(LocateFile, theCommandStartsOverWhileThePressesGoOnFromTheLastMatch) {
     Press();
     EXPECT_EQ(Selected().file, kMerge);
     MainForm->Locate1Click();
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
     Press();
     EXPECT_EQ(Selected().file, kQsort);
 }
@@ -193,7 +193,7 @@ TEST_F(LocateFile, anEmptyFilesListShowsTheBoxAtTheFirstPress) {
     Locate("sort");
     Press();
     EXPECT_EQ(boxes->answered(), QStringList{"LocateErrorBox"});
-    EXPECT_EQ(MainForm->LocateIndex, 0);
+    EXPECT_EQ(MainForm->LocateFile.LocateIndex, 0);
     EXPECT_FALSE(dialog->isVisible());
 }
 

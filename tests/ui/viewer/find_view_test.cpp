@@ -17,7 +17,7 @@ protected:
         Enter(MainForm->FindDialog1, text, matchCase, wholeWord);
     }
     static FileLinesView* Shown() {
-        return MainForm->FindView ? MainForm->FindView->FileLines : nullptr;
+        return MainForm->FindText.FindView ? MainForm->FindText.FindView->FileLines : nullptr;
     }
 };
 
@@ -55,8 +55,8 @@ TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
     EXPECT_EQ(view->marksOnRow(1), exact);
 
     // Closed, Find text's window keeps its lines and marks: Find Next may show it again.
-    MainForm->FindView->close();
-    ASSERT_TRUE(MainForm->FindView->isHidden());
+    MainForm->FindText.FindView->close();
+    ASSERT_TRUE(MainForm->FindText.FindView->isHidden());
     EXPECT_EQ(view->count(), 62);
     EXPECT_EQ(view->marksOnRow(1), exact);
 }

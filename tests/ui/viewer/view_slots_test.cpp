@@ -17,7 +17,7 @@
 #include "core/search/search_pattern.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/common/line_list_view.h"
-#include "ui/mainwin/loaderr.h"
+#include "ui/common/loaderr.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/notes.h"
@@ -69,7 +69,7 @@ protected:
 
     static SlotState Slots() {
         SlotState state;
-        state.windows = MainForm->ViewSlots;
+        state.windows = MainForm->ViewSlots.windows();
         for (int n = 0; n < 12; ++n) {
             const auto i = static_cast<std::size_t>(n);
             state.visible[i] = MainForm->ViewSlotEntry(n)->isVisible();

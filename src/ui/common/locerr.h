@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwin/message_box_form.h"
+#include "ui/common/message_box_form.h"
 
 // Shown when Locate file finds no further Files line.
 class TLocateErrorBox : public MessageBoxForm {

@@ -1,4 +1,4 @@
-#include "ui/mainwin/finderr.h"
+#include "ui/common/finderr.h"
 
 TFindErrorBox* FindErrorBox = nullptr;
 

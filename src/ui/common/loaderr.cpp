@@ -1,4 +1,4 @@
-#include "ui/mainwin/loaderr.h"
+#include "ui/common/loaderr.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

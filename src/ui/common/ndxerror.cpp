@@ -1,4 +1,4 @@
-#include "ui/mainwin/ndxerror.h"
+#include "ui/common/ndxerror.h"
 
 TBadIndexBox* BadIndexBox = nullptr;
 

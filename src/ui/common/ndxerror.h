@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mainwin/message_box_form.h"
+#include "ui/common/message_box_form.h"
 
 // Shown when an index cannot be opened or ends before its structure is complete.
 class TBadIndexBox : public MessageBoxForm {

@@ -1,4 +1,4 @@
-#include "ui/mainwin/about.h"
+#include "ui/common/about.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "ui/mainwin/locerr.h"
+#include "ui/common/locerr.h"
 
 TLocateErrorBox* LocateErrorBox = nullptr;
 

@@ -1,4 +1,4 @@
-#include "ui/mainwin/message_box_form.h"
+#include "ui/common/message_box_form.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

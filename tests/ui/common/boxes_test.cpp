@@ -4,11 +4,11 @@
 
 #include "core/version.h"
 #include "tests/ui/support/ui_test_support.h"
-#include "ui/mainwin/about.h"
-#include "ui/mainwin/finderr.h"
-#include "ui/mainwin/loaderr.h"
-#include "ui/mainwin/locerr.h"
-#include "ui/mainwin/ndxerror.h"
+#include "ui/common/about.h"
+#include "ui/common/finderr.h"
+#include "ui/common/loaderr.h"
+#include "ui/common/locerr.h"
+#include "ui/common/ndxerror.h"
 
 namespace {
 
