@@ -131,6 +131,13 @@ TEST_F(NdxRegex, anInvalidPatternIsOneLineWithItsPosition) {
     EXPECT_EQ(large.err,
               "tarnwick-ndx: regular expression '\\pL{1000}\\pL{1000}' is too large: its compiled "
               "form would take more than 32 MB\n");
+    // Groups nested past the limit: refused at the first '(' too deep, before any search.
+    const std::string deep = std::string(30000, '(') + "a" + std::string(30000, ')');
+    const ToolRun nested = Run({"find", "-E", deep, "x.ndx"});
+    EXPECT_EQ(nested.exitCode, 2);
+    EXPECT_EQ(nested.out, "");
+    EXPECT_EQ(nested.err, "tarnwick-ndx: invalid regular expression '" + deep +
+                              "' at position 251: groups nested deeper than 250\n");
 }
 
 // find -E against LC_ALL=C grep -E -n on random patterns of the syntax both share (classes,

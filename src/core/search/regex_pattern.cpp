@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/search/byte_search.h"
+#include "core/search/multi_literal.h"
 #include "core/search/regex_syntax.h"
 #include "core/search/test_hooks.h"
 
@@ -113,6 +114,15 @@ std::size_t UnpairedParenthesis(std::string_view pattern) {
     return open.empty() ? std::string_view::npos : open.front();
 }
 
+// The position of byte `at` of a pattern in characters from 1.
+std::size_t CharacterPosition(std::string_view pattern, std::size_t at, bool latin1) {
+    if (latin1) return at + 1;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80) ++characters;
+    return characters + 1;
+}
+
 // Where RE2's complaint lies in the pattern, in characters from 1.
 std::size_t ErrorPosition(std::string_view pattern, const RE2& compiled, bool latin1) {
     const std::string& argument = compiled.error_arg();
@@ -128,11 +138,7 @@ std::size_t ErrorPosition(std::string_view pattern, const RE2& compiled, bool la
         at = pattern.rfind(argument);  // a nested repetition is judged at the outer one
     else if (const std::size_t found = pattern.find(argument); found != std::string_view::npos)
         at = found;
-    if (latin1) return at + 1;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < at; ++i)
-        if ((static_cast<unsigned char>(pattern[i]) & 0xC0) != 0x80) ++characters;
-    return characters + 1;
+    return CharacterPosition(pattern, at, latin1);
 }
 
 Failure TooLarge(std::string_view pattern) {
@@ -148,7 +154,6 @@ struct Written {
     bool hasUtf8 = false;
     std::string latin1;  // for every other line (all lines when bytes)
     bool hasLatin1 = false;
-    std::string unfolded;     // the first of the two, cases not folded
     bool emptyFixed = false;  // fixed text "": FindInLine's own rule, below
 };
 
@@ -238,16 +243,6 @@ std::vector<std::string> PrefilterAtoms(const std::string& pattern, bool keepCas
     return atoms;
 }
 
-// Whether a flag group turns RE2's own case folding on: "(?i)", "(?si:".
-bool AsksToFold(std::string_view pattern) {
-    for (std::size_t at = pattern.find("(?"); at != std::string_view::npos;
-         at = pattern.find("(?", at + 2)) {
-        const std::size_t end = pattern.find_first_of(":)", at + 2);
-        if (pattern.substr(at + 2, end - (at + 2)).find('i') != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 // The first position >= from where any of `atoms` begins (ASCII case folded), or text.size().
 std::size_t FirstAtom(std::string_view text, std::size_t from,
                       const std::vector<std::string>& atoms, bool matchCase) {
@@ -288,6 +283,30 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
     bool byLine = source.typed;
     for (const std::string& given : source.patterns)
         byLine = byLine && search_detail::IsValidUtf8(UpToNul(given));
+    // Patterns that are plain text are fixed text; a few fixed texts are searched as such.
+    std::vector<std::string> texts;
+    for (const std::string& given : source.patterns) {
+        const std::string_view pattern = UpToNul(given);
+        if (source.literal) {
+            texts.emplace_back(pattern);
+            continue;
+        }
+        if (const std::size_t deep = search_detail::GroupNestedDeeperThan(pattern, kMostNesting);
+            deep != std::string_view::npos)
+            return Failure{"invalid regular expression " + QuotedForMessage(pattern) +
+                           " at position " +
+                           std::to_string(CharacterPosition(pattern, deep, !byLine)) +
+                           ": groups nested deeper than " + std::to_string(kMostNesting)};
+        if (std::optional<std::string> plain = search_detail::PlainTextOfRegex(pattern))
+            texts.push_back(std::move(*plain));
+    }
+    if (texts.size() == source.patterns.size() && texts.size() <= MultiLiteral::kMostTexts) {
+        std::shared_ptr<RegexPattern> pattern(new RegexPattern());
+        pattern->options_ = options;
+        pattern->literal_ = std::make_unique<const MultiLiteral>(texts, options, source.typed);
+        return std::shared_ptr<const RegexPattern>(std::move(pattern));
+    }
+
     std::vector<Written> written;
     for (const std::string& given : source.patterns) {
         const std::string_view pattern = UpToNul(given);
@@ -313,7 +332,6 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
             checked = std::string(pattern);
         }
         RegexRewrite rewrite{!options.matchCase, false, !byLine};
-        form.unfolded = search_detail::RewriteRegex(checked, RegexRewrite{false, false, !byLine});
         if (byLine) {
             form.utf8 = search_detail::RewriteRegex(checked, rewrite);
             form.hasUtf8 = true;
@@ -371,17 +389,15 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
     if (source.prefilter) {
         std::string joinedText;
         bool emptyFixed = false;
-        bool asksToFold = false;
         for (const Written& form : written) {
             if (form.emptyFixed) emptyFixed = true;
             if (form.emptyFixed) continue;
             if (!joinedText.empty()) joinedText += '|';
-            joinedText += "(?:" + form.unfolded + ")";
-            asksToFold = asksToFold || AsksToFold(form.unfolded);
+            // The form RE2 runs, where the pattern's own flags are folds written out.
+            joinedText += "(?:" + (byLine ? form.utf8 : form.latin1) + ")";
         }
-        // Under match case the literals keep their case, unless a pattern asks RE2 itself
-        // to fold ("(?i)": any flag group, to be safe).
-        bool keepCase = options.matchCase && !asksToFold;
+        // Under match case the literals keep their case; a folded letter is a class of both.
+        bool keepCase = options.matchCase;
         if (!emptyFixed && !joinedText.empty()) {
             std::vector<std::string> atoms;
             if (keepCase) atoms = PrefilterAtoms(joinedText, true);
@@ -402,6 +418,7 @@ const RE2* RegexPattern::LineRegex(std::string_view line) const {
 }
 
 bool RegexPattern::Matches(std::string_view line) const {
+    if (literal_) return literal_->Matches(line);
     line = UpToNul(line);
     const RE2* regex = LineRegex(line);
     return regex && Search(*regex, line, 0, line.size(), nullptr, 0);
@@ -409,6 +426,7 @@ bool RegexPattern::Matches(std::string_view line) const {
 
 void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, std::size_t to,
                                      std::size_t most, std::vector<Occurrence>& out) const {
+    if (literal_) return literal_->AppendOccurrences(line, from, to, most, out);
     line = UpToNul(line);
     const RE2* regex = LineRegex(line);
     if (!regex) return;
@@ -422,9 +440,12 @@ void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, st
         const RE2* search = regex;
         std::size_t start = at;
         if (options_.wholeWord && at > 0) {
-            search =
-                regex == forms_->lineUtf8.get() ? forms_->nextUtf8.get() : forms_->nextLatin1.get();
+            const bool utf8 = regex == forms_->lineUtf8.get();
+            search = utf8 ? forms_->nextUtf8.get() : forms_->nextLatin1.get();
             start = at - 1;
+            // In a UTF-8 line the bound is a whole character: a non-ASCII one ends there.
+            while (utf8 && start > 0 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80)
+                --start;
         }
         if (!Search(*search, line, start, n, groups, 2)) break;
         const std::size_t matchEnd = static_cast<std::size_t>(groups[0].end() - line.data());
@@ -449,6 +470,7 @@ void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, st
 }
 
 std::size_t RegexPattern::NextCandidate(std::string_view text, std::size_t from) const {
+    if (literal_) return literal_->NextCandidate(text, from);
     if (from >= text.size()) return text.size();
     if (!prefilter_.empty()) return FirstAtom(text, from, prefilter_, prefilterMatchCase_);
     const auto first = [&text, from](const RE2* regex, std::size_t end) {

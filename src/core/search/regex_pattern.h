@@ -17,6 +17,8 @@ class RE2;
 
 namespace tarnwick {
 
+class MultiLiteral;
+
 // What a regex search looks for: one or more patterns (a line matches when any of them does),
 // how they are written, and the dialog's two options.
 struct RegexSource {
@@ -48,9 +50,13 @@ struct RegexSource {
 // Compiled once, it is read by many threads at once.
 class RegexPattern final : public LineMatcher {
 public:
+    // As ripgrep's limit: deeper patterns are not written by hand, and RE2's time and stack
+    // grow with the depth.
+    static constexpr std::size_t kMostNesting = 250;
+
     // The patterns compiled, or why not: "invalid regular expression 'a[b' at position 2:
-    // missing ]: [b" (the position counts characters from 1), or one over the memory that a
-    // compiled pattern may take.
+    // missing ]: [b" (the position counts characters from 1), one whose groups nest deeper
+    // than kMostNesting, or one over the memory that a compiled pattern may take.
     static Result<std::shared_ptr<const RegexPattern>> Compile(const RegexSource& source);
 
     RegexPattern(const RegexPattern&) = delete;
@@ -88,6 +94,8 @@ private:
     std::unique_ptr<Forms> forms_;
     std::vector<std::string> prefilter_;
     bool prefilterMatchCase_ = false;  // its literals are compared as they are
+    // Fixed text, and patterns that are plain text, are searched as fixed text.
+    std::unique_ptr<const MultiLiteral> literal_;
 };
 
 }  // namespace tarnwick

@@ -46,7 +46,7 @@ constexpr std::uint32_t kNoValue = 0xFFFFFFFF;
 class Rewriter {
 public:
     Rewriter(std::string_view pattern, const RegexRewrite& how, bool capitals = false)
-        : p_(pattern), how_(how), capitals_(capitals) {}
+        : p_(pattern), how_(how), capitals_(capitals), fold_(how.foldAscii) {}
 
     // With capitals: false when a class range crosses the capitals' edge.
     bool faithful() const { return faithful_; }
@@ -134,7 +134,7 @@ private:
     void Literal(const Piece& piece) {
         if (capitals_ && IsCapital(piece.value))
             out_ += CapitalByte(piece.value);
-        else if (how_.foldAscii && IsAsciiLetter(piece.value))
+        else if (fold_ && IsAsciiLetter(piece.value))
             Letter(piece.value);
         else
             out_ += piece.text;
@@ -154,6 +154,12 @@ private:
         }
         if (c == '[') return Class();
         if (c == '(' && At('?', 1)) return GroupHead();
+        if (c == '(') {
+            folds_.push_back(fold_);
+        } else if (c == ')' && !folds_.empty()) {
+            fold_ = folds_.back();  // a flag set inside a group ends with it
+            folds_.pop_back();
+        }
         if (c == '^' || c == '$') {
             out_ += how_.dropAssertions ? std::string_view("(?:)") : p_.substr(i_, 1);
             ++i_;
@@ -175,7 +181,7 @@ private:
                 out_ += p_.substr(i_, n);
             else if (capitals_ && IsCapital(c))
                 out_ += CapitalByte(c);
-            else if (how_.foldAscii && IsAsciiLetter(c))
+            else if (fold_ && IsAsciiLetter(c))
                 Letter(c);
             else if ((c >= '0' && c <= '9') || IsAsciiLetter(c))
                 out_ += static_cast<char>(c);
@@ -186,14 +192,43 @@ private:
         if (i_ < p_.size()) i_ += 2;
     }
 
-    // "(?flags)", "(?flags:" and "(?P<name>" are copied whole: their letters are not literals.
+    // "(?P<name>" is copied whole. A flag group is copied without its 'i', which sets the
+    // folding of the rest of the enclosing group ("(?i)") or of its own ("(?-i:"): RE2 would
+    // fold by Unicode's rule.
     void GroupHead() {
         const std::size_t start = i_;
         i_ += 2;
-        const char end = At('P') ? '>' : ')';
-        while (i_ < p_.size() && p_[i_] != end && !(end == ')' && p_[i_] == ':')) ++i_;
+        if (At('P')) {
+            while (i_ < p_.size() && p_[i_] != '>') ++i_;
+            if (i_ < p_.size()) ++i_;
+            out_ += p_.substr(start, i_ - start);
+            folds_.push_back(fold_);
+            return;
+        }
+        std::string on;
+        std::string off;
+        bool negated = false;
+        bool fold = fold_;
+        for (; i_ < p_.size() && p_[i_] != ')' && p_[i_] != ':'; ++i_) {
+            const char flag = p_[i_];
+            if (flag == '-')
+                negated = true;
+            else if (flag == 'i')
+                fold = !negated;
+            else
+                (negated ? off : on) += flag;
+        }
+        const bool group = At(':');
         if (i_ < p_.size()) ++i_;
-        out_ += p_.substr(start, i_ - start);
+        std::string flags = on;
+        if (!off.empty()) flags += "-" + off;
+        if (group) {
+            folds_.push_back(fold_);
+            out_ += flags.empty() ? std::string("(?:") : "(?" + flags + ":";
+        } else {
+            out_ += flags.empty() ? std::string("(?:)") : "(?" + flags + ")";
+        }
+        fold_ = fold;
     }
 
     // A class item: a POSIX class, an escape or one character.
@@ -259,7 +294,7 @@ private:
             if (low.value < 0x80) ranges.emplace_back(low.value, high < 0x80 ? high : 0x7F);
         }
         if (i_ < p_.size()) ++i_;  // the ']'
-        if (how_.foldAscii) {
+        if (fold_) {
             // Folding a class adds the other case of each letter in it, before any negation.
             for (const auto& [low, high] : ranges) {
                 struct Letters {
@@ -291,11 +326,105 @@ private:
     RegexRewrite how_;
     bool capitals_ = false;
     bool faithful_ = true;
+    bool fold_ = false;
+    std::vector<bool> folds_;  // the folding outside each open group
     std::size_t i_ = 0;
     std::string out_;
 };
 
+// The bytes an escape at `at` (a backslash) stands for when it is an escaped punctuation mark,
+// a tab or an ASCII \x escape; `at` moved past it.
+std::optional<char> PlainEscape(std::string_view p, std::size_t& at) {
+    if (at + 1 >= p.size()) return std::nullopt;
+    const auto c = static_cast<unsigned char>(p[at + 1]);
+    if (c < 0x80 && !IsAsciiLetter(c) && !(c >= '0' && c <= '9')) {
+        at += 2;
+        return static_cast<char>(c);
+    }
+    if (c == 't') {
+        at += 2;
+        return '\t';
+    }
+    if (c != 'x') return std::nullopt;
+    std::size_t i = at + 2;
+    std::uint32_t value = 0;
+    if (i < p.size() && p[i] == '{') {
+        std::size_t digits = 0;
+        for (++i; i < p.size() && IsHexDigit(p[i]) && digits < 8; ++i, ++digits)
+            value = value * 16 + HexValue(p[i]);
+        if (digits == 0 || i >= p.size() || p[i] != '}') return std::nullopt;
+        ++i;
+    } else {
+        if (i + 2 > p.size() || !IsHexDigit(p[i]) || !IsHexDigit(p[i + 1])) return std::nullopt;
+        value = HexValue(p[i]) * 16 + HexValue(p[i + 1]);
+        i += 2;
+    }
+    // From 0x80 on an escape names a character, whose bytes depend on the line's form.
+    if (value == 0 || value >= 0x80) return std::nullopt;
+    at = i;
+    return static_cast<char>(value);
+}
+
 }  // namespace
+
+std::size_t GroupNestedDeeperThan(std::string_view pattern, std::size_t most) {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 < pattern.size() && pattern[i + 1] == 'Q') {
+                const std::size_t end = pattern.find("\\E", i + 2);
+                if (end == std::string_view::npos) break;
+                i = end + 1;
+            } else {
+                ++i;
+            }
+        } else if (c == '[') {
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') ++j;
+            if (j < pattern.size() && pattern[j] == ']') ++j;
+            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
+                if (pattern[j] == '\\')
+                    ++j;
+                else if (pattern.substr(j, 2) == "[:")
+                    j = std::min(pattern.find(":]", j), pattern.size()) + 1;
+            }
+            i = j;
+        } else if (c == '(') {
+            if (++depth > most) return i;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string> PlainTextOfRegex(std::string_view pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'Q') {
+            const std::size_t end = std::min(pattern.find("\\E", i + 2), pattern.size());
+            const std::string_view quoted = pattern.substr(i + 2, end - (i + 2));
+            if (quoted.find_first_of(std::string_view("\0\\", 2)) != std::string_view::npos)
+                return std::nullopt;
+            out += quoted;
+            i = std::min(end + 2, pattern.size());
+        } else if (c == '\\') {
+            const std::optional<char> escaped = PlainEscape(pattern, i);
+            if (!escaped) return std::nullopt;
+            out += *escaped;
+        } else if (std::string_view(".^$|?*+()[]{}").find(c) != std::string_view::npos ||
+                   c == '\0') {
+            return std::nullopt;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
 
 std::string RewriteRegex(std::string_view pattern, const RegexRewrite& how) {
     return Rewriter(pattern, how).Run();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,9 @@ struct RegexRewrite {
     // ASCII letters match both cases and nothing else folds: "a" -> "[aA]", "[x-z]" ->
     // "[x-zX-Z]", "[[:upper:]]" -> "[[:upper:][:lower:]]". RE2's own case folding is Unicode's
     // (it would match "k" with U+212A KELVIN SIGN and, in Latin-1, 0xE9 with 0xC9), where the
-    // fixed-text search folds the 26 ASCII letters only.
+    // fixed-text search folds the 26 ASCII letters only. The pattern's own flags turn this on
+    // and off for the rest of their group ("(?i)", "(?-i:...)") and are taken out of it, so
+    // that RE2 never folds by itself; this is where folding starts.
     bool foldAscii = false;
     // The zero-width assertions (^ $ \A \z \b \B) become "(?:)": the result matches wherever
     // the pattern does and more, also where lines are not what RE2 takes for lines.
@@ -44,5 +47,16 @@ std::string EscapeRegexLiteral(std::string_view text);
 // (valid UTF-8) pattern replaced by its Windows-1252 byte, for RE2's Latin-1 mode; none when
 // a character has no Windows-1252 byte.
 std::optional<std::string> RegexForWindows1252(std::string_view utf8Pattern);
+
+// The byte offset of the '(' at which groups nest deeper than `most`, or npos. Escapes and
+// classes are passed over, as in any pattern RE2 would read.
+//   ("((a))", 1) -> 1
+std::size_t GroupNestedDeeperThan(std::string_view pattern, std::size_t most);
+
+// The bytes a pattern matches when it is plain text: characters, escaped punctuation, \Q...\E
+// and ASCII written as \x escapes; none when it holds anything else (an operator, a class, a
+// flag, another escape) or is empty. Such a pattern is searched as fixed text.
+//   "a\\.b" -> "a.b"     "a.b" -> none
+std::optional<std::string> PlainTextOfRegex(std::string_view pattern);
 
 }  // namespace tarnwick::search_detail

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search/multi_literal.h"
 #include "core/search/regex_pattern.h"
 #include "core/search/search_pattern.h"
 #include "core/search/searched_file.h"
@@ -72,9 +73,13 @@ TEST_F(RegexEquivalence, escapedLiteralsFindWhatTheFixedTextFinds) {
         const SearchPattern fixed = SearchPattern::FromTypedText(typed, options);
         RegexSource source;
         source.options = options;
-        source.patterns = {Escaped(typed)};
+        // In a group, so that the automaton runs it rather than the fixed-text search.
+        source.patterns = {"(?:" + Escaped(typed) + ")"};
         const auto regex = RegexPattern::Compile(source);
         ASSERT_TRUE(regex.ok()) << regex.error();
+        source.patterns = {Escaped(typed)};
+        const auto plain = RegexPattern::Compile(source);
+        ASSERT_TRUE(plain.ok()) << plain.error();
         source.patterns = {typed};
         source.literal = true;
         const auto literal = RegexPattern::Compile(source);
@@ -92,6 +97,7 @@ TEST_F(RegexEquivalence, escapedLiteralsFindWhatTheFixedTextFinds) {
                                      std::to_string(options.wholeWord);
             ASSERT_EQ(regex.value()->Matches(line), expected) << what;
             ASSERT_EQ(literal.value()->Matches(line), expected) << what;
+            ASSERT_EQ(plain.value()->Matches(line), expected) << what;
             // The first occurrence is where the fixed search stops.
             const auto first = fixed.OccurrencesIn(line, 0, line.size(), 1);
             const auto found = regex.value()->OccurrencesIn(line, 0, line.size(), 1);
@@ -103,6 +109,52 @@ TEST_F(RegexEquivalence, escapedLiteralsFindWhatTheFixedTextFinds) {
         }
     }
     EXPECT_GT(matched, 10000);  // the rounds did test matches, not only misses
+}
+
+// Several fixed texts, searched as fixed text, mark what the automaton's alternation of the
+// same texts marks: left to right without overlap, the first text given where two begin.
+// More texts than the fixed search takes (one that never occurs added) go to the automaton.
+TEST_F(RegexEquivalence, severalFixedTextsMarkWhatTheAlternationMarks) {
+    using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+    const auto spans = [](const RegexPattern& pattern, const std::string& line) {
+        Spans out;
+        for (const auto& found : pattern.OccurrencesIn(line, 0, line.size()))
+            out.emplace_back(found.start, found.length);
+        return out;
+    };
+    int marked = 0;
+    for (int round = 0; round < 1500; ++round) {
+        RegexSource source;
+        source.options = {Pick(1) == 1, Pick(1) == 1};
+        source.literal = true;
+        const std::size_t count = 2 + Pick(3);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::string text = Text(2, false);
+            if (text.empty()) text = "a";
+            source.patterns.push_back(text);
+        }
+        const auto fixed = RegexPattern::Compile(source);
+        ASSERT_TRUE(fixed.ok()) << fixed.error();
+        while (source.patterns.size() <= tarnwick::MultiLiteral::kMostTexts)
+            source.patterns.push_back("\x01\x02");
+        const auto automaton = RegexPattern::Compile(source);
+        ASSERT_TRUE(automaton.ok()) << automaton.error();
+        for (int k = 0; k < 20; ++k) {
+            const bool windows1252 = Pick(1) == 1;
+            std::string line;
+            for (int piece = 0; piece < 4; ++piece)
+                line += Pick(1) ? source.patterns[Pick(count - 1)] : Text(2, windows1252);
+            std::string what = "in '" + line + "' of";
+            for (std::size_t t = 0; t < count; ++t) what += " '" + source.patterns[t] + "'";
+            what += " case " + std::to_string(source.options.matchCase) + " word " +
+                    std::to_string(source.options.wholeWord);
+            ASSERT_EQ(fixed.value()->Matches(line), automaton.value()->Matches(line)) << what;
+            const Spans expected = spans(*automaton.value(), line);
+            ASSERT_EQ(spans(*fixed.value(), line), expected) << what;
+            marked += !expected.empty();
+        }
+    }
+    EXPECT_GT(marked, 10000);
 }
 
 // A member's matching lines as the pass finds them (SearchedFile::FindLine, which asks

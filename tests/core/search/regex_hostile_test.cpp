@@ -75,6 +75,31 @@ TEST_P(RegexHostile, takesStepsLinearInTheLine) {
     }
 }
 
+// A long pattern that is plain text, and several long fixed texts, never reach the automaton
+// (whose time grows with the pattern times the line there): they are searched as fixed text.
+TEST(RegexLongPatterns, plainTextAndFixedTextsAreSearchedWithoutTheAutomaton) {
+    const std::string line = "x" + std::string(40000, 'a') + "b";
+    struct Row {
+        std::vector<std::string> patterns;
+        bool literal;
+    };
+    for (const Row& row :
+         {Row{{std::string(32000, 'a') + "b"}, false},
+          Row{{std::string(32000, 'a') + "\\.", std::string(32000, 'a') + "b"}, false},
+          Row{{std::string(32000, 'a') + "c", std::string(32000, 'a') + "b"}, true}}) {
+        RegexSource source;
+        source.patterns = row.patterns;
+        source.literal = row.literal;
+        const auto compiled = RegexPattern::Compile(source);
+        ASSERT_TRUE(compiled.ok()) << compiled.error();
+        const std::size_t before = tarnwick::RegexBytesScannedForTesting();
+        EXPECT_TRUE(compiled.value()->Matches(line));
+        EXPECT_EQ(compiled.value()->OccurrencesIn(line, 0, line.size()).size(), 1u);
+        EXPECT_EQ(compiled.value()->NextCandidate(line, 0), 8001u);
+        EXPECT_EQ(tarnwick::RegexBytesScannedForTesting(), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RegexHostile,
                          testing::Values(HostileCase{"(a|aa)*b", 'a', false},
                                          HostileCase{"(x+x+)+y", 'x', false},

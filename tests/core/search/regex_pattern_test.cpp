@@ -67,6 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\xC3\xA9", "\xC3\x89", kPlain, false},  // é is not É
         MatchCase{"k", "\xE2\x84\xAA", kPlain, false},     // nor k KELVIN SIGN
         MatchCase{"s", "\xC5\xBF", kPlain, false},         // nor s LONG S
+        // The pattern's own flags fold by the same rule, for the rest of their group.
+        MatchCase{"(?-i)abc", "ABC", kPlain, false}, MatchCase{"(?-i)abc", "abc", kPlain, true},
+        MatchCase{"(?i)k", "\xE2\x84\xAA", kCase, false}, MatchCase{"(?i)k", "K", kCase, true},
+        MatchCase{"(?i)\xC3\xA9", "\xC3\x89", kCase, false},
+        MatchCase{"(?i)[a-c]x", "BX", kCase, true}, MatchCase{"(?i)[[:lower:]]", "Q", kCase, true},
+        MatchCase{"a(?i:b)c", "aBc", kCase, true}, MatchCase{"a(?i:b)c", "aBC", kCase, false},
+        MatchCase{"(?i)a(?-i)b", "Ab", kCase, true}, MatchCase{"(?i)a(?-i)b", "AB", kCase, false},
+        MatchCase{"(?:(?-i)a)b", "aB", kPlain, true}, MatchCase{"(?:(?-i)a)b", "AB", kPlain, false},
+        MatchCase{"(?s-i:a.)B", "a\tb", kPlain, true}, MatchCase{"(?s-i:a.)", "A\t", kPlain, false},
+        MatchCase{"(?P<n>(?-i)a)b|c", "aB", kPlain, true},
+        MatchCase{"(?P<n>(?-i)a)b|c", "AB", kPlain, false},
         // Whole word: the bytes around an occurrence, and any occurrence may be the one.
         MatchCase{"max", "imax max", kWord, true}, MatchCase{"max", "imax maxi", kWord, false},
         MatchCase{"max", "max_len", kWord, true}, MatchCase{"m[a-z]*", "a max", kWord, true},
@@ -99,6 +110,15 @@ TEST(RegexPattern, linesThatAreNotUtf8AreMatchedInTheirWindows1252Form) {
     const auto omega = Compiled({"\xCF\x89|a"});
     EXPECT_TRUE(omega->Matches("\xCF\x89"));
     EXPECT_FALSE(omega->Matches("a \xFF"));
+    // Escapes and classes see such a line's bytes as Latin-1 characters: 0x80 is U+0080 to
+    // them, not the euro sign it is shown as, and 0xA3 is the pound sign either way.
+    EXPECT_TRUE(Compiled({"\xE2\x82\xAC"})->Matches("x\x80 \xFF"));
+    EXPECT_TRUE(Compiled({"[\xE2\x82\xAC]"})->Matches("x\x80 \xFF"));
+    EXPECT_TRUE(Compiled({"\\x{80}"})->Matches("x\x80 \xFF"));
+    EXPECT_FALSE(Compiled({"\\x{20AC}"})->Matches("x\x80 \xFF"));
+    EXPECT_FALSE(Compiled({"\\p{Sc}"})->Matches("x\x80 \xFF"));
+    EXPECT_TRUE(Compiled({"\\p{Sc}"})->Matches("x\xA3 \xFF"));
+    EXPECT_TRUE(Compiled({"\\x{20AC}"})->Matches("x\xE2\x82\xAC"));
 }
 
 TEST(RegexPattern, bytesAreBytesForEveryLine) {
@@ -170,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"(((a{100}){100}){100})",
                   "invalid regular expression '(((a{100}){100}){100})' at position 17: "
                   "invalid repetition size: {100}"},
+        // An unpaired '(' is named by the outermost one.
+        ErrorCase{"(a(b", "invalid regular expression '(a(b' at position 1: missing ): (a(b"},
+        // A pattern that is not UTF-8 is Latin-1 bytes: one a character, counted from 1.
+        ErrorCase{"\xE9(", "invalid regular expression '\xE9(' at position 2: missing ): \xE9("},
         ErrorCase{"\\pL{1000}\\pL{1000}",
                   "regular expression '\\pL{1000}\\pL{1000}' is too large: its compiled form "
                   "would take more than 32 MB"}));
@@ -190,6 +214,10 @@ TEST(RegexPattern, occurrencesGoLeftToRightWithoutOverlap) {
     // The bound before an occurrence may be the last byte of the one before it.
     EXPECT_EQ(spans(*Compiled({"-x-|-y"}, kWord), "-x--y"), (Occurrences{{0, 3}, {3, 2}}));
     EXPECT_EQ(spans(*Compiled({"-"}, kWord), "--"), (Occurrences{{0, 1}, {1, 1}}));
+    EXPECT_EQ(spans(*Compiled({"(?:\xC3\xA9|x)"}, kWord), "\xC3\xA9x \xC3\xA9"),
+              (Occurrences{{2, 1}, {4, 2}}));
+    EXPECT_EQ(spans(*Compiled({"(?:\xC3\xA9|-)"}, kWord), "\xC3\xA9-"),
+              (Occurrences{{0, 2}, {2, 1}}));
     EXPECT_EQ(spans(*Compiled({"x"}, kWord), "x x x"), (Occurrences{{0, 1}, {2, 1}, {4, 1}}));
     EXPECT_EQ(spans(*Compiled({"x"}), "x x x", 1, 4), (Occurrences{{2, 1}}));
     EXPECT_EQ(spans(*Compiled({"x"}), "x x x", 0, SIZE_MAX, 2), (Occurrences{{0, 1}, {2, 1}}));
@@ -213,6 +241,7 @@ TEST(RegexPattern, candidatesNeverPassAMatchingLine) {
                                            {{"\xC3\xA9t"}, kPlain},
                                            {{"\\bla"}, kPlain},
                                            {{"pivot|three|median"}, kWord},
+                                           {{"(?i)four"}, kCase},
                                            {{"zzz"}, kPlain}}) {
         for (const bool prefilter : {false, true}) {
             const auto pattern = Compiled(row.patterns, row.options, true, false, prefilter);
@@ -253,12 +282,32 @@ TEST(RegexPattern, literalsThatEveryMatchHoldsArePrefiltered) {
     // Under match case the literals keep their case, also in classes and escapes; a flag
     // that folds, or a range across the capitals' edge, takes the folded literals.
     EXPECT_EQ(Compiled({"Swap_[a-z]+"}, kCase)->prefilter(), (Atoms{"Swap_"}));
-    EXPECT_EQ(Compiled({"\\QSw\\E\\x41p"}, kCase)->prefilter(), (Atoms{"SwAp"}));
+    EXPECT_EQ(Compiled({"\\QSw\\E\\x41p."}, kCase)->prefilter(), (Atoms{"SwAp"}));
     Atoms classes = Compiled({"[AB]xyz"}, kCase)->prefilter();
     std::sort(classes.begin(), classes.end());
     EXPECT_EQ(classes, (Atoms{"Axyz", "Bxyz"}));
     EXPECT_EQ(Compiled({"(?i)Swap"}, kCase)->prefilter(), (Atoms{"swap"}));
     EXPECT_EQ(Compiled({"[Z-a]*Swap"}, kCase)->prefilter(), (Atoms{"swap"}));
+}
+
+TEST(RegexPattern, groupsNestedPastTheLimitAreRefusedAtTheFirstTooDeep) {
+    const auto nested = [](std::size_t depth, const std::string& before = "") {
+        return before + std::string(depth, '(') + "a" + std::string(depth, ')');
+    };
+    RegexSource source;
+    source.patterns = {nested(RegexPattern::kMostNesting)};
+    EXPECT_TRUE(RegexPattern::Compile(source).ok());
+    // Escaped and classed parentheses are not groups.
+    source.patterns = {"\\(\\(\\([(]" + nested(RegexPattern::kMostNesting) + "[(]"};
+    EXPECT_TRUE(RegexPattern::Compile(source).ok());
+    for (const std::string& pattern :
+         {nested(RegexPattern::kMostNesting + 1, "\xC3\xA9"), nested(30000, "\xC3\xA9")}) {
+        source.patterns = {pattern};
+        const auto refused = RegexPattern::Compile(source);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), "invalid regular expression '" + pattern +
+                                       "' at position 252: groups nested deeper than 250");
+    }
 }
 
 TEST(RegexSyntax, rewritesForAsciiFolding) {
@@ -269,6 +318,19 @@ TEST(RegexSyntax, rewritesForAsciiFolding) {
     EXPECT_EQ(RewriteRegex("^a\\b$", RegexRewrite{false, true, false}), "(?:)a(?:)(?:)");
     EXPECT_EQ(RewriteRegex("\\Qa.b", RegexRewrite{}), "a\\x{2E}b");
     EXPECT_EQ(tarnwick::search_detail::EscapeRegexLiteral("a.b"), "a\\x{2E}b");
+    // The pattern's own 'i' flags are written out as folds and taken out of the flags.
+    EXPECT_EQ(RewriteRegex("(?i)a(?-i:b)c", RegexRewrite{}), "(?:)[aA](?:b)[cC]");
+    EXPECT_EQ(RewriteRegex("(?si)a(?U-i)b", RegexRewrite{}), "(?s)[aA](?U)b");
+    EXPECT_EQ(RewriteRegex("(a(?-i)b)c", RegexRewrite{true, false, false}), "([aA](?:)b)[cC]");
+}
+
+TEST(RegexSyntax, plainTextIsFoundAsTheBytesItMatches) {
+    using tarnwick::search_detail::PlainTextOfRegex;
+    EXPECT_EQ(PlainTextOfRegex("a\\.b"), "a.b");
+    EXPECT_EQ(PlainTextOfRegex("\\Qx(y\\E\\x41\\x{2e}\xC3\xA9"), "x(yA.\xC3\xA9");
+    for (const char* operators : {"a.b", "a|b", "a+", "(a)", "[a]", "a{2}", "^a", "\\d", "\\n",
+                                  "\\x{E9}", "(?i)a", "", "\\Qa\\\\b\\E"})
+        EXPECT_EQ(PlainTextOfRegex(operators), std::nullopt) << operators;
 }
 
 }  // namespace
