@@ -39,8 +39,7 @@ std::size_t FirstAccepted(std::string_view line, std::size_t p, std::string_view
 
 }  // namespace
 
-MultiLiteral::MultiLiteral(const std::vector<std::string>& texts, SearchOptions options,
-                           bool typed)
+MultiLiteral::MultiLiteral(const std::vector<std::string>& texts, SearchOptions options, bool typed)
     : options_(options) {
     bool allUtf8 = typed;
     for (const std::string& text : texts)
@@ -133,8 +132,8 @@ std::size_t MultiLiteral::NextCandidate(std::string_view text, std::size_t from)
         // A form that begins before `best` ends before best + its length.
         const std::size_t limit = std::min(text.size(), best + bytes.size());
         if (from >= limit) return;
-        best = std::min(best, search_detail::FindBytes(text.substr(0, limit), from, bytes,
-                                                       options_.matchCase));
+        best = std::min(
+            best, search_detail::FindBytes(text.substr(0, limit), from, bytes, options_.matchCase));
     };
     for (const Text& text : texts_) {
         consider(text.utf8);
