@@ -18,9 +18,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
-#include <mutex>
+#include <iterator>
 #include <string>
-#include <thread>
 
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/files_scope.h"
@@ -67,121 +66,6 @@ QString ListLineName(const CatalogueList* list) {
     if (n < 0 || n >= list->count()) return {};
     return DisplayText(list->lines()[static_cast<std::size_t>(n)]).trimmed();
 }
-
-}  // namespace
-
-// ---- the pass ----
-
-// One pass and what it shares with the window. The pass's thread writes only the shared part;
-// the window takes it on its timer.
-struct TFindAllForm::Run {
-    struct Problem {
-        std::int64_t file;
-        bool missing;
-        std::string text;
-    };
-
-    Run(const tarnwick::TextLines& files, std::shared_ptr<const tarnwick::LineMatcher> p,
-        tarnwick::IndexLocation at, tarnwick::PassOptions options)
-        : pattern(std::move(p)),
-          index(std::move(at)),
-          pass(std::make_unique<tarnwick::OrderedPass>(files, index, *pattern, options)) {}
-
-    std::shared_ptr<const tarnwick::LineMatcher> pattern;
-    tarnwick::IndexLocation index;  // a copy: Find text writes member names into the program's
-    std::unique_ptr<tarnwick::OrderedPass> pass;
-    std::thread thread;
-
-    std::mutex mutex;
-    FindAllBatch ready;  // what the window has not taken yet
-    std::vector<Problem> problems;
-    std::atomic<std::int64_t> searched{0};
-    std::atomic<bool> done{false};
-};
-
-namespace {
-
-// The pass's sink: gathers what the pass reports into batches for the window, one lock per
-// member with matches (and per many lines within a member of very many), never per line; the
-// window takes all that has gathered on each tick of its timer. The pass calls it one call at
-// a time, from whichever of its threads hands the member over.
-class FindAllCollector : public tarnwick::MatchSink {
-public:
-    FindAllCollector(TFindAllForm::Run& run, const tarnwick::TextLines& files, std::int64_t most)
-        : run_(run), files_(files), most_(most) {}
-
-    // Each member is counted after what it gave is in the shared part: a window that has seen
-    // the count also finds its rows and problems there.
-    bool Skipped(const tarnwick::MemberInfo& member) override {
-        if (member.name.empty()) {
-            count();
-            return true;
-        }
-        const std::string path =
-            run_.index.IndexPath.substr(0, run_.index.IndexNamePart) + std::string(member.name);
-        const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
-        problem(member.file, why.missing,
-                why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
-                            : "Cannot read file \"" + path + "\": " + why.reason);
-        count();
-        return true;
-    }
-    bool ReadFailed(const tarnwick::MemberInfo& member, std::string_view error) override {
-        problem(member.file, false, std::string(error));
-        count();
-        return true;
-    }
-    bool BeginMember(const tarnwick::MemberInfo& member, const tarnwick::SearchedFile&) override {
-        file_ = member.file;
-        name_ = member.name;
-        headed_ = false;
-        return true;
-    }
-    // The marks are the occurrences the pass found: the window searches nothing again.
-    bool Match(const tarnwick::LineMatch& match) override {
-        if (!headed_) {
-            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], false);
-            headed_ = true;
-        } else if (batch_.empty()) {
-            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], true);
-        }
-        const bool keep = kept_ < most_;
-        batch_.addMatch(match.line, match.text, match.occurrences, keep);
-        if (keep) ++kept_;
-        if (batch_.matches.size() >= kMostInBatch) publish();
-        return true;
-    }
-    bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&, std::int64_t) override {
-        publish();
-        count();
-        return true;
-    }
-    void Finish() { publish(); }
-
-private:
-    static constexpr std::size_t kMostInBatch = 65536;
-
-    void count() { run_.searched.fetch_add(1, std::memory_order_release); }
-    void problem(std::size_t file, bool missing, std::string text) {
-        std::lock_guard lock(run_.mutex);
-        run_.problems.push_back({static_cast<std::int64_t>(file), missing, std::move(text)});
-    }
-    void publish() {
-        if (batch_.empty()) return;
-        std::lock_guard lock(run_.mutex);
-        run_.ready.append(std::move(batch_));
-        batch_ = FindAllBatch{};
-    }
-
-    TFindAllForm::Run& run_;
-    const tarnwick::TextLines& files_;
-    const std::int64_t most_;
-    FindAllBatch batch_;
-    std::int64_t kept_ = 0;
-    std::size_t file_ = 0;
-    std::string_view name_;
-    bool headed_ = false;
-};
 
 }  // namespace
 
@@ -357,9 +241,6 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(Summary);
     resize(720, 480);
 
-    showTimer_ = new QTimer(this);
-    showTimer_->setInterval(kShowEvery);
-    connect(showTimer_, &QTimer::timeout, this, &TFindAllForm::ShowArrived);
     connect(FindButton, &QPushButton::clicked, this, &TFindAllForm::Find);
     connect(FindText, &QLineEdit::returnPressed, this, &TFindAllForm::Find);
     connect(FindText, &QLineEdit::textChanged, this,
@@ -396,7 +277,7 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TFindAllForm::~TFindAllForm() {
-    StopAndWait();
+    Stop();
     if (FindAllForm == this) FindAllForm = nullptr;
 }
 
@@ -467,92 +348,49 @@ void TFindAllForm::Find() {
     options.from = range.first;
     options.to = range.end;
     options.occurrences = SIZE_MAX;  // every occurrence is marked
-    run_ = std::make_unique<Run>(files, std::move(matcher), ProgramIndex, options);
+    // The pass's own copy, taken once per index: a load never waits for a pass that reads it.
+    if (!files_) files_ = std::make_shared<const tarnwick::TextLines>(files);
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
+    problems_.clear();
+    pass_ = std::make_unique<FindAllPass>(
+        files_, ProgramIndex, std::move(matcher), options, kMostMatchesKept,
+        [this] { ShowArrived(); }, [this] { Finish(false); });
     StopButton->setEnabled(true);
     UpdateSummary();
+}
 
-    Run* run = run_.get();
-    run->thread = std::thread([run, &files] {
-        FindAllCollector collector(*run, files, kMostMatchesKept);
-        try {
-            run->pass->Run(collector);
-        } catch (const std::exception&) {
-            // What arrived stays; the summary reads as a stopped pass's would.
-        }
-        collector.Finish();
-        run->done.store(true, std::memory_order_release);
-    });
-    showTimer_->start();
+void TFindAllForm::ForgetFiles() {
+    Stop();
+    files_.reset();
 }
 
 void TFindAllForm::ShowArrived() {
-    ReapStopped(false);
-    if (!run_) {
-        if (retired_.empty()) showTimer_->stop();
-        return;
-    }
-    const bool done = run_->done.load(std::memory_order_acquire);
-    // The count first: the rows of every member it counts are then in the batch taken.
-    searched_ = run_->searched.load(std::memory_order_acquire);
-    FindAllBatch batch;
-    {
-        std::lock_guard lock(run_->mutex);
-        std::swap(batch, run_->ready);
-    }
-    ResultModel->append(std::move(batch));
+    if (!pass_) return;
+    FindAllPass::Arrived arrived = pass_->Take();
+    searched_ = arrived.searched;
+    ResultModel->append(std::move(arrived.batch));
+    std::move(arrived.problems.begin(), arrived.problems.end(), std::back_inserter(problems_));
     took_ = std::chrono::steady_clock::now() - started_;
-    if (done) {
-        Finish(false);
-        return;
-    }
     UpdateSummary();
 }
 
 void TFindAllForm::Stop() {
-    if (!run_) return;
+    if (!pass_) return;
     StopsAsked.fetch_add(1);
-    run_->pass->Stop();
-    Finish(!run_->done.load(std::memory_order_acquire));
-}
-
-void TFindAllForm::StopAndWait() {
-    Stop();
-    ReapStopped(true);
-}
-
-void TFindAllForm::ReapStopped(bool wait) {
-    for (auto it = retired_.begin(); it != retired_.end();) {
-        if (wait || (*it)->done.load(std::memory_order_acquire)) {
-            if ((*it)->thread.joinable()) (*it)->thread.join();
-            it = retired_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    pass_->Stop();
+    Finish(true);
 }
 
 void TFindAllForm::Finish(bool stopped) {
-    if (!run_) return;
-    took_ = std::chrono::steady_clock::now() - started_;
-    searched_ = run_->searched.load(std::memory_order_acquire);
-    FindAllBatch batch;
-    std::vector<Run::Problem> problems;
-    {
-        std::lock_guard lock(run_->mutex);
-        std::swap(batch, run_->ready);
-        problems.swap(run_->problems);
-    }
-    ResultModel->append(std::move(batch));
+    if (!pass_) return;
+    ShowArrived();
     // Missing and unreadable members come after the results, with their reasons.
-    for (const Run::Problem& p : problems)
+    for (const FindAllPass::Problem& p : problems_)
         ResultModel->appendProblem(p.file, p.missing, DisplayText(p.text));
-    // A pass that ended by itself is joined now (its thread has nothing left to do); a stopped
-    // one ends on its own, and the timer joins it then.
-    retired_.push_back(std::move(run_));
-    ReapStopped(false);
-    if (retired_.empty()) showTimer_->stop();
+    problems_.clear();
+    // The pass's threads end on their own; what they hold is theirs.
+    pass_.reset();
     state_ = stopped ? State::Stopped : State::Done;
     StopButton->setEnabled(false);
     UpdateSummary();
@@ -751,12 +589,12 @@ std::uint64_t FindAllStopsAsked() {
 }
 
 void StopFindAll() {
-    if (FindAllForm) FindAllForm->StopAndWait();
+    if (FindAllForm) FindAllForm->Stop();
 }
 
 void FindAllIndexChanged() {
     if (!FindAllForm) return;
-    FindAllForm->StopAndWait();
+    FindAllForm->ForgetFiles();
     FindAllForm->ResultModel->clear();
     FindAllForm->Summary->clear();
     FindAllForm->NameScopes();

@@ -11,8 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/common/text_lines.h"
 #include "core/search/search_pattern.h"
 #include "ui/search/find_all_model.h"
+#include "ui/search/find_all_pass.h"
 
 class QAction;
 class QCheckBox;
@@ -47,8 +49,6 @@ class TFindAllForm : public QWidget {
 public:
     // Matching lines kept as rows; the counts go on past it.
     static constexpr std::int64_t kMostMatchesKept = 1000000;
-    // How often arrived results are shown while the pass runs.
-    static constexpr std::chrono::milliseconds kShowEvery{40};
     // Rows the list lays out in one turn of the event loop.
     static constexpr int kLayoutBatch = 20000;
 
@@ -74,16 +74,14 @@ public:
     QAction* FoldAllAction;
     QAction* UnfoldAllAction;
 
-    bool running() const { return run_ != nullptr; }
-    // Passes that were told to stop and have not ended yet (they are joined once they have).
-    std::size_t stoppingPasses() const { return retired_.size(); }
+    bool running() const { return pass_ != nullptr; }
     // Starts a pass with what the window holds (stopping one that runs).
     void Find();
     // Ends the pass at once for the window; what has arrived stays. The pass's threads end
-    // by themselves shortly after and are joined then, never waited for here.
+    // by themselves shortly after, never waited for.
     void Stop();
-    // Stops, and waits for every pass of the window to end: before the Files list changes.
-    void StopAndWait();
+    // A new index: the pass searches a copy of the Files list, taken again at the next Find.
+    void ForgetFiles();
     // Shows the result of row n in a view window of its member (a member row: its first
     // match), marked, and selects the row.
     void OpenResult(int row);
@@ -97,9 +95,6 @@ public:
     // The scope entries name what they cover ("Group: Sorting").
     void NameScopes();
 
-    // One pass and what its thread shares with the window.
-    struct Run;
-
 signals:
     void finished();  // a pass ended, by itself or by Stop
 
@@ -112,19 +107,18 @@ protected:
 private:
     void ShowArrived();
     void Finish(bool stopped);
-    void ReapStopped(bool wait);
     void UpdateSummary();
     // The typed regular expression compiled, or its error shown under the field (none).
     std::shared_ptr<const tarnwick::LineMatcher> CheckPattern();
     QString SummaryText() const;
     std::int64_t ContextRow() const;
 
-    std::unique_ptr<Run> run_;
-    std::vector<std::unique_ptr<Run>> retired_;
+    std::unique_ptr<FindAllPass> pass_;
+    std::shared_ptr<const tarnwick::TextLines> files_;  // the pass's copy of the Files list
+    std::vector<FindAllPass::Problem> problems_;        // listed after the results at the end
     // The last pass's marks for a result opened in its view window (a regular expression's
     // are not shown there: the view marks by fixed text).
     std::shared_ptr<const tarnwick::LineMatcher> pattern_;
-    QTimer* showTimer_;
     std::int64_t total_ = 0;
     std::int64_t searched_ = 0;
     std::chrono::steady_clock::time_point started_;
@@ -141,11 +135,10 @@ void OpenFindAll(QWidget* owner);
 // Next and previous result from any window: the last Find all's results, stepped through.
 void NextFindAllResult();
 void PreviousFindAllResult();
-// The program's end: stops a running pass and waits for it before the forms go.
+// The program's end: stops a running pass (its threads end by themselves).
 void StopFindAll();
 // How many times a running pass has been told to stop in this process (read by any thread): a
 // test's read hook holds a member until its pass is stopped.
 std::uint64_t FindAllStopsAsked();
-// An index load stops a running pass first, as it reads the Files list, and clears the
-// results, which name lines of the old one.
+// An index load stops a running pass and clears the results, which name lines of the old one.
 void FindAllIndexChanged();

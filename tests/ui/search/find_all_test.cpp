@@ -17,6 +17,7 @@
 
 #include "core/common/test_hooks.h"
 #include "tests/ui/search/search_test_support.h"
+#include "ui/common/background_job.h"
 #include "ui/common/line_list_view.h"
 #include "ui/common/program_index.h"
 #include "ui/mainwin/load_index.h"
@@ -51,6 +52,8 @@ protected:
     }
     void TearDown() override {
         release = true;
+        // The read hook holds this fixture: every pass must have ended before it goes.
+        EXPECT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
         SearchTest::TearDown();
         tarnwick::SetWholeFileReadHookForTesting({});
     }
@@ -104,13 +107,14 @@ protected:
         return static_cast<int>(Rows().indexOf(grepLine));
     }
 
-    // Holds the read of HASH.C until the test lets it go or a pass is told to stop.
-    void HoldHashRead() {
+    // Holds the read of HASH.C until the test lets it go or (unless `deaf`) a pass is told to
+    // stop.
+    void HoldHashRead(bool deaf = false) {
         const std::uint64_t stops = FindAllStopsAsked();
-        tarnwick::SetWholeFileReadHookForTesting([this, stops](std::size_t size) {
+        tarnwick::SetWholeFileReadHookForTesting([this, stops, deaf](std::size_t size) {
             if (size != kHashSize) return;
             held = true;
-            while (!release && FindAllStopsAsked() == stops) std::this_thread::yield();
+            while (!release && (deaf || FindAllStopsAsked() == stops)) std::this_thread::yield();
         });
     }
 
@@ -243,8 +247,8 @@ TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     EXPECT_EQ(Rows(), AllNeedles().mid(0, 5) + QStringList{Unreadable()});
     EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Stopped after ")))
         << qPrintable(form->Summary->text());
-    // The stopped pass's thread ends by itself and is joined then.
-    EXPECT_TRUE(tarnwick_test::WaitFor([&] { return form->stoppingPasses() == 0; }));
+    // The stopped pass's thread ends by itself.
+    EXPECT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
 
     // The next Find runs the whole pass again.
     release = true;
@@ -252,27 +256,42 @@ TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     EXPECT_EQ(Rows(), AllNeedles());
 }
 
-TEST_F(FindAll, loadingAnIndexStopsThePassAndClearsItsResults) {
+TEST_F(FindAll, loadingAnIndexStopsThePassWithoutWaitingForItAndClearsItsResults) {
     collection_.add(QStringLiteral("ui/other.ndx"), QStringLiteral("other.ndx"));
     Start();
-    HoldHashRead();
+    // The pass cannot end while the read is held: a load that waited for it would never return.
+    HoldHashRead(true);
     Search(QStringLiteral("needle"));
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
     ASSERT_EQ(LoadIndex(collection_.file(QStringLiteral("other.ndx")).toStdString()), 1);
     EXPECT_FALSE(form->running());
-    EXPECT_EQ(form->stoppingPasses(), 0u);
+    EXPECT_EQ(BackgroundJob::LiveTasks(), 1);
     EXPECT_EQ(form->ResultModel->rowCount(), 0);
     EXPECT_TRUE(boxes->answered().isEmpty());
+    // The old pass ends once let go, and what it still finds reaches no window.
+    release = true;
+    ASSERT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(form->ResultModel->rowCount(), 0);
+    // The next pass searches the new index's members (neither is on disk).
+    Found(QStringLiteral("needle"));
+    EXPECT_EQ(form->ResultModel->memberCount(), 0);
+    EXPECT_EQ(form->ResultModel->missing(), 2);
 }
 
-TEST_F(FindAll, destroyingTheFormsWhileAPassRunsStopsItFirstAndForgetsTheWindow) {
+TEST_F(FindAll, destroyingTheFormsWhileAPassRunsNeitherWaitsForItNorLetsItReachThem) {
     Start();
-    HoldHashRead();
+    HoldHashRead(true);
     Search(QStringLiteral("needle"));
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
-    // No close event first: the pass must be gone before the Files list is.
+    // No close event first, as at the program's end: the pass reads its own copy of the Files
+    // list, so the forms go while it is still held.
     DestroyForms();
     EXPECT_EQ(FindAllForm, nullptr);
+    EXPECT_EQ(BackgroundJob::LiveTasks(), 1);
+    release = true;
+    ASSERT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
+    QApplication::processEvents();
     // A second start in the same process makes a window of its own.
     StartOnCollection();
     MainForm->FindAll1->trigger();
