@@ -84,7 +84,8 @@ void BackgroundJob::Start(Task task, std::function<void()> finished) {
     shared_->started = true;
     shared_->relay = new QObject;
     Live.fetch_add(1);
-    std::thread([shared = shared_, task = std::move(task), finished = std::move(finished)]() mutable {
+    std::thread([shared = shared_, task = std::move(task),
+                 finished = std::move(finished)]() mutable {
         {
             // What the task holds is freed here, on its own thread, before it counts as ended.
             const Task run = std::move(task);

@@ -43,7 +43,8 @@ TEST_F(BackgroundJobTest, postsArriveOnTheUiThreadInOrderAndFinishedComesAfterTh
     BackgroundJob job;
     job.Start(
         [&](BackgroundJob::Link& link) {
-            for (int n = 0; n < kPosts; ++n) link.Post([&, n] {
+            for (int n = 0; n < kPosts; ++n)
+                link.Post([&, n] {
                     onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
                     arrived.push_back(n);
                 });
