@@ -2,6 +2,7 @@
 // a collection before it is shipped. What it prints is made in the core (core/cli); this file
 // runs the subcommands and writes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,12 +78,21 @@ std::optional<tarnwick::LoadResult> LoadOrSayWhy(const std::string& path) {
     return std::nullopt;
 }
 
+// Names and index lines on standard output are escaped on a terminal and raw in a pipe.
+bool OutputIsTerminal() {
+    static const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    return terminal;
+}
+
 int Dump(const std::string& path) {
     const std::optional<tarnwick::LoadResult> loaded = LoadOrSayWhy(path);
     if (!loaded) return 1;
     // Line by line through stdio's buffer: the dump of a large index is never held whole.
-    const bool written = tarnwick::WriteCatalogueDump(
-        *loaded->catalogue, [](std::string_view line) { return WriteAll(stdout, line); });
+    const bool written =
+        tarnwick::WriteCatalogueDump(*loaded->catalogue, [](std::string_view line) {
+            return OutputIsTerminal() ? WriteAll(stdout, tarnwick::ForOutput(line, true))
+                                      : WriteAll(stdout, line);
+        });
     return written ? Finish(0) : ReportWriteFailure();
 }
 
@@ -221,7 +231,8 @@ int Find(const tarnwick::NdxArguments& arguments) {
     options.after = arguments.after;
     options.color = tarnwick::UseColor(arguments.color == tarnwick::NdxArguments::Color::Always,
                                        arguments.color == tarnwick::NdxArguments::Color::Never,
-                                       ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
+                                       OutputIsTerminal(), std::getenv("NO_COLOR"));
+    options.escapeNames = OutputIsTerminal();
     tarnwick::FindPrinter printer(options);
     const tarnwick::MemberGlob glob = GlobOf(arguments);
     SearchTally tally;
@@ -262,14 +273,15 @@ int Locate(const tarnwick::NdxArguments& arguments) {
             tally.anyMatch = true;
             record.clear();
             if (named) {
-                record += path;
+                record += tarnwick::ForOutput(path, OutputIsTerminal());
                 record += arguments.nullAfterPath ? '\0' : ':';
             }
             for (const std::int32_t number : {hit->file, hit->group, hit->section}) {
                 AppendNumber(record, number);
                 record += '\t';
             }
-            record += catalogue.Files[static_cast<std::size_t>(hit->file)];
+            record += tarnwick::ForOutput(catalogue.Files[static_cast<std::size_t>(hit->file)],
+                                          OutputIsTerminal());
             record += '\n';
             if (!WriteAll(stdout, record)) {
                 tally.writeFailed = true;
@@ -288,7 +300,16 @@ int New(const tarnwick::NdxArguments& arguments) {
         SayOnStderr("tarnwick-ndx: " + *made.error + "\n");
         return 1;
     }
-    if (!WriteAll(stdout, made.text)) return ReportWriteFailure();
+    // On a terminal the names of the Files lines are escaped; redirected, the index holds them
+    // as they are, so that the viewer finds the files.
+    std::string shown;
+    for (std::size_t start = 0; start < made.text.size();) {
+        const std::size_t end = std::min(made.text.find('\n', start), made.text.size() - 1) + 1;
+        shown += tarnwick::ForOutput(std::string_view(made.text).substr(start, end - start),
+                                     OutputIsTerminal());
+        start = end;
+    }
+    if (!WriteAll(stdout, shown)) return ReportWriteFailure();
     if (!made.warnings.empty()) SayOnStderr(made.warnings);
     return Finish(0);
 }

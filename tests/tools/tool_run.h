@@ -16,6 +16,11 @@ struct ToolRun {
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
                 const std::string& workingDirectory = {});
 
+// The same with standard output on a pseudo-terminal (raw: no line-end translation), as
+// when a user runs it; `out` is what reached the terminal. Standard error goes to a file.
+ToolRun RunToolOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& workingDirectory = {});
+
 // The file's bytes, or an empty string when it cannot be read.
 std::string ReadBytes(const std::string& path);
 

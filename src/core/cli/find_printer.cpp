@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "core/cli/shell_path.h"
+
 namespace tarnwick {
 namespace {
 
@@ -46,7 +48,7 @@ FindPrinter::FindPrinter(const FindPrintOptions& options)
     : options_(options), context_(options.context || options.before > 0 || options.after > 0) {}
 
 void FindPrinter::BeginMember(std::string_view path) {
-    path_.assign(path);
+    path_ = ForOutput(path, options_.escapeNames);
     matches_ = 0;
     lastPrinted_ = 0;
     afterUntil_ = 0;

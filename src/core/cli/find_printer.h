@@ -20,6 +20,7 @@ struct FindPrintOptions {
     bool context = false;           // context output, "--" between groups, even with 0 lines
     std::size_t before = 0;         // context lines before a match (any size: at most all)
     std::size_t after = 0;          // and after it
+    bool escapeNames = false;       // paths escaped as messages are (output to a terminal)
 };
 
 // The printer of `tarnwick-ndx find`: what one search pass found, written grep's way. It

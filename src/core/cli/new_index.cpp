@@ -39,9 +39,9 @@ NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFi
             made.leftOutReason.push_back(std::move(why));
         }
     }
-    std::string shownTitle(title);
-    for (char& c : shownTitle)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    // The title is only shown, never looked up: every control in it becomes '?', wherever the
+    // index is printed to, so that no line end breaks the index and no terminal obeys it.
+    const std::string shownTitle = MaskControlBytes(title);
 
     std::string& text = made.text;
     text = "| +++ " + shownTitle + "\n";

@@ -28,7 +28,8 @@ struct NewIndex {
 };
 
 // `title` is shown as the collection's first Notes line (a directory's name); control bytes
-// in it become '?'. `regularFiles` are the names of the directory's regular files.
+// in it (C0, DEL, C1, as raw bytes and as UTF-8) become '?' (MaskControlBytes). `regularFiles` are
+// the names of the directory's regular files.
 NewIndex MakeNewIndex(std::string_view title, std::vector<std::string> regularFiles);
 
 // `tarnwick-ndx new [DIR]` whole: the starting index of the regular files in `directory` (as the

@@ -37,9 +37,13 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
-}  // namespace
+// C0, DEL and the C1 bytes 0x80-0x9F.
+constexpr bool IsControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F);
+}
 
-std::string EscapeControlBytes(std::string_view text) {
+// EscapeControlBytes (escape) or MaskControlBytes: one walk, so both see the same controls.
+std::string WithoutControlBytes(std::string_view text, bool escape) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -48,12 +52,20 @@ std::string EscapeControlBytes(std::string_view text) {
         const std::size_t sequence = byte >= 0x80 ? Utf8SequenceAt(text, i) : 0;
         if (sequence == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
             // A C1 control in UTF-8: both bytes, so that what is shown is still the name's.
-            AppendHex(out, byte);
-            AppendHex(out, static_cast<unsigned char>(text[i + 1]));
+            if (escape) {
+                AppendHex(out, byte);
+                AppendHex(out, static_cast<unsigned char>(text[i + 1]));
+            } else {
+                out += '?';
+            }
             ++i;
         } else if (sequence > 0) {
             out.append(text.substr(i, sequence));  // a character: its tail bytes are no C1
             i += sequence - 1;
+        } else if (!IsControlByte(byte) && !(escape && c == '\\')) {
+            out += c;
+        } else if (!escape) {
+            out += '?';
         } else if (c == '\\') {
             out += "\\\\";
         } else if (c == '\t') {
@@ -62,12 +74,28 @@ std::string EscapeControlBytes(std::string_view text) {
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F)) {
-            AppendHex(out, byte);
         } else {
-            out += c;
+            AppendHex(out, byte);
         }
     }
+    return out;
+}
+
+}  // namespace
+
+std::string EscapeControlBytes(std::string_view text) {
+    return WithoutControlBytes(text, true);
+}
+
+std::string MaskControlBytes(std::string_view text) {
+    return WithoutControlBytes(text, false);
+}
+
+std::string ForOutput(std::string_view text, bool toTerminal) {
+    if (!toTerminal) return std::string(text);
+    const bool lineEnd = !text.empty() && text.back() == '\n';
+    std::string out = EscapeControlBytes(lineEnd ? text.substr(0, text.size() - 1) : text);
+    if (lineEnd) out += '\n';
     return out;
 }
 

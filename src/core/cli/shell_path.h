@@ -21,4 +21,15 @@ std::string ShellPath(std::string_view indexAsGiven, std::string_view memberName
 //   "A\tB.C" -> "A\\tB.C"     "\xC2\x9B2J" -> "\\xC2\\x9B2J"     "caf\xC3\xA9" kept
 std::string EscapeControlBytes(std::string_view text);
 
+// The same controls each made one '?' (a C1 character in UTF-8 too), for text that must stay
+// what it is, one line, without a backslash to read: "A\x1b]0;X\a" -> "A?]0;X?".
+std::string MaskControlBytes(std::string_view text);
+
+// Index text bound for standard output (a member's path, a Files line, a dumped line): on a
+// terminal escaped as messages are, so that no name can drive it (as ls quotes names there);
+// into a pipe or a file kept raw, as grep prints names, so that scripts see the bytes. Its
+// trailing LF, if any, stays a line end.
+//   ("A\x1b]0;X\a.C\n", true) -> "A\\x1B]0;X\\x07.C\n"      (..., false) -> unchanged
+std::string ForOutput(std::string_view text, bool toTerminal);
+
 }  // namespace tarnwick

@@ -65,5 +65,32 @@ TEST(EscapeControlBytes, escapesC1ControlsAsBytesAndInUtf8) {
         EXPECT_EQ(EscapeControlBytes(c.text), c.escaped) << c.text;
 }
 
+// The same controls, each one '?': C0, DEL, C1 as a byte and as a UTF-8 character.
+TEST(MaskControlBytes, masksWhatEscapingEscapesAndKeepsTheRest) {
+    struct Case {
+        const char* text;
+        const char* masked;
+    };
+    for (const Case& c : {
+             Case{"\x1b]0;PWN\a", "?]0;PWN?"},
+             Case{"a\tb\nc\x7f", "a?b?c?"},
+             Case{"a\x9b"
+                  "2J\xc2\x9b"
+                  "b",
+                  "a?2J?b"},
+             Case{"back\\slash", "back\\slash"},
+             Case{"caf\xc3\xa9 \xe9\xe2\x80\x9c", "caf\xc3\xa9 \xe9\xe2\x80\x9c"},
+             Case{"\xe0\x80\x9b", "\xe0??"},
+         })
+        EXPECT_EQ(MaskControlBytes(c.text), c.masked) << c.text;
+}
+
+TEST(ForOutput, escapesOnATerminalOnlyAndKeepsTheLineEnd) {
+    EXPECT_EQ(ForOutput("A\x1b[2J.C\n", true), "A\\x1B[2J.C\n");
+    EXPECT_EQ(ForOutput("A\x1b[2J.C\n", false), "A\x1b[2J.C\n");
+    EXPECT_EQ(ForOutput("A\nB", true), "A\\nB");  // only a last LF is a line end
+    EXPECT_EQ(ForOutput("", true), "");
+}
+
 }  // namespace
 }  // namespace tarnwick
