@@ -29,7 +29,7 @@ long long FileLinesView::matchColumn() const {
     if (!marks_ || matchLine_ < 0 || matchLine_ >= count()) return -1;
     const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
     const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
-    return first.empty() ? -1 : RowText::ColumnOfByte(line, first.front().start);
+    return first.empty() ? -1 : RowText::ColumnOfByte(line, first.front().start, tabWidth_);
 }
 
 std::vector<FileLinesView::Mark> FileLinesView::marksOnRow(int row, std::size_t from,
@@ -52,8 +52,9 @@ void FileLinesView::revealMatch() {
     const std::string_view line = lines()[static_cast<std::size_t>(matchLine_)];
     const auto first = marks_->OccurrencesIn(line, 0, line.size(), 1);
     if (first.empty()) return;
-    const long long start = RowText::ColumnOfByte(line, first.front().start);
-    const long long end = RowText::ColumnOfByte(line, first.front().start + first.front().length);
+    const long long start = RowText::ColumnOfByte(line, first.front().start, tabWidth_);
+    const long long end =
+        RowText::ColumnOfByte(line, first.front().start + first.front().length, tabWidth_);
     const int shown = columnsShown();
     QScrollBar* bar = horizontalScrollBar();
     const long long now = bar->value();

@@ -49,7 +49,7 @@ void FileLinesView::paintRow(QPainter& painter, const QStyleOptionViewItem& opti
     style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
 
     const std::string_view line = lines()[static_cast<std::size_t>(row)];
-    const RowText shown = RowText::At(line, pass.column, pass.columns);
+    const RowText shown = RowText::At(line, pass.column, pass.columns, tabWidth_);
     const bool colouredWhole = checkpoints_ && line.size() <= RowText::kWholeLineBytes;
     if (checkpoints_) {
         pass.tokens.clear();

@@ -1,5 +1,6 @@
 #include "ui/viewer/file_lines_view.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -59,6 +60,16 @@ FileLinesView::FileLinesView(QWidget* parent)
     lineNumbersAction_->setCheckable(true);
     lineNumbersAction_->setChecked(true);
     connect(lineNumbersAction_, &QAction::toggled, this, &FileLinesView::setLineNumbersShown);
+    tabWidthMenu_ = menu_->addMenu(QStringLiteral("&Tab width"));
+    auto* widths = new QActionGroup(tabWidthMenu_);
+    for (const int width : {2, 4, 8}) {
+        QAction* choice = tabWidthMenu_->addAction(QStringLiteral("&%1").arg(width), this,
+                                                   [this, width] { setTabWidth(width); });
+        choice->setCheckable(true);
+        choice->setChecked(width == tabWidth_);
+        choice->setData(width);
+        widths->addAction(choice);
+    }
     menu_->addSeparator();
     QAction* larger = menu_->addAction(QStringLiteral("Zoom &in"), this, [this] { zoom(1); });
     larger->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
@@ -121,6 +132,7 @@ void FileLinesView::linesReplaced() {
     widest_ = 0;
     measured_ = 0;
     ++*generation_;
+    ++measures_;
     measureWidest();
     marks_.reset();
     matchLine_ = -1;
@@ -138,16 +150,45 @@ void FileLinesView::measureWidest() {
     const tarnwick::TextLines& all = lines();
     const std::size_t end = std::min(all.size(), measured_ + kMeasuredAtOnce);
     std::size_t widest = widest_;
-    for (std::size_t i = measured_; i < end; ++i) widest = std::max(widest, all[i].size());
+    for (std::size_t i = measured_; i < end; ++i) {
+        const std::string_view line = all[i];
+        // A line cannot be wider than a tab stop a byte: most need no look at their bytes.
+        if (line.size() * static_cast<std::size_t>(tabWidth_) <= widest) continue;
+        widest = std::max(widest, static_cast<std::size_t>(RowText::WidthOf(line, tabWidth_)));
+    }
     widest_ = widest;
     measured_ = end;
     if (end == all.size()) return;
-    QTimer::singleShot(0, this, [this, generation = *generation_] {
-        if (generation != *generation_) return;
+    QTimer::singleShot(0, this, [this, measure = measures_] {
+        if (measure != measures_) return;
         measureWidest();
         updateGeometries();
         revealMatch();
     });
+}
+
+void FileLinesView::setTabWidth(int width) {
+    tabWidth_ = std::max(1, width);
+    for (QAction* choice : tabWidthMenu_->actions())
+        if (choice->data().toInt() == tabWidth_ && !choice->isChecked()) choice->setChecked(true);
+    widest_ = 0;
+    measured_ = 0;
+    ++measures_;  // a measure under way starts over
+    measureWidest();
+    updateGeometries();
+    revealMatch();
+    viewport()->update();
+}
+
+QAction* FileLinesView::tabWidthAction(int width) const {
+    for (QAction* choice : tabWidthMenu_->actions())
+        if (choice->data().toInt() == width) return choice;
+    return nullptr;
+}
+
+long long FileLinesView::columnOf(int row, std::size_t b) const {
+    if (row < 0 || row >= count()) return 0;
+    return RowText::ColumnOfByte(lines()[static_cast<std::size_t>(row)], b, tabWidth_);
 }
 
 void FileLinesView::updateSidewaysRange() {

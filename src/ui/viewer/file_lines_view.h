@@ -87,6 +87,15 @@ public:
     QAction* copyPathAction() const { return copyPathAction_; }
     QAction* lineNumbersAction() const { return lineNumbersAction_; }
     QAction* goToLineAction() const { return goToLineAction_; }
+    // The Tab width submenu's choice of `width` (2, 4 or 8), none for another.
+    QAction* tabWidthAction(int width) const;
+
+    // Tabs are drawn to the next multiple of this width (kDefaultTabWidth until the context
+    // menu's Tab width chooses another, for this window and this run).
+    void setTabWidth(int width);
+    int tabWidth() const { return tabWidth_; }
+    // The column at which byte `b` of line `row` is drawn, tabs expanded.
+    long long columnOf(int row, std::size_t b) const;
 
     // Whole columns of text the viewport shows.
     int columnsShown() const;
@@ -149,8 +158,10 @@ private:
     std::size_t markReach_ = 0;
     int matchLine_ = -1;
     bool revealPending_ = false;
-    std::size_t widest_ = 0;    // bytes of the longest line measured so far
+    std::size_t widest_ = 0;  // columns of the widest line measured so far
+    int tabWidth_ = tarnwick::kDefaultTabWidth;
     std::size_t measured_ = 0;  // lines measured so far
+    unsigned measures_ = 0;     // counts the measures started, so that only the latest goes on
     int anchor_ = -1;
     bool extending_ = false;
     bool dragging_ = false;
@@ -167,6 +178,7 @@ private:
     QAction* copyPathAction_;
     QAction* lineNumbersAction_;
     QAction* goToLineAction_;
+    QMenu* tabWidthMenu_;
     QInputDialog* lineDialog_ = nullptr;
     tarnwick::SyntaxLanguage language_ = tarnwick::SyntaxLanguage::Plain;
     std::unique_ptr<tarnwick::SyntaxCheckpoints> checkpoints_;

@@ -59,9 +59,10 @@ protected:
     // The centre of line `row`'s cell at column `column` of the text, in viewport pixels.
     QPoint Cell(int row, long long column) const {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
-        const long long x =
-            2 + (column - list->horizontalScrollBar()->value()) * list->columnWidth();
-        return {static_cast<int>(x) + list->columnWidth() / 2, rect.center().y()};
+        // By the font's own advance: the rounded column width drifts a cell in 20 columns.
+        const double advance = QFontMetricsF(list->font()).horizontalAdvance(QLatin1Char('M'));
+        const double x = 2 + (column - list->horizontalScrollBar()->value() + 0.5) * advance;
+        return {static_cast<int>(x), rect.center().y()};
     }
     // The colour at the top edge of a character cell, where no glyph reaches.
     QColor CellBackground(int row, long long column) const {
@@ -227,15 +228,63 @@ TEST_F(FileLinesViewTest, aMatchPastColumnTwoHundredIsScrolledIntoSight) {
 }
 
 TEST_F(FileLinesViewTest, shiftEndAndShiftHomeExtendTheSelectionToTheLastAndFirstLine) {
-    Fill("0\n1\n2\n3\n4\n5\n6\n");
-    list->setItemIndex(3);
+    // Many pages of lines, so that a key that moved by a page would stop short.
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += std::to_string(i) + "\n";
+    Fill(text);
+    ASSERT_LT(list->viewport()->height() / list->lineHeight() * 3, 400);
+    list->setItemIndex(200);
     QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
-    EXPECT_EQ(list->selectedText(), "3\n4\n5\n6");
-    EXPECT_EQ(list->currentIndex().row(), 6);
+    EXPECT_EQ(SelectedRowCount(), 200);
+    EXPECT_TRUE(list->selectedText().startsWith("200\n201\n"));
+    EXPECT_TRUE(list->selectedText().endsWith("\n398\n399"));
+    EXPECT_EQ(list->currentIndex().row(), 399);
     // From the same anchor, Shift+Home selects up to the first line instead.
     QTest::keyClick(list, Qt::Key_Home, Qt::ShiftModifier);
-    EXPECT_EQ(list->selectedText(), "0\n1\n2\n3");
+    EXPECT_EQ(SelectedRowCount(), 201);
+    EXPECT_TRUE(list->selectedText().startsWith("0\n1\n"));
+    EXPECT_TRUE(list->selectedText().endsWith("\n199\n200"));
     EXPECT_EQ(list->currentIndex().row(), 0);
+}
+
+TEST_F(FileLinesViewTest, aMatchAfterTabsIsMarkedOverItsTextAndTheScrollReachesTheLastColumn) {
+    // A tab-indented shell script: the word after two tabs starts at column 16.
+    Fill("case $1 in\n\t\tneedle)\n\t\t\t\t\t\t\t\t\t\t\t\tend\n");
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 1);
+    QApplication::processEvents();
+    ASSERT_EQ(list->matchColumn(), 16);
+    const QColor base = CellBackground(0, 0);
+    EXPECT_EQ(CellBackground(1, 15), base);
+    EXPECT_NE(CellBackground(1, 16), base);
+    EXPECT_NE(CellBackground(1, 21), base);
+    EXPECT_EQ(CellBackground(1, 22), base);
+
+    // Twelve tabs and "end" take 99 columns; the scroll reaches the last one and no further.
+    QScrollBar* sideways = list->horizontalScrollBar();
+    EXPECT_EQ(sideways->maximum(), 99 + 1 - list->columnsShown());
+
+    // Four columns a stop: the mark and the range follow.
+    list->tabWidthAction(4)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(list->tabWidth(), 4);
+    EXPECT_EQ(list->matchColumn(), 8);
+    EXPECT_NE(CellBackground(1, 8), base);
+    EXPECT_EQ(CellBackground(1, 7), base);
+    EXPECT_EQ(sideways->maximum(), std::max(0, 51 + 1 - list->columnsShown()));
+
+    // What is copied keeps the tabs as the file has them.
+    list->selectAndBringToTop(1);
+    EXPECT_EQ(list->selectedText(), "\t\tneedle)");
+}
+
+TEST_F(FileLinesViewTest, theTabWidthIsEachWindowsOwn) {
+    TViewFileForm* other = CreateViewWindow();
+    list->setTabWidth(2);
+    EXPECT_EQ(other->FileLines->tabWidth(), 8);
+    EXPECT_TRUE(list->tabWidthAction(2)->isChecked());
+    EXPECT_FALSE(list->tabWidthAction(8)->isChecked());
+    EXPECT_TRUE(other->FileLines->tabWidthAction(8)->isChecked());
+    DestroyViewWindow(other);
 }
 
 TEST_F(FileLinesViewTest, separateRangesAreCopiedInLineOrderOneLineFeedBetweenThem) {
@@ -350,7 +399,7 @@ TEST_F(FileLinesViewTest, everyContextMenuEntryHasALetterOfItsOwn) {
             << text.toStdString() << ": " << QString(letter).toStdString() << " is taken";
         letters += letter;
     }
-    EXPECT_EQ(letters.size(), 8);
+    EXPECT_EQ(letters.size(), 9);
 }
 
 TEST_F(FileLinesViewTest, shiftWheelScrollsSideways) {
@@ -629,7 +678,7 @@ TEST_F(FileLinesViewTest, onADarkSchemeStringsCommentsAndTheSelectionAreDrawnToB
         ContrastRatio(list->palette().color(QPalette::Active, QPalette::LinkVisited), colours.base),
         2.0);
     EXPECT_EQ(CellBackground(0, 12), colours.base);
-    EXPECT_TRUE(CellDrawnIn(0, 12, string, colours.text));   // "string"
+    EXPECT_TRUE(CellDrawnIn(0, 14, string, colours.text));   // "string"
     EXPECT_TRUE(CellDrawnIn(0, 27, comment, colours.text));  // "note"
     EXPECT_GE(ContrastRatio(string, colours.base), kLeastContrast);
 

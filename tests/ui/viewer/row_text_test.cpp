@@ -53,8 +53,43 @@ TEST(RowText, aLongerLineDecodesOnlyAWindowAtTheColumn) {
     EXPECT_TRUE(RowText::At(line, 30000, 10).text.isEmpty());
 }
 
-TEST(RowText, aTabShowsAsOneBlank) {
-    EXPECT_EQ(RowText::At("\tx\ty", 0, 10).text, " x y");
+TEST(RowText, aTabIsDrawnToTheNextTabStopAndItsBytesMapToTheirColumns) {
+    struct Case {
+        const char* line;
+        int tabWidth;
+        long long column;
+        const char* text;
+        std::size_t byte;      // a byte of the line
+        long long byteColumn;  // where it is drawn
+    } cases[] = {
+        {"\tx\ty", 8, 0, "        x       y", 3, 16},
+        {"\tx\ty", 4, 0, "    x   y", 3, 8},
+        {"\tx\ty", 2, 0, "  x y", 3, 4},
+        {"ab\tc", 4, 0, "ab  c", 3, 4},
+        // Scrolled into a tab's blanks: what is left of them shows.
+        {"\tx\ty", 8, 6, "  x       y", 1, 8},
+        // After a character of two bytes the tab still ends at its stop.
+        {"\xc3\xa9\tz", 4, 0, "\u00e9   z", 3, 4},
+    };
+    for (const Case& c : cases) {
+        const RowText shown = RowText::At(c.line, c.column, 40, c.tabWidth);
+        EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.line << " at " << c.tabWidth;
+        EXPECT_EQ(RowText::ColumnOfByte(c.line, c.byte, c.tabWidth), c.byteColumn) << c.line;
+        EXPECT_EQ(shown.IndexOfByte(c.byte), c.byteColumn - c.column) << c.line;
+        // The scroll range's measure never falls short of what is drawn.
+        EXPECT_GE(RowText::WidthOf(c.line, c.tabWidth),
+                  RowText::At(c.line, 0, 1000, c.tabWidth).text.size())
+            << c.line;
+    }
+    EXPECT_EQ(RowText::WidthOf("\tx\ty", 8), 17);
+    EXPECT_EQ(RowText::WidthOf("\tx\ty", 4), 9);
+}
+
+TEST(RowText, aTabInALineTooLongToDecodeWholeStaysOneBlank) {
+    const std::string line = std::string(20000, 'a') + "\tb";
+    EXPECT_EQ(RowText::At(line, 19998, 10).text, "aa b");
+    EXPECT_EQ(RowText::ColumnOfByte(line, 20001), 20001);
+    EXPECT_EQ(RowText::WidthOf(line), 20002);
 }
 
 }  // namespace

@@ -110,18 +110,30 @@ TEST_F(ViewFileFormTest, longLinesScrollSidewaysToTheirLastColumn) {
     EXPECT_EQ(sideways->value(), 9);
 }
 
-TEST_F(ViewFileFormTest, tabsAreNotExpandedToTabStops) {
+TEST_F(ViewFileFormTest, tabsAreDrawnToTheNextTabStop) {
     TViewFileForm* window = CreateViewWindow();
     window->resize(400, 200);
-    window->FileLines->setLines(tarnwick::SplitMemberLines("top\n\tX\n X\n"));
+    window->FileLines->setLines(
+        tarnwick::SplitMemberLines("top\n\tX\n        X\n X\nab\tX\n    X\n"));
     QApplication::processEvents();
 
-    // A tab takes one blank's width: the row with a tab looks exactly like the one with a blank.
+    // A tab reaches the next multiple of eight columns: "\tX" looks exactly like eight blanks
+    // and X, not like one blank and X.
     LineListView* list = window->FileLines;
-    const QRect tabRow = list->visualRect(list->model()->index(1, 0));
-    const QRect blankRow = list->visualRect(list->model()->index(2, 0));
     const QImage image = list->viewport()->grab().toImage();
-    EXPECT_EQ(image.copy(tabRow), image.copy(blankRow));
+    auto row = [&](int n) { return image.copy(list->visualRect(list->model()->index(n, 0))); };
+    EXPECT_EQ(row(1), row(2));
+    EXPECT_NE(row(1), row(3));
+
+    // Four columns a stop for this window: "ab\tX" like four blanks and X.
+    window->FileLines->setTabWidth(4);
+    QApplication::processEvents();
+    const QImage four = list->viewport()->grab().toImage();
+    auto rowOf4 = [&](int n) { return four.copy(list->visualRect(list->model()->index(n, 0))); };
+    EXPECT_NE(rowOf4(4), rowOf4(5));  // "ab" is drawn in front
+    const int x = 2 + 4 * window->FileLines->columnWidth();
+    EXPECT_EQ(rowOf4(4).copy(x, 0, 40, rowOf4(4).height()),
+              rowOf4(5).copy(x, 0, 40, rowOf4(5).height()));
 }
 
 TEST_F(ViewFileFormTest, selectAndBringToTopMakesTheLineSelectedAndTopmost) {
