@@ -130,7 +130,7 @@ TEST_F(NdxRegex, anInvalidPatternIsOneLineWithItsPosition) {
     EXPECT_EQ(large.exitCode, 2);
     EXPECT_EQ(large.err,
               "tarnwick-ndx: regular expression '\\pL{1000}\\pL{1000}' is too large: its compiled "
-              "form would take more than 32 MB\n");
+              "form would take more than 4 MB\n");
     // Groups nested past the limit: refused at the first '(' too deep, before any search.
     const std::string deep = std::string(30000, '(') + "a" + std::string(30000, ')');
     const ToolRun nested = Run({"find", "-E", deep, "x.ndx"});

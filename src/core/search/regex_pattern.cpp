@@ -16,10 +16,14 @@ namespace {
 
 using search_detail::RegexRewrite;
 
-// The memory one compiled form may take: its program and its automaton's cache. A pattern
-// whose program does not fit is refused; a search whose cache fills falls back to a slower
-// automaton, still linear in the line.
+// The memory one compiled form may take: its program and its automaton's cache. A search
+// whose cache fills falls back to a slower automaton, still linear in the line.
 constexpr std::int64_t kMemoryBudget = std::int64_t{32} << 20;
+// The memory a pattern's own program may take: a larger one is refused. RE2 stops compiling
+// once the program outgrows it, so a refusal takes a few tens of milliseconds ("\pL{1000}"
+// took 0.45 s and 154 MB to compile under the whole budget), while the patterns people write
+// ("\pL{200}", ".{1000}", "[^\"]{0,1000}") stay well inside it.
+constexpr std::int64_t kProgramBudget = std::int64_t{4} << 20;
 constexpr int kPrefilterAtomLength = 3;
 constexpr std::size_t kMostPrefilterAtoms = 8;
 
@@ -48,10 +52,10 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-RE2::Options FormOptions(bool latin1, bool wholeText) {
+RE2::Options FormOptions(bool latin1, bool wholeText, std::int64_t budget = kMemoryBudget) {
     RE2::Options options;
     options.set_log_errors(false);
-    options.set_max_mem(kMemoryBudget);
+    options.set_max_mem(budget);
     options.set_encoding(latin1 ? RE2::Options::EncodingLatin1 : RE2::Options::EncodingUTF8);
     // Cases fold by the rewrite (ASCII only), not by RE2 (Unicode's).
     options.set_case_sensitive(true);
@@ -141,10 +145,10 @@ std::size_t ErrorPosition(std::string_view pattern, const RE2& compiled, bool la
     return CharacterPosition(pattern, at, latin1);
 }
 
-Failure TooLarge(std::string_view pattern) {
+Failure TooLarge(std::string_view pattern, std::int64_t budget) {
     return Failure{"regular expression " + QuotedForMessage(pattern) +
                    " is too large: its compiled form would take more than " +
-                   std::to_string(kMemoryBudget >> 20) + " MB"};
+                   std::to_string(budget >> 20) + " MB"};
 }
 
 // A pattern as each kind of line sees it, before the options are put around it.
@@ -321,9 +325,10 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
             checked = search_detail::EscapeRegexLiteral(pattern);
         } else {
             // RE2 judges the pattern as written, so that its complaint names the user's text.
-            const RE2 plain(pattern, FormOptions(!byLine, false));
+            const RE2 plain(pattern, FormOptions(!byLine, false, kProgramBudget));
             if (!plain.ok()) {
-                if (plain.error_code() == RE2::ErrorPatternTooLarge) return TooLarge(pattern);
+                if (plain.error_code() == RE2::ErrorPatternTooLarge)
+                    return TooLarge(pattern, kProgramBudget);
                 return Failure{"invalid regular expression " + QuotedForMessage(pattern) +
                                " at position " +
                                std::to_string(ErrorPosition(pattern, plain, !byLine)) + ": " +
@@ -370,7 +375,8 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
             if (!compiled || compiled->ok()) continue;
             const std::string shown =
                 source.patterns.size() == 1 ? source.patterns.front() : joined.text;
-            if (compiled->error_code() == RE2::ErrorPatternTooLarge) return TooLarge(shown);
+            if (compiled->error_code() == RE2::ErrorPatternTooLarge)
+                return TooLarge(shown, kMemoryBudget);
             return Failure{"regular expression " + QuotedForMessage(shown) +
                            " could not be compiled: " + OneLine(compiled->error())};
         }

@@ -194,9 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"(a(b", "invalid regular expression '(a(b' at position 1: missing ): (a(b"},
         // A pattern that is not UTF-8 is Latin-1 bytes: one a character, counted from 1.
         ErrorCase{"\xE9(", "invalid regular expression '\xE9(' at position 2: missing ): \xE9("},
+        ErrorCase{"\\pL{1000}",
+                  "regular expression '\\pL{1000}' is too large: its compiled "
+                  "form would take more than 4 MB"},
         ErrorCase{"\\pL{1000}\\pL{1000}",
                   "regular expression '\\pL{1000}\\pL{1000}' is too large: its compiled form "
-                  "would take more than 32 MB"}));
+                  "would take more than 4 MB"}));
 
 TEST(RegexPattern, occurrencesGoLeftToRightWithoutOverlap) {
     using Occurrences = std::vector<std::pair<std::size_t, std::size_t>>;
