@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/catalogue/member_path.h"
-#include "core/common/result.h"
 #include "core/common/text_lines.h"
 #include "core/common/whole_file.h"
 #include "core/search/matcher.h"
@@ -35,18 +33,9 @@ struct FindStepResult {
     std::string error;  // ReadFailed: names the file and the reason
 };
 
-// One Find Next of Find text. Starts over when findFileIndex is -1; goes on in findLines from
-// findLineIndex, then file after file in Files order; members that fail the readability test
-// are skipped silently (findLines keeps its old content, not searched; content whose lines went
-// to a view window is gone with that window, and findLines is then empty).
-//   Match:      findLineIndex is one past the matching line (select findLineIndex - 1) and
-//               findLines holds the file of Files line findFileIndex.
-//   Exhausted:  findFileIndex is files.size() (the viewer sets -1).
-//   ReadFailed: findLines is empty and findFileIndex names that file, so the next step goes on
-//               with the file after it.
-// `index` is the loaded index's location; member names are written into it.
-FindStepResult FindStep(const TextLines& files, IndexLocation& index, const LineMatcher& matcher,
-                        std::int32_t& findFileIndex, std::int64_t& findLineIndex,
-                        SearchedFile& findLines, FindStepObserver& observer);
+// The part of a Find Next inside the file in findLines: true on a match from line findLineIndex
+// on, findLineIndex then one past it (the match is line findLineIndex - 1).
+bool FindNextInFile(const LineMatcher& matcher, SearchedFile& findLines,
+                    std::int64_t& findLineIndex);
 
 }  // namespace tarnwick

@@ -121,11 +121,10 @@ void FindTextStep(FindTextPosition& at, FindDialog* dialog, const SearchStatusLi
     }
 
     FindTextProgress progress(at, findText, status);
-    // The files after FindLines are read and searched ahead on every core; what the press
-    // leaves is FindStep's. Unlike Find all and Go to member this is no background job: the
-    // press runs to its end inside its one event, with no event loop turning meanwhile (the
-    // status line is repainted by hand), so the text, the options and the lists cannot change
-    // under it.
+    // The files after FindLines are read and searched ahead on every core. Unlike Find all and
+    // Go to member this is no background job: the press runs to its end inside its one event,
+    // with no event loop turning meanwhile (the status line is repainted by hand), so the text,
+    // the options and the lists cannot change under it.
     const tarnwick::FindStepResult result =
         tarnwick::FindStepAhead(FilesForm->FileList->lines(), ProgramIndex, dialog->Pattern(),
                                 at.FindFileIndex, at.FindLineIndex, at.FindLines, progress);

@@ -14,7 +14,7 @@
 
 #include "core/catalogue/index_loader.h"
 #include "core/common/test_hooks.h"
-#include "core/search/find_step.h"
+#include "core/search/engine/find_ahead.h"
 #include "core/viewer/member_lines.h"
 #include "core/viewer/test_hooks.h"
 #include "tests/core/hostile/hostile_files.h"
@@ -45,8 +45,8 @@ protected:
     // One Find Next; the member and line number it stops at ("" when none).
     std::string Step(const std::string& text) {
         const tarnwick::FindStepResult result =
-            tarnwick::FindStep(files, index, SearchPattern::FromBytes(text, {}), FindFileIndex,
-                               FindLineIndex, FindLines, observer);
+            tarnwick::FindStepAhead(files, index, SearchPattern::FromBytes(text, {}), FindFileIndex,
+                                    FindLineIndex, FindLines, observer);
         if (result.outcome != FindOutcome::Match) return "";
         return std::string(index.MemberName()) + ":" + std::to_string(FindLineIndex) + ":" +
                std::string(FindLines.Line(static_cast<std::size_t>(FindLineIndex - 1)));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/catalogue/index_loader.h"
+#include "core/search/engine/find_ahead.h"
+#include "tests/core/support/find_step_reference.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"
 
@@ -14,7 +16,6 @@ namespace {
 
 using tarnwick::Done;
 using tarnwick::FindOutcome;
-using tarnwick::FindStep;
 using tarnwick::SearchedFile;
 using tarnwick::SearchOptions;
 using tarnwick::SearchPattern;
@@ -31,9 +32,16 @@ public:
     std::vector<std::string> events;
 };
 
+// The program's step, and the reference its equivalence tests hold it against, on the same
+// cases.
+enum class Stepper { Ahead, Reference };
+void PrintTo(Stepper stepper, std::ostream* out) {
+    *out << (stepper == Stepper::Ahead ? "FindStepAhead" : "the reference FindStep");
+}
+
 // The fixture collection copied to a fresh directory, with DIRMEM.C made a directory: it
 // passes the readability test but cannot be read.
-class FindStepTest : public ::testing::Test {
+class FindStepTest : public ::testing::TestWithParam<Stepper> {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
@@ -45,10 +53,16 @@ protected:
         index.SetIndexPath(result.IndexPath);
     }
 
+    tarnwick::FindStepResult Run(const tarnwick::TextLines& files, const SearchPattern& pattern) {
+        if (GetParam() == Stepper::Reference)
+            return tarnwick_test::FindStep(files, index, pattern, FindFileIndex, FindLineIndex,
+                                           FindLines, observer);
+        return tarnwick::FindStepAhead(files, index, pattern, FindFileIndex, FindLineIndex,
+                                       FindLines, observer);
+    }
     FindOutcome Step(const std::string& text, SearchOptions options = {}) {
         const tarnwick::FindStepResult result =
-            FindStep(catalogue.Files, index, SearchPattern::FromBytes(text, options), FindFileIndex,
-                     FindLineIndex, FindLines, observer);
+            Run(catalogue.Files, SearchPattern::FromBytes(text, options));
         error = result.error;
         return result.outcome;
     }
@@ -68,7 +82,7 @@ protected:
 
 constexpr std::int32_t kLast = 0, kTwice = 1, kDirectory = 5, kNext = 6, kFileCount = 7;
 
-TEST_F(FindStepTest, walksTheCollectionMatchByMatchInFilesOrder) {
+TEST_P(FindStepTest, walksTheCollectionMatchByMatchInFilesOrder) {
     // A match on the last line of a file without a final line end.
     ASSERT_EQ(Step("needle"), FindOutcome::Match);
     EXPECT_EQ(FindFileIndex, kLast);
@@ -123,7 +137,7 @@ TEST_F(FindStepTest, walksTheCollectionMatchByMatchInFilesOrder) {
     EXPECT_EQ(FindLineIndex, 3);
 }
 
-TEST_F(FindStepTest, optionsDecideWhichLinesMatch) {
+TEST_P(FindStepTest, optionsDecideWhichLinesMatch) {
     std::vector<std::string> found;
     const SearchOptions caseAndWord{true, true};
     for (FindOutcome outcome; (outcome = Step("needle", caseAndWord)) != FindOutcome::Exhausted;)
@@ -134,22 +148,25 @@ TEST_F(FindStepTest, optionsDecideWhichLinesMatch) {
                                                "NEXT.C:1:needle first"}));
 }
 
-TEST_F(FindStepTest, noMatchAnywhereRunsOutAfterVisitingEveryMember) {
+TEST_P(FindStepTest, noMatchAnywhereRunsOutAfterVisitingEveryMember) {
     ASSERT_EQ(Step("absent"), FindOutcome::ReadFailed);  // the directory, on the way
     ASSERT_EQ(Step("absent"), FindOutcome::Exhausted);
     EXPECT_EQ(FindFileIndex, kFileCount);
     EXPECT_EQ(observer.events.size(), 2u * kFileCount + 1);
 }
 
-TEST_F(FindStepTest, anEmptyFilesListIsExhaustedAtOnce) {
+TEST_P(FindStepTest, anEmptyFilesListIsExhaustedAtOnce) {
     const tarnwick::TextLines noFiles;
-    const tarnwick::FindStepResult result =
-        FindStep(noFiles, index, SearchPattern::FromBytes("x", {}), FindFileIndex, FindLineIndex,
-                 FindLines, observer);
+    const tarnwick::FindStepResult result = Run(noFiles, SearchPattern::FromBytes("x", {}));
     EXPECT_EQ(result.outcome, FindOutcome::Exhausted);
     EXPECT_EQ(FindFileIndex, 0);
     EXPECT_EQ(observer.Take(), (std::vector<std::string>{"leave"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, FindStepTest, ::testing::Values(Stepper::Ahead, Stepper::Reference),
+                         [](const ::testing::TestParamInfo<Stepper>& info) {
+                             return info.param == Stepper::Ahead ? "ahead" : "reference";
+                         });
 
 TEST(SearchedFile, linesFollowTheMemberLineRule) {
     SearchedFile file;

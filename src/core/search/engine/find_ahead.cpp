@@ -106,13 +106,8 @@ FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
                              const LineMatcher& matcher, std::int32_t& findFileIndex,
                              std::int64_t& findLineIndex, SearchedFile& findLines,
                              FindStepObserver& observer, std::size_t threads) {
-    if (findFileIndex != -1) {
-        const std::size_t from = findLineIndex > 0 ? static_cast<std::size_t>(findLineIndex) : 0;
-        if (const std::optional<std::size_t> line = findLines.FindLine(matcher, from)) {
-            findLineIndex = static_cast<std::int64_t>(*line + 1);
-            return {FindOutcome::Match, {}};
-        }
-    }
+    if (findFileIndex != -1 && FindNextInFile(matcher, findLines, findLineIndex))
+        return {FindOutcome::Match, {}};
     const auto fileCount = static_cast<std::int32_t>(files.size());
     FirstFinding finding;
     // The members reached, each left and searched as FindStep does it, in order.

@@ -12,6 +12,7 @@
 
 #include "core/common/test_hooks.h"
 #include "tests/core/search/engine/random_collection.h"
+#include "tests/core/support/find_step_reference.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ TEST(FindStepAheadTest, everyPressLeavesWhatFindStepLeavesAtEveryThreadCount) {
                 int exhausted = 0;
                 for (int press = 0; exhausted < 2; ++press) {
                     const tarnwick::FindStepResult byStep =
-                        tarnwick::FindStep(c.files, step.index, pattern, step.FindFileIndex,
-                                           step.FindLineIndex, step.FindLines, step.observer);
+                        tarnwick_test::FindStep(c.files, step.index, pattern, step.FindFileIndex,
+                                                step.FindLineIndex, step.FindLines, step.observer);
                     const tarnwick::FindStepResult byAhead = tarnwick::FindStepAhead(
                         c.files, ahead.index, pattern, ahead.FindFileIndex, ahead.FindLineIndex,
                         ahead.FindLines, ahead.observer, threads);
@@ -103,8 +104,8 @@ TEST(FindStepAheadTest, aPressPastTheLastFileEndsAsFindStepDoes) {
     EXPECT_EQ(
         ahead.Press(tarnwick::FindStepAhead(c.files, ahead.index, pattern, ahead.FindFileIndex,
                                             ahead.FindLineIndex, ahead.FindLines, ahead.observer)),
-        step.Press(tarnwick::FindStep(c.files, step.index, pattern, step.FindFileIndex,
-                                      step.FindLineIndex, step.FindLines, step.observer)));
+        step.Press(tarnwick_test::FindStep(c.files, step.index, pattern, step.FindFileIndex,
+                                           step.FindLineIndex, step.FindLines, step.observer)));
 }
 
 // The observer hears of each file while the press is still searching, so that the status line

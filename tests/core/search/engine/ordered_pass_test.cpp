@@ -24,6 +24,7 @@
 #include "core/search/find_step.h"
 #include "core/search/search_pattern.h"
 #include "tests/core/search/engine/random_collection.h"
+#include "tests/core/support/find_step_reference.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ std::vector<std::string> StepPass(const tarnwick_test::RandomCollection& c,
     tarnwick::SearchedFile FindLines;
     Reached observer(trace, FindFileIndex);
     for (;;) {
-        const tarnwick::FindStepResult step = tarnwick::FindStep(
+        const tarnwick::FindStepResult step = tarnwick_test::FindStep(
             c.files, index, pattern, FindFileIndex, FindLineIndex, FindLines, observer);
         if (step.outcome == tarnwick::FindOutcome::Exhausted) break;
         if (step.outcome == tarnwick::FindOutcome::ReadFailed) {
