@@ -14,8 +14,9 @@ packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base
 # tools, Debian's package checker and hardening-check (devscripts).
 [ "${TARNWICK_PACKAGE_TOOLS:-0}" = 1 ] && packages+=(dpkg-dev lintian devscripts)
 [ "${TARNWICK_BENCH_TOOLS:-0}" = 1 ] && packages+=(hyperfine)
-# The window check on a real X server (scripts/check_window_placement.sh).
-[ "${TARNWICK_X_TOOLS:-0}" = 1 ] && packages+=(xvfb openbox xdotool x11-utils)
+# The window check on a real X server (scripts/check_window_placement.sh), and the start
+# without a session bus, which watches the programs the viewer starts (tests/app/).
+[ "${TARNWICK_X_TOOLS:-0}" = 1 ] && packages+=(xvfb openbox xdotool x11-utils strace)
 # The screen-reader check through AT-SPI on Xvfb (scripts/check_accessibility.sh): the
 # accessibility bus and its registry, their Python client, a session bus of the check's own.
 [ "${TARNWICK_ACCESSIBILITY_TOOLS:-0}" = 1 ] &&
