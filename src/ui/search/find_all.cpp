@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -32,6 +31,8 @@
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/find_all_copy.h"
+#include "ui/search/find_all_delegate.h"
 #include "ui/search/find_all_open.h"
 #include "ui/search/find_dialog.h"
 
@@ -69,83 +70,23 @@ QString ListLineName(const CatalogueList* list) {
 
 }  // namespace
 
-// ---- the results list ----
-
-FindAllResultsView::FindAllResultsView(QWidget* parent) : QListView(parent) {}
-
-FindAllModel* FindAllResultsView::results() const {
-    return qobject_cast<FindAllModel*>(model());
-}
-
-void FindAllResultsView::keyPressEvent(QKeyEvent* event) {
-    FindAllModel* model = results();
-    const int row = currentIndex().row();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (model && row >= 0 && plain) {
-        const FindAllModel::Place place = model->place(row);
-        switch (event->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                emit openRequested(row);
-                return;
-            case Qt::Key_Left:
-                if (place.kind == FindAllModel::Kind::Member && !model->isFolded(row)) {
-                    model->setFolded(row, true);
-                } else if (place.kind == FindAllModel::Kind::Match) {
-                    setCurrentIndex(model->index(model->rowOf(place.member)));
-                }
-                return;
-            case Qt::Key_Right:
-                if (place.kind == FindAllModel::Kind::Member) {
-                    if (model->isFolded(row))
-                        model->setFolded(row, false);
-                    else if (model->keptMatches(place.member) > 0)
-                        setCurrentIndex(model->index(row + 1));
-                }
-                return;
-            default:
-                break;
-        }
-    }
-    if (event->key() == Qt::Key_Escape && plain) {
-        emit escapePressed();
-        return;
-    }
-    if (event->matches(QKeySequence::Copy)) {
-        emit copyRequested();
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
-void FindAllResultsView::mousePressEvent(QMouseEvent* event) {
-    FindAllModel* model = results();
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (model && index.isValid() && event->button() == Qt::LeftButton &&
-        model->kind(index.row()) == FindAllModel::Kind::Member) {
-        const QRect rect = visualRect(index);
-        const QFont font = index.data(Qt::FontRole).value<QFont>();
-        if (event->position().x() < rect.left() + 2 + FindAllDelegate::arrowWidth(font)) {
-            setCurrentIndex(index);
-            model->setFolded(index.row(), !model->isFolded(index.row()));
-            return;
-        }
-    }
-    QListView::mousePressEvent(event);
-}
-
-// ---- the window ----
-
 TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FindAllForm"));
     setWindowTitle(QStringLiteral("Find all"));
+    CreateFields();
+    CreateResults();
+    CreateResultsMenu();
+    LayOut();
+    ConnectFields();
+    ConnectResults();
+    NameScopes();
+}
 
+void TFindAllForm::CreateFields() {
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->setMaxLength(FindDialog::kMaxFindTextLength);
     FindText->installEventFilter(this);
-    auto* label = new QLabel(QStringLiteral("&Text to find:"), this);
-    label->setBuddy(FindText);
     MatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
     WholeWord = new QCheckBox(QStringLiteral("&Whole word"), this);
@@ -164,8 +105,6 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
     Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Scope->setMinimumContentsLength(16);
-    auto* scopeLabel = new QLabel(QStringLiteral("&In:"), this);
-    scopeLabel->setBuddy(Scope);
     FindButton = new QPushButton(QStringLiteral("&Find"), this);
     FindButton->setObjectName(QStringLiteral("FindButton"));
     FindButton->setDefault(true);
@@ -179,6 +118,9 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Summary->setWordWrap(true);
     Summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void TFindAllForm::CreateResults() {
     ResultModel = new FindAllModel(this);
     Results = new FindAllResultsView(this);
     Results->setObjectName(QStringLiteral("Results"));
@@ -194,7 +136,9 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Results->setAccessibleName(QStringLiteral("Matches"));
     Results->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+void TFindAllForm::CreateResultsMenu() {
     ResultsMenu = new QMenu(this);
     auto entry = [this](const char* name, const QString& caption, auto handler) {
         auto* action = ResultsMenu->addAction(caption);
@@ -213,7 +157,13 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
                           [this] { ResultModel->setAllFolded(true); });
     UnfoldAllAction = entry("UnfoldAllAction", QStringLiteral("&Unfold all"),
                             [this] { ResultModel->setAllFolded(false); });
+}
 
+void TFindAllForm::LayOut() {
+    auto* label = new QLabel(QStringLiteral("&Text to find:"), this);
+    label->setBuddy(FindText);
+    auto* scopeLabel = new QLabel(QStringLiteral("&In:"), this);
+    scopeLabel->setBuddy(Scope);
     OptionsRow = new QHBoxLayout;
     OptionsRow->addWidget(MatchCase);
     OptionsRow->addWidget(WholeWord);
@@ -240,7 +190,9 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(Results, 1);
     layout->addWidget(Summary);
     resize(720, 480);
+}
 
+void TFindAllForm::ConnectFields() {
     connect(FindButton, &QPushButton::clicked, this, &TFindAllForm::Find);
     connect(FindText, &QLineEdit::returnPressed, this, &TFindAllForm::Find);
     connect(FindText, &QLineEdit::textChanged, this,
@@ -258,6 +210,9 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
             PatternError->hide();
         }
     });
+}
+
+void TFindAllForm::ConnectResults() {
     connect(Results, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenResult(index.row()); });
     connect(Results, &FindAllResultsView::openRequested, this, &TFindAllForm::OpenResult);
@@ -273,7 +228,6 @@ TFindAllForm::TFindAllForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         CopyPathAction->setEnabled(ResultModel->fileOf(contextRow_) >= 0);
         ResultsMenu->popup(Results->viewport()->mapToGlobal(at));
     });
-    NameScopes();
 }
 
 TFindAllForm::~TFindAllForm() {
@@ -512,12 +466,12 @@ void TFindAllForm::CopySelected() {
     if (selection.isEmpty() && Results->currentIndex().isValid())
         selection.select(Results->currentIndex(), Results->currentIndex());
     if (selection.isEmpty()) return;
-    QApplication::clipboard()->setMimeData(ResultModel->copyOf(selection));
+    QApplication::clipboard()->setMimeData(FindAllCopyOf(*ResultModel, selection));
 }
 
 void TFindAllForm::CopyAll() {
     if (ResultModel->rowCount() == 0) return;
-    QApplication::clipboard()->setMimeData(ResultModel->copyOfAll());
+    QApplication::clipboard()->setMimeData(FindAllCopyOfAll(*ResultModel));
 }
 
 std::int64_t TFindAllForm::ContextRow() const {

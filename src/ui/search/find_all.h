@@ -4,7 +4,6 @@
 // by member in Files order, arriving while the search runs. The pass runs off the UI thread on
 // the ordered engine; it never touches Find text's or Locate's state and opens no boxes.
 
-#include <QListView>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "core/search/search_pattern.h"
 #include "ui/search/find_all_model.h"
 #include "ui/search/find_all_pass.h"
+#include "ui/search/find_all_results_view.h"
 
 class QAction;
 class QCheckBox;
@@ -24,25 +24,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
-
-// The results list: Left and Right fold and unfold a member (Left on a line goes to its
-// member), a click on a member's arrow folds it, Enter opens, Escape goes back to the text.
-class FindAllResultsView : public QListView {
-    Q_OBJECT
-public:
-    explicit FindAllResultsView(QWidget* parent = nullptr);
-    FindAllModel* results() const;
-
-signals:
-    void openRequested(int row);
-    void escapePressed();
-    void copyRequested();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-};
 
 class TFindAllForm : public QWidget {
     Q_OBJECT
@@ -105,6 +86,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void CreateFields();
+    void CreateResults();
+    void CreateResultsMenu();
+    void LayOut();
+    void ConnectFields();
+    void ConnectResults();
     void ShowArrived();
     void Finish(bool stopped);
     void UpdateSummary();

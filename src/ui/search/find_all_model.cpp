@@ -1,11 +1,6 @@
 #include "ui/search/find_all_model.h"
 
-#include <QApplication>
-#include <QItemSelection>
 #include <QLocale>
-#include <QMimeData>
-#include <QPainter>
-#include <QStyle>
 #include <algorithm>
 
 #include "core/common/windows_1252.h"
@@ -58,152 +53,6 @@ QString LineNumber(std::int64_t line) {
 }
 
 }  // namespace
-
-// ---- the batch ----
-
-void FindAllBatch::beginMember(std::int64_t file, std::string_view name, std::string_view filesLine,
-                               bool continues) {
-    Member m;
-    m.file = file;
-    m.continues = continues;
-    m.name = static_cast<std::uint32_t>(text.size());
-    m.nameLength = static_cast<std::uint32_t>(name.size());
-    text.append(name);
-    m.filesLine = static_cast<std::uint32_t>(text.size());
-    m.filesLineLength = static_cast<std::uint32_t>(filesLine.size());
-    text.append(filesLine);
-    members.push_back(m);
-}
-
-std::size_t FindAllBatch::addExcerpt(std::int64_t line, std::string_view lineText,
-                                     std::size_t first) {
-    std::size_t from = 0;
-    std::size_t to = lineText.size();
-    if (to > kKeptBytes) {
-        from = first > kKeptBefore ? first - kKeptBefore : 0;
-        from = std::min(from, to - kKeptBytes);
-        to = from + kKeptBytes;
-        // Whole characters only, as far as the line is UTF-8.
-        while (from > 0 && IsContinuation(static_cast<unsigned char>(lineText[from]))) --from;
-        while (to < lineText.size() && IsContinuation(static_cast<unsigned char>(lineText[to])))
-            --to;
-    }
-    Match m;
-    m.line = line;
-    m.offset = static_cast<std::uint32_t>(text.size());
-    m.length = static_cast<std::uint32_t>(to - from);
-    m.firstMark = static_cast<std::uint32_t>(marks.size());
-    m.cutBefore = from > 0;
-    m.cutAfter = to < lineText.size();
-    m.utf8 = IsUtf8(lineText);
-    text.append(lineText.substr(from, to - from));
-    matches.push_back(m);
-    ++members.back().rows;
-    return from;
-}
-
-void FindAllBatch::append(FindAllBatch&& more) {
-    if (members.empty()) {
-        *this = std::move(more);
-        return;
-    }
-    const auto textBase = static_cast<std::uint32_t>(text.size());
-    const auto markBase = static_cast<std::uint32_t>(marks.size());
-    text += more.text;
-    for (Match& m : more.matches) {
-        m.offset += textBase;
-        m.firstMark += markBase;
-    }
-    matches.insert(matches.end(), more.matches.begin(), more.matches.end());
-    marks.insert(marks.end(), more.marks.begin(), more.marks.end());
-    auto member = more.members.begin();
-    if (member != more.members.end() && member->continues) {
-        Member& last = members.back();
-        last.occurrences += member->occurrences;
-        last.lines += member->lines;
-        last.rows += member->rows;
-        ++member;
-    }
-    for (; member != more.members.end(); ++member) {
-        Member m = *member;
-        m.name += textBase;
-        m.filesLine += textBase;
-        members.push_back(m);
-    }
-}
-
-// ---- the lazy copy ----
-
-// The text of a copy, made from the model when a program first asks for it.
-class FindAllCopy : public QMimeData {
-public:
-    struct Span {
-        std::int64_t member;
-        std::int64_t first;  // -1: the member's own row
-        std::int64_t last;
-    };
-    FindAllCopy(const FindAllModel* model, std::vector<Span> spans,
-                std::vector<std::int64_t> problems)
-        : model_(model),
-          generation_(model->generation()),
-          spans_(std::move(spans)),
-          problems_(std::move(problems)) {}
-
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& mime) const override {
-        return mime == QLatin1String("text/plain");
-    }
-
-protected:
-    QVariant retrieveData(const QString& mime, QMetaType type) const override {
-        if (!hasFormat(mime)) return {};
-        if (!made_) {
-            made_ = true;
-            text_ = make();
-        }
-        if (type.id() == QMetaType::QByteArray) return text_.toUtf8();
-        return text_;
-    }
-
-private:
-    QString make() const {
-        if (!model_ || model_->generation() != generation_) return {};
-        const FindAllModel& m = *model_;
-        QString out;
-        for (const Span& span : spans_) {
-            const FindAllModel::Member& member = m.members_[static_cast<std::size_t>(span.member)];
-            const QString name = m.memberName(member);
-            for (std::int64_t k = span.first; k <= span.last; ++k) {
-                if (k < 0) {
-                    out += name;
-                } else {
-                    const FindAllBatch::Match& match =
-                        m.matches_[member.firstMatch + static_cast<std::size_t>(k)];
-                    out += name;
-                    out += QLatin1Char(':');
-                    out += QString::number(match.line + 1);
-                    out += QLatin1Char(':');
-                    out += m.excerptText(match, 0, match.length);
-                }
-                out += QLatin1Char('\n');
-            }
-        }
-        for (std::int64_t p : problems_) {
-            out += m.problems_[static_cast<std::size_t>(p)].text;
-            out += QLatin1Char('\n');
-        }
-        return out;
-    }
-
-    QPointer<const FindAllModel> model_;
-    std::uint64_t generation_;
-    std::vector<Span> spans_;
-    std::vector<std::int64_t> problems_;
-    mutable bool made_ = false;
-    mutable QString text_;
-};
-
-// ---- the model ----
 
 FindAllModel::FindAllModel(QObject* parent) : QAbstractListModel(parent) {}
 FindAllModel::~FindAllModel() = default;
@@ -365,23 +214,41 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
 QString FindAllModel::tip(int row) const {
     const Place p = place(row);
     if (p.kind != Kind::Match) return shown(row).text;
-    const Member& member = members_[static_cast<std::size_t>(p.member)];
-    const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
-    return memberName(member) + QLatin1Char(':') + QString::number(m.line + 1) + QLatin1Char(':') +
-           excerptText(m, 0, m.length);
+    return grepLine(p.member, p.match);
+}
+
+QString FindAllModel::grepLine(std::int64_t member, std::int64_t match, const QString& path) const {
+    if (member < 0 || member >= memberCount()) return {};
+    const Member& m = members_[static_cast<std::size_t>(member)];
+    QString line = path.isNull() ? memberName(m) : path;
+    if (match < 0) return line;
+    const FindAllBatch::Match& row = matches_[m.firstMatch + static_cast<std::size_t>(match)];
+    line += QLatin1Char(':');
+    line += QString::number(row.line + 1);
+    line += QLatin1Char(':');
+    line += excerptText(row, 0, row.length);
+    return line;
 }
 
 QString FindAllModel::grepLine(int row) const {
     const Place p = place(row);
     switch (p.kind) {
         case Kind::Member:
-            return p.member >= 0 ? memberName(members_[static_cast<std::size_t>(p.member)])
-                                 : QString();
         case Kind::Match:
-            return tip(row);
+            return grepLine(p.member, p.match);
         default:
             return shown(row).text;
     }
+}
+
+QString FindAllModel::problemText(std::int64_t n) const {
+    if (n < 0 || static_cast<std::size_t>(n) >= problems_.size()) return {};
+    return problems_[static_cast<std::size_t>(n)].text;
+}
+
+QString FindAllModel::memberName(std::int64_t member) const {
+    if (member < 0 || member >= memberCount()) return {};
+    return memberName(members_[static_cast<std::size_t>(member)]);
 }
 
 QVariant FindAllModel::data(const QModelIndex& index, int role) const {
@@ -530,142 +397,4 @@ void FindAllModel::setAllFolded(bool folded) {
     for (Member& m : members_) m.folded = folded;
     restartVisible(0);
     endResetModel();
-}
-
-QMimeData* FindAllModel::copyOf(const QItemSelection& selection) const {
-    // The selected rows, in row order, as spans of members' rows: what folding does later
-    // does not change the copy.
-    std::vector<std::pair<int, int>> ranges;
-    for (const QItemSelectionRange& range : selection)
-        ranges.emplace_back(range.top(), range.bottom());
-    std::sort(ranges.begin(), ranges.end());
-    std::vector<FindAllCopy::Span> spans;
-    std::vector<std::int64_t> problems;
-    const std::int64_t end = membersEnd();
-    int done = -1;  // the last row taken
-    for (auto [top, bottom] : ranges) {
-        top = std::max(top, done + 1);
-        for (int row = top; row <= bottom;) {
-            const Place p = place(row);
-            if (p.member < 0) {
-                if (p.match >= 0) problems.push_back(p.match);
-                done = row++;
-                continue;
-            }
-            const Member& m = members_[static_cast<std::size_t>(p.member)];
-            const std::int64_t head = visibleStart_[static_cast<std::size_t>(p.member)];
-            const std::int64_t last =
-                std::min<std::int64_t>(bottom, std::min(end, head + visibleRows(m)) - 1);
-            spans.push_back({p.member, p.match, last - head - 1});
-            done = static_cast<int>(last);
-            row = done + 1;
-        }
-    }
-    return new FindAllCopy(this, std::move(spans), std::move(problems));
-}
-
-QMimeData* FindAllModel::copyOfAll() const {
-    std::vector<FindAllCopy::Span> spans;
-    spans.reserve(members_.size());
-    for (std::size_t n = 0; n < members_.size(); ++n)
-        spans.push_back({static_cast<std::int64_t>(n), -1,
-                         static_cast<std::int64_t>(members_[n].matchCount) - 1});
-    std::vector<std::int64_t> problems;
-    for (std::size_t n = 0; n < problems_.size(); ++n)
-        problems.push_back(static_cast<std::int64_t>(n));
-    return new FindAllCopy(this, std::move(spans), std::move(problems));
-}
-
-// ---- the delegate ----
-
-int FindAllDelegate::arrowWidth(const QFont& font) {
-    return QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * 2;
-}
-
-FindAllModel::Shown FindAllDelegate::paintedText(const QStyleOptionViewItem& option,
-                                                 const QModelIndex& index) {
-    const auto* model = qobject_cast<const FindAllModel*>(index.model());
-    if (!model) return {};
-    const QFont font = index.data(Qt::FontRole).value<QFont>();
-    const QFontMetrics metrics(font);
-    const int column = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    const int columns = std::max(8, (option.rect.width() - arrowWidth(font)) / column);
-    return model->shown(index.row(), columns);
-}
-
-void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-    QStyleOptionViewItem o = option;
-    initStyleOption(&o, index);
-    const FindAllModel::Shown shown = paintedText(option, index);
-    const QWidget* widget = o.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    const bool selected = o.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group =
-        o.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-    // The whole row takes the selection's colour, and the focus frame as the style draws it.
-    if (selected) painter->fillRect(o.rect, o.palette.brush(group, QPalette::Highlight));
-    if (o.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(o);
-        focus.backgroundColor =
-            o.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-    }
-    const QColor ink =
-        o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QFontMetrics metrics(o.font);
-    const auto kind = static_cast<FindAllModel::Kind>(index.data(FindAllModel::kKindRole).toInt());
-    QRect area = o.rect.adjusted(2, 0, -2, 0);
-
-    painter->save();
-    painter->setFont(o.font);
-    painter->setClipRect(o.rect);
-    const int arrow = arrowWidth(o.font);
-    if (kind == FindAllModel::Kind::Member) {
-        // The fold arrow, drawn in the row's own ink: a style's branch indicator may fade or
-        // vanish in an inactive window, and the arrow is what a click folds by.
-        const bool folded = index.data(FindAllModel::kFoldedRole).toBool();
-        const qreal size = std::max(4, metrics.height() / 3);
-        const QPointF middle(area.left() + arrow / 2.0, o.rect.top() + o.rect.height() / 2.0);
-        QPolygonF triangle;
-        if (folded)
-            triangle << middle + QPointF(-size / 2, -size) << middle + QPointF(size / 2 + 1, 0)
-                     << middle + QPointF(-size / 2, size);
-        else
-            triangle << middle + QPointF(-size, -size / 2) << middle + QPointF(size, -size / 2)
-                     << middle + QPointF(0, size / 2 + 1);
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(ink);
-        painter->drawPolygon(triangle);
-        painter->setRenderHint(QPainter::Antialiasing, false);
-    }
-    area.setLeft(area.left() + arrow);
-
-    // Marks behind the text: on a selected row they take the window's base colour, so that
-    // the text over them, in the base's own text colour, reads as on an unselected row.
-    const QString& text = shown.text;
-    for (const QPoint& mark : shown.marks) {
-        const int x = area.left() + metrics.horizontalAdvance(text.left(mark.x()));
-        const int width = std::max(2, metrics.horizontalAdvance(text.mid(mark.x(), mark.y())));
-        const QRect box(x, o.rect.top() + 1, width, o.rect.height() - 2);
-        QColor fill = selected ? o.palette.color(group, QPalette::Base)
-                               : o.palette.color(group, QPalette::Highlight);
-        if (!selected) fill.setAlpha(90);
-        painter->fillRect(box, fill);
-    }
-    painter->setPen(ink);
-    const int baseline =
-        o.rect.top() + (o.rect.height() + metrics.ascent() - metrics.descent()) / 2;
-    painter->drawText(QPoint(area.left(), baseline), text);
-    if (selected) {
-        // The marked characters again, in the base's text colour.
-        painter->setPen(o.palette.color(group, QPalette::Text));
-        for (const QPoint& mark : shown.marks) {
-            const int x = area.left() + metrics.horizontalAdvance(text.left(mark.x()));
-            painter->drawText(QPoint(x, baseline), text.mid(mark.x(), mark.y()));
-        }
-    }
-    painter->restore();
 }

@@ -9,9 +9,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPoint>
-#include <QPointer>
 #include <QString>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -20,110 +18,7 @@
 #include <string_view>
 #include <vector>
 
-class QItemSelection;
-class QMimeData;
-
-// What the pass hands to the window in one go: matching lines with their text, grouped into
-// the members they belong to. The first member may continue the last one the model holds (a
-// member whose matches arrive over several batches).
-struct FindAllBatch {
-    struct Member {
-        std::int64_t file = 0;  // its Files line
-        std::int64_t occurrences = 0;
-        std::int64_t lines = 0;  // matching lines, kept or not
-        std::uint32_t rows = 0;  // its matching lines in this batch's `matches`
-        std::uint32_t name = 0;  // its name in `text`: offset, length
-        std::uint32_t nameLength = 0;
-        std::uint32_t filesLine = 0;  // its Files line in `text`
-        std::uint32_t filesLineLength = 0;
-        bool continues = false;  // more of the model's last member
-    };
-    struct Match {
-        std::int64_t line = 0;     // from 0
-        std::uint32_t chunk = 0;   // set by the model
-        std::uint32_t offset = 0;  // the excerpt in its chunk
-        std::uint32_t length = 0;
-        std::uint32_t firstMark = 0;  // into `marks`
-        std::uint32_t marks = 0;
-        bool cutBefore = false;  // the line goes on before / after the excerpt
-        bool cutAfter = false;
-        bool utf8 = true;  // the line decodes as UTF-8 (else as Windows-1252)
-    };
-    struct Mark {
-        std::uint32_t start;  // bytes in the excerpt
-        std::uint32_t length;
-    };
-
-    std::string text;
-    std::vector<Member> members;
-    std::vector<Match> matches;
-    std::vector<Mark> marks;
-
-    bool empty() const { return members.empty(); }
-    // Takes `more`'s members and lines after this batch's own (its first member continuing
-    // this one's last when it says so).
-    void append(FindAllBatch&& more);
-
-    // Bytes of a line kept around its first occurrence, and how many of them come before it.
-    static constexpr std::size_t kKeptBytes = 1024;
-    static constexpr std::size_t kKeptBefore = 256;
-    // Marks kept per line: more than a row shows.
-    static constexpr std::uint32_t kMostMarks = 256;
-
-    // Starts a member's rows (or goes on with it, when it is the model's last member).
-    void beginMember(std::int64_t file, std::string_view name, std::string_view filesLine,
-                     bool continues);
-    // Adds a matching line of the current member, keeping an excerpt around `occurrences`
-    // (byte ranges in `line`, in order; the first is the one the excerpt is placed by).
-    // `keep` false counts the line without a row.
-    template <typename Occurrences>
-    void addMatch(std::int64_t line, std::string_view text, const Occurrences& occurrences,
-                  bool keep) {
-        Member& member = members.back();
-        ++member.lines;
-        member.occurrences += static_cast<std::int64_t>(std::size(occurrences));
-        if (!keep) return;
-        const std::size_t first = std::empty(occurrences) ? 0 : std::begin(occurrences)->start;
-        const std::size_t from = addExcerpt(line, text, first);
-        const std::size_t to = from + matches.back().length;
-        for (const auto& o : occurrences) {
-            if (o.start >= to || matches.back().marks >= kMostMarks) break;
-            const std::size_t start = std::max<std::size_t>(o.start, from);
-            const std::size_t end = std::min<std::size_t>(o.start + o.length, to);
-            if (end <= start) continue;
-            marks.push_back({static_cast<std::uint32_t>(start - from),
-                             static_cast<std::uint32_t>(end - start)});
-            ++matches.back().marks;
-        }
-    }
-
-private:
-    // Keeps the excerpt of `text` around byte `first` as a new match row; where it starts.
-    std::size_t addExcerpt(std::int64_t line, std::string_view text, std::size_t first);
-};
-
-// A growing array that never moves what it holds: it adds fixed blocks instead of reallocating,
-// so that a million rows arriving costs the window no copy of the rows before them.
-template <typename T>
-class FindAllChunked {
-public:
-    static constexpr std::size_t kBlock = 1 << 16;
-    std::size_t size() const { return size_; }
-    const T& operator[](std::size_t n) const { return blocks_[n / kBlock][n % kBlock]; }
-    void push_back(const T& value) {
-        if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<T[]>(kBlock));
-        blocks_[size_ / kBlock][size_ % kBlock] = value;
-        ++size_;
-    }
-    void clear() {
-        blocks_.clear();
-        size_ = 0;
-    }
-
-private:
-    std::vector<std::unique_ptr<T[]>> blocks_;
-    std::size_t size_ = 0;
-};
+#include "ui/search/find_all_batch.h"
 
 class FindAllModel : public QAbstractListModel {
     Q_OBJECT
@@ -174,16 +69,18 @@ public:
     QString tip(int row) const;
     // The row as grep prints it: "NAME:LINE:TEXT", a member row as "NAME".
     QString grepLine(int row) const;
+    // Member `member`'s matching line `match` (its own row for -1) so, named by `path` when
+    // one is given: the one place these lines are made.
+    QString grepLine(std::int64_t member, std::int64_t match, const QString& path = {}) const;
+    QString memberName(std::int64_t member) const;
+    // The text of the n-th missing or unreadable member's row.
+    QString problemText(std::int64_t n) const;
+    std::int64_t problemCount() const { return static_cast<std::int64_t>(problems_.size()); }
 
     // Folding: a member's matching lines show under it or not.
     bool isFolded(int row) const;
     void setFolded(int row, bool folded);
     void setAllFolded(bool folded);
-
-    // The copy of the selected rows (or all rows), built when it is first asked for; it gives
-    // nothing once the model has been cleared.
-    QMimeData* copyOf(const QItemSelection& selection) const;
-    QMimeData* copyOfAll() const;
 
     // Counted over the whole pass, kept rows or not.
     std::int64_t occurrences() const { return occurrences_; }
@@ -208,7 +105,6 @@ private:
         Kind kind;
         QString text;
     };
-    friend class FindAllCopy;
 
     std::string_view chunkText(std::uint32_t chunk, std::uint32_t offset,
                                std::uint32_t length) const;
@@ -230,20 +126,4 @@ private:
     std::int64_t missing_ = 0;
     std::int64_t unreadable_ = 0;
     std::uint64_t generation_ = 0;
-};
-
-// Paints a row as FindAllModel::shown gives it: every occurrence marked, readable on a
-// selected row too, a member row with its fold arrow; the text is cut to the row's width
-// around the first mark.
-class FindAllDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-    // What paint draws for `index` in `option`'s rectangle.
-    static FindAllModel::Shown paintedText(const QStyleOptionViewItem& option,
-                                           const QModelIndex& index);
-    // The width of the fold arrow at a member row's left.
-    static int arrowWidth(const QFont& font);
 };

@@ -26,6 +26,7 @@
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
 #include "ui/search/find_all.h"
+#include "ui/search/find_all_delegate.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
