@@ -22,7 +22,7 @@ constexpr double kLayoutWidthSlack = 1000;
 
 void FileLinesView::beginRows(QPainter& painter, QStyleOptionViewItem& base, long long first,
                               long long last) {
-    revealPending_ = false;
+    revealPending_ = placeNeeded_ = false;
     if (!pass_) pass_ = std::make_unique<PaintPass>();
     painter.setFont(font());
     pass_->column = horizontalScrollBar()->value();

@@ -136,7 +136,7 @@ void FileLinesView::linesReplaced() {
     measureWidest();
     marks_.reset();
     matchLine_ = -1;
-    revealPending_ = false;
+    revealPending_ = placeNeeded_ = false;
     anchor_ = -1;
     horizontalScrollBar()->setValue(0);
     placeGutter();
@@ -282,7 +282,9 @@ QMimeData* FileLinesView::primarySelectionOffer() {
 
 void FileLinesView::goToLine(long long number) {
     if (count() == 0) return;
-    selectAndBringToTop(static_cast<int>(std::clamp<long long>(number, 1, count()) - 1));
+    const int row = static_cast<int>(std::clamp<long long>(number, 1, count()) - 1);
+    setItemIndex(row);
+    placeInContext(row);
 }
 
 void FileLinesView::askForLine() {

@@ -39,12 +39,22 @@ public:
     const std::string& memberPath() const { return memberPath_; }
 
     // Marks the occurrences of `pattern`: on line `line` its first one in the highlight colour,
-    // every other one on screen lighter; then scrolls sideways so that the first is in sight.
+    // every other one on screen lighter; then places the line about a third of the way down
+    // (as far as the file's start lets it) and scrolls sideways so that the first is in sight.
     void showMatch(const tarnwick::SearchPattern& pattern, int line);
     // The same for any matcher (a regular expression's, say), whose occurrences may be of any
     // length.
     void showMatch(std::shared_ptr<const tarnwick::LineMatcher> matcher, int line);
-    // The column of the first marked byte on the match line, -1 with no match shown.
+    // Marks the occurrences of `matcher`, occurrence `inLine` of line `line` as the match.
+    // With `jump`, or when the line is not in sight with a line above and below it, the line
+    // is placed about a third of the way down; sideways the occurrence comes into sight.
+    void showOccurrence(std::shared_ptr<const tarnwick::LineMatcher> matcher, int line,
+                        std::size_t inLine, bool jump);
+    // No marks any more.
+    void clearMarks();
+    // The match's bytes on its line, none with no match shown.
+    std::optional<tarnwick::Occurrence> currentOccurrence() const;
+    // The column of the match's first byte, -1 with no match shown.
     long long matchColumn() const;
     const tarnwick::LineMatcher* markPattern() const { return marks_.get(); }
     int matchLine() const { return matchLine_; }
@@ -66,7 +76,8 @@ public:
     // Copies the member's full path.
     void copyPath();
 
-    // Selects line `number` (counted from 1; past the last, the last) and brings it to top.
+    // Selects line `number` (counted from 1; past the last, the last) and places it about a
+    // third of the way down.
     void goToLine(long long number);
     // Asks for a line number (Ctrl+G); the dialog is window-modal and returns at once.
     void askForLine();
@@ -148,6 +159,8 @@ private:
     void measureWidest();
     void restartColouring();
     void revealMatch();
+    bool inContext(int row) const;
+    void placeInContext(int row);
     void extendSelectionTo(int row);
     void offerPrimarySelection();
     void placeGutter();
@@ -157,6 +170,8 @@ private:
     // How far before a long row's shown part a mark may start and still reach into it.
     std::size_t markReach_ = 0;
     int matchLine_ = -1;
+    std::size_t matchInLine_ = 0;  // which of its line's occurrences the match is
+    bool placeNeeded_ = false;     // the match's line is to be placed a third down
     bool revealPending_ = false;
     std::size_t widest_ = 0;  // columns of the widest line measured so far
     int tabWidth_ = tarnwick::kDefaultTabWidth;

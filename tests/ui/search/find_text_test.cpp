@@ -289,7 +289,7 @@ TEST_F(FindText, aMatchInAFileThatIsNoLongerReadableShowsTheLoadErrorBoxAndGoesO
     EXPECT_EQ(Current(), (Shown{"QSORT.C", 3, kQsort}));
 }
 
-TEST_F(FindText, theMatchingLineIsBroughtToTheTopOfTheWindow) {
+TEST_F(FindText, theMatchingLineStandsAThirdOfTheWayDownTheWindow) {
     QByteArray lines;
     for (int n = 0; n < 200; ++n) lines += (n == 60 || n == 150) ? "needle\n" : "line\n";
     ASSERT_TRUE(QFile::remove(collection_.file("QSORT.C")));
@@ -298,12 +298,17 @@ TEST_F(FindText, theMatchingLineIsBroughtToTheTopOfTheWindow) {
     Find("needle");
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 60, kQsort}));
-    EXPECT_TRUE(tarnwick_test::WaitFor([] {
-        return MainForm->FindText.FindView->FileLines->topIndex() == 60;
+    // With the lines above it that lead to it in sight, at the window's size once shown.
+    const auto third = [] {
+        const FileLinesView* lines = MainForm->FindText.FindView->FileLines;
+        return lines->viewport()->height() / lines->lineHeight() / 3;
+    };
+    EXPECT_TRUE(tarnwick_test::WaitFor([&] {
+        return third() > 1 && MainForm->FindText.FindView->FileLines->topIndex() == 60 - third();
     })) << MainForm->FindText.FindView->FileLines->topIndex();
     Press();
     ASSERT_EQ(Current(), (Shown{"QSORT.C", 150, kQsort}));
-    EXPECT_EQ(MainForm->FindText.FindView->FileLines->topIndex(), 150);
+    EXPECT_EQ(MainForm->FindText.FindView->FileLines->topIndex(), 150 - third());
 }
 
 TEST_F(FindText, withNoFilesTheFirstPressShowsTheEndBox) {

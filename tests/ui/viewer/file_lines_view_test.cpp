@@ -516,21 +516,24 @@ TEST_F(FileLinesViewTest, theGutterNumbersTheLinesOnScreen) {
     EXPECT_NE(gutter->grab().toImage(), atTop);
 }
 
-TEST_F(FileLinesViewTest, goToLineSelectsAndBringsToTopWithinTheBounds) {
+TEST_F(FileLinesViewTest, goToLinePlacesTheLineAThirdOfTheWayDownWithinTheBounds) {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
     Fill(text);
+    const int third = list->viewport()->height() / list->lineHeight() / 3;
+    ASSERT_GT(third, 1);
     struct Case {
         long long number;
         int row;
     };
-    for (const Case& c : {Case{42, 41}, Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{100, 99},
-                          Case{101, 99}, Case{2'000'000'000, 99}}) {
+    for (const Case& c : {Case{42, 41}, Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{3, 2},
+                          Case{100, 99}, Case{101, 99}, Case{2'000'000'000, 99}}) {
         list->goToLine(c.number);
         EXPECT_EQ(list->itemIndex(), c.row) << c.number;
         EXPECT_EQ(SelectedRowCount(), 1) << c.number;
+        // As far down as the file's start lets it, never on the top row with lines above.
         if (c.row < 80) {
-            EXPECT_EQ(list->topIndex(), c.row) << c.number;
+            EXPECT_EQ(list->topIndex(), std::max(0, c.row - third)) << c.number;
         }
     }
     // At the end the top stops where the last line is still whole at the bottom.
@@ -540,10 +543,32 @@ TEST_F(FileLinesViewTest, goToLineSelectsAndBringsToTopWithinTheBounds) {
     QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([this] { return list->lineDialog() && list->lineDialog()->isVisible(); }));
     EXPECT_EQ(list->lineDialog()->intValue(), 100);  // the selected line's number
-    list->lineDialog()->setIntValue(7);
+    list->lineDialog()->setIntValue(30);
     list->lineDialog()->accept();
-    EXPECT_EQ(list->itemIndex(), 6);
-    EXPECT_EQ(list->topIndex(), 6);
+    EXPECT_EQ(list->itemIndex(), 29);
+    EXPECT_EQ(list->topIndex(), 29 - third);
+}
+
+TEST_F(FileLinesViewTest, aShownMatchStandsAThirdDownWithTextBeforeItInSight) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += i == 200 ? std::string(300, 'a') + "needle" + std::string(300, 'b') + "\n"
+                         : "line " + std::to_string(i) + "\n";
+    Fill(text);
+    const int third = list->viewport()->height() / list->lineHeight() / 3;
+    // As Find text brings it: selected and made the top line first.
+    list->selectAndBringToTop(200);
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 200);
+    QApplication::processEvents();
+    EXPECT_EQ(list->topIndex(), 200 - third);
+    const QScrollBar* sideways = list->horizontalScrollBar();
+    EXPECT_LT(sideways->value(), 300 - 4);  // some of the a's before it
+    EXPECT_LE(306, sideways->value() + list->columnsShown());
+    // Near the file's start it goes only as far down as the start allows.
+    list->selectAndBringToTop(1);
+    list->showMatch(tarnwick::SearchPattern::FromTypedText("line 1", {}), 1);
+    EXPECT_EQ(list->topIndex(), 0);
+    EXPECT_EQ(sideways->value(), 0);
 }
 
 // ---- zoom and palette

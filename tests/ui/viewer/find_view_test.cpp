@@ -33,7 +33,7 @@ TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
     FileLinesView* view = Shown();
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->itemIndex(), 1);
-    EXPECT_EQ(view->topIndex(), 1);
+    EXPECT_EQ(view->topIndex(), 0);  // the first line stays in sight above it
     // Both whole words are marked, the first as the match.
     const std::vector<FileLinesView::Mark> expected = {{254, 6, true}, {261, 6, false}};
     EXPECT_EQ(view->marksOnRow(1), expected);
