@@ -10,7 +10,7 @@ TARNWICK_PACKAGE_TOOLS=1 "$root/scripts/setup.sh"
 mapfile -t debs < <("$root/scripts/package.sh" | tail -n 2)
 id=io.github.tarnwick.Tarnwick
 version=$(head -n 1 "$root/VERSION")
-build=${TARNWICK_BUILD_DIR:-$root/build-deb}
+build=${TARNWICK_PACKAGE_BUILD_DIR:-$root/build-deb}
 
 passed=0
 failed=0

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian packages, tarnwick-ndx and tarnwick: a Release build of what is installed,
 # with Debian's hardening flags from dpkg-buildflags (stack protector, fortify, relro and
-# bind-now), in build-deb/ (or $TARNWICK_BUILD_DIR; a directory of its own, so that the
-# benchmarks' Release build keeps plain flags), then CPack's DEB generator, which strips the
-# programs and finds their dependencies with dpkg-shlibdeps. Prints the two .debs' paths
+# bind-now), in build-deb/ (or $TARNWICK_PACKAGE_BUILD_DIR: a directory of its own, so that
+# the benchmarks' Release build keeps plain flags), then CPack's DEB generator, which strips
+# the programs and finds their dependencies with dpkg-shlibdeps. Prints the two .debs' paths
 # last, the tool's first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TARNWICK_BUILD_DIR:-$root/build-deb}
+build=${TARNWICK_PACKAGE_BUILD_DIR:-$root/build-deb}
 TARNWICK_PACKAGE_TOOLS=1 "$root/scripts/setup.sh"
 mkdir -p "$build"
 generator=()
