@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/processors.h"
+
 namespace tarnwick {
 
 // Runs work(0) ... work(count - 1), side by side where threads can be had: work(0) on the
@@ -27,9 +29,9 @@ void RunSideBySide(std::size_t count, const Work& work) {
 }
 
 // How many pieces of at least `perPiece` bytes a text of `size` bytes is cut into: one below
-// that, at most `most` and never more than the machine has cores.
+// that, at most `most` and never more than the processors this process may use.
 inline std::size_t PiecesOf(std::size_t size, std::size_t perPiece, std::size_t most) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = UsableProcessors();
     const std::size_t pieces = size / perPiece;
     return pieces < 1 ? 1 : std::min({pieces, most, cores});
 }

@@ -1,6 +1,7 @@
 #include "core/common/whole_file.h"
 
 #include "core/common/path_at.h"
+#include "core/common/processors.h"
 #include "core/common/side_by_side.h"
 #include "core/common/test_hooks.h"
 
@@ -11,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -52,65 +51,13 @@ std::function<void(std::size_t)>& ReadHook() {
     return hook;
 }
 
-std::size_t PhysicalMemory() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return std::numeric_limits<std::size_t>::max();
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+std::function<void()>& OpenHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
-std::optional<std::size_t>& UsableMemoryForTesting() {
-    static std::optional<std::size_t> bytes;
-    return bytes;
-}
-
-std::string SmallFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The leading decimal number of `text` after any blanks, or none ("max" is none).
-std::optional<std::size_t> LeadingNumber(std::string_view text) {
-    std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string_view::npos || text[i] < '0' || text[i] > '9') return std::nullopt;
-    std::size_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value > (std::numeric_limits<std::size_t>::max() - 9) / 10) return std::nullopt;
-        value = value * 10 + static_cast<std::size_t>(text[i] - '0');
-    }
-    return value;
-}
-
-// The memory limit and use of this process's cgroup, as the kernel words them: memory.max and
-// memory.current (cgroup v2), or memory.limit_in_bytes and memory.usage_in_bytes (v1). Empty
-// where there is none to be read.
-std::pair<std::string, std::string> CgroupMemory() {
-    const std::string cgroups = SmallFile("/proc/self/cgroup");
-    std::string_view rest(cgroups);
-    std::pair<std::string, std::string> v2, v1;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        const std::size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (first == std::string_view::npos || second == std::string_view::npos) continue;
-        const std::string_view controllers = line.substr(first + 1, second - first - 1);
-        const std::string path(line.substr(second + 1));
-        // Inside a container the path may not be there: the hierarchy's root is its own.
-        const auto read = [&](const std::string& root, const char* limit, const char* usage) {
-            for (const std::string& dir : {root + path, root}) {
-                std::string max = SmallFile(dir + "/" + limit);
-                if (!max.empty()) return std::pair{std::move(max), SmallFile(dir + "/" + usage)};
-            }
-            return std::pair<std::string, std::string>{};
-        };
-        if (controllers.empty() && line.substr(0, first) == "0")
-            v2 = read("/sys/fs/cgroup", "memory.max", "memory.current");
-        else if (std::string(",").append(controllers).append(",").find(",memory,") !=
-                 std::string::npos)
-            v1 = read("/sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes");
-    }
-    return v2.first.empty() ? v1 : v2;
+bool IsMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
 }
 
 // A member of this size or more is held to the member limit of the moment, not the one asked
@@ -148,7 +95,7 @@ long long ReadAt(int fd, char* into, std::size_t length, std::size_t offset,
 // read are touched (a sparse file of gigabytes with a few bytes of text costs those bytes).
 long long ReadSlices(int fd, ByteBlock& block, std::size_t size, bool upToNul,
                      const std::atomic<bool>* stop) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = UsableProcessors();
     const std::size_t threads = std::min<std::size_t>(4, cores);
     const std::size_t unit = ByteBlock::kAlignment;
     const std::size_t sliceSize = (size / threads + unit - 1) / unit * unit;
@@ -220,18 +167,24 @@ const char* NotARegularFile(const struct stat& info) {
 }
 
 // The one read path: the file `name` in `directory` into `block`; "" or the reason it failed.
+// `missing` is set when the stat or the open found no file there (it may have gone between them).
 std::string ReadIn(int directory, const char* name, ByteBlock& block, std::size_t limit,
                    ReadUpTo upTo, const MemberAdmit* admit = nullptr, bool* abandoned = nullptr,
-                   const std::atomic<bool>* stop = nullptr) {
+                   const std::atomic<bool>* stop = nullptr, bool* missing = nullptr) {
     const bool upToNul = upTo != ReadUpTo::End;
     // Looked at before it is opened: opening a device can act on it (a serial line's modem
     // lines, a tape's rewind), so only a regular file is opened. The descriptor is looked at
     // again, for a file that changed in between.
     struct stat info {};
-    if (::fstatat(directory, name, &info, 0) != 0) return std::strerror(errno);
+    const auto failed = [missing](int error) -> std::string {
+        if (missing && IsMissing(error)) *missing = true;
+        return std::strerror(error);
+    };
+    if (::fstatat(directory, name, &info, 0) != 0) return failed(errno);
     if (const char* refusal = NotARegularFile(info)) return refusal;
+    if (OpenHook()) OpenHook()();
     FileDescriptor fd(::openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return std::strerror(errno);
+    if (fd.get() < 0) return failed(errno);
     if (::fstat(fd.get(), &info) != 0) return std::strerror(errno);
     if (const char* refusal = NotARegularFile(info)) return refusal;
     const auto statSize = static_cast<std::uintmax_t>(info.st_size);
@@ -312,43 +265,6 @@ std::size_t MemberLimitAtStart() {
 
 }  // namespace
 
-std::size_t UsableMemoryFrom(std::string_view meminfo, std::string_view cgroupLimit,
-                             std::string_view cgroupUsage, std::size_t physical) {
-    std::size_t usable = physical;
-    const std::size_t at = meminfo.find("MemAvailable:");
-    if (at != std::string_view::npos) {
-        const std::optional<std::size_t> kilobytes =
-            LeadingNumber(meminfo.substr(at + std::strlen("MemAvailable:")));
-        if (kilobytes && *kilobytes < std::numeric_limits<std::size_t>::max() / 1024)
-            usable = std::min(usable, *kilobytes * 1024);
-    }
-    // A cgroup without a limit says "max" (v2) or a number near 2^63 (v1).
-    const std::optional<std::size_t> limit = LeadingNumber(cgroupLimit);
-    if (limit && *limit < (std::size_t{1} << 60)) {
-        const std::size_t used = LeadingNumber(cgroupUsage).value_or(0);
-        usable = std::min(usable, *limit - std::min(*limit, used));
-    }
-    return usable;
-}
-
-void SetUsableMemoryForTesting(std::optional<std::size_t> bytes) {
-    UsableMemoryForTesting() = bytes;
-}
-
-std::size_t UsableMemory() {
-    if (UsableMemoryForTesting()) return *UsableMemoryForTesting();
-    const auto [limit, usage] = CgroupMemory();
-    return UsableMemoryFrom(SmallFile("/proc/meminfo"), limit, usage, PhysicalMemory());
-}
-
-std::size_t MemberMemoryLimit() {
-    return UsableMemory() / 2;
-}
-
-std::size_t IndexMemoryLimit() {
-    return PhysicalMemory() / 8;
-}
-
 std::string TooLargeError(const std::string& path) {
     return ReadError(path, "it is too large to hold in memory");
 }
@@ -385,34 +301,36 @@ Done ReadWholeFileInto(const std::string& path, FileBuffer& buffer) {
 MemberReadResult ReadMemberInto(int directory, const char* name, const std::string& path,
                                 FileBuffer& buffer, const MemberAdmit* admit,
                                 const std::atomic<bool>* stop) {
-    std::string reason;
-    bool abandoned = false;
+    std::optional<PathAt> at;
     if (directory == kNoDirectory) {
-        const PathAt at(path);
-        if (at.error() != 0)  // the readability test fails the same way
-            return {MemberRead::Unreadable, {}};
-        reason = ReadIn(at.directory(), at.name(), buffer.block_, MemberLimitAtStart(),
-                        ReadUpTo::MemberFile, admit, &abandoned, stop);
-        if (reason.empty()) return {MemberRead::Read, {}};
-        if (abandoned) return {MemberRead::Failed, {}};
-        if (::faccessat(at.directory(), at.name(), R_OK, 0) != 0)
-            return {MemberRead::Unreadable, {}};
-        buffer.clear();
-    } else {
-        reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(), ReadUpTo::MemberFile,
-                        admit, &abandoned, stop);
-        if (reason.empty()) return {MemberRead::Read, {}};
-        if (abandoned) return {MemberRead::Failed, {}};
-        // Only a read that failed asks the readability test, so that a member the test refuses
-        // (missing, not readable) is told apart from one it lets through and that cannot be read.
-        if (::faccessat(directory, name, R_OK, 0) != 0) return {MemberRead::Unreadable, {}};
-        buffer.clear();
+        at.emplace(path);
+        if (at->error() != 0)  // the readability test fails the same way
+            return {MemberRead::Unreadable, {}, at->error()};
+        directory = at->directory();
+        name = at->name();
     }
+    bool abandoned = false;
+    bool missing = false;
+    const std::string reason = ReadIn(directory, name, buffer.block_, MemberLimitAtStart(),
+                                      ReadUpTo::MemberFile, admit, &abandoned, stop, &missing);
+    if (reason.empty()) return {MemberRead::Read, {}};
+    if (abandoned) return {MemberRead::Failed, {}};
+    // A member that is not there (also one removed between the stat and the open) is missing,
+    // whatever the test would say of a file made there since.
+    if (missing) return {MemberRead::Unreadable, {}, ENOENT};
+    // Only a read that failed asks the readability test, so that a member the test refuses
+    // (missing, not readable) is told apart from one it lets through and that cannot be read.
+    if (::faccessat(directory, name, R_OK, 0) != 0) return {MemberRead::Unreadable, {}, errno};
+    buffer.clear();
     return {MemberRead::Failed, ReadError(path, reason)};
 }
 
 void SetWholeFileReadHookForTesting(std::function<void(std::size_t size)> hook) {
     ReadHook() = std::move(hook);
+}
+
+void SetBeforeOpenHookForTesting(std::function<void()> hook) {
+    OpenHook() = std::move(hook);
 }
 
 }  // namespace tarnwick

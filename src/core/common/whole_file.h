@@ -8,6 +8,7 @@
 
 #include "core/common/large_buffer.h"
 #include "core/common/result.h"
+#include "core/common/usable_memory.h"
 
 namespace tarnwick {
 
@@ -21,17 +22,6 @@ namespace tarnwick {
 // than the caller's limit, or one the memory cannot hold, is the error "it is too large to hold in
 // memory", not a crash.
 
-// What the process may still use: the least of MemAvailable, its cgroup's memory limit less
-// what the cgroup uses (where a limit is set), and physical memory. Asked afresh each time, so
-// the memory that open windows already hold counts.
-std::size_t UsableMemory();
-
-// The share of memory that one file read whole may take at most, with what is built from it:
-// half of what the process may still use for a member file (its bytes and its line table), an
-// eighth of physical memory for an index, which is read whole before its first line is looked
-// at.
-std::size_t MemberMemoryLimit();
-std::size_t IndexMemoryLimit();
 // "Cannot read file "PATH": it is too large to hold in memory"
 std::string TooLargeError(const std::string& path);
 
@@ -57,6 +47,9 @@ enum class MemberRead { Read, Unreadable, Failed };
 struct MemberReadResult {
     MemberRead outcome = MemberRead::Failed;
     std::string error;  // Failed: names the file and the reason
+    // Unreadable: the errno that refused it (ENOENT or ENOTDIR: it is not there), or 0 for a
+    // name that leaves the index's directory.
+    int refusal = 0;
 };
 // `directory` for a path whose directory is not held open: the member is reached by `path`.
 inline constexpr int kNoDirectory = -1;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "core/common/test_hooks.h"
-#include "core/common/whole_file.h"
+#include "core/common/usable_memory.h"
 
 namespace {
 
@@ -49,6 +52,39 @@ TEST(MemberMemoryLimit, isHalfOfWhatTheProcessMayStillUse) {
     tarnwick::SetUsableMemoryForTesting(kGiB);
     EXPECT_EQ(tarnwick::MemberMemoryLimit(), kGiB / 2);
     tarnwick::SetUsableMemoryForTesting(std::nullopt);
+}
+
+TEST(AddressSpaceLeft, isTheLimitLessWhatIsMappedNow) {
+    struct Case {
+        const char* statm;
+        std::size_t left;
+    } const cases[] = {
+        {"262144 1000 500 10 0 2000 0\n", 3 * kGiB},  // 1 GiB mapped of 4
+        {"2097152 1 1 1 0 1 0\n", 0},                 // 8 GiB mapped: nothing left
+        {"", 4 * kGiB},                               // unreadable: the limit itself
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tarnwick::AddressSpaceLeftFrom(4 * kGiB, c.statm, 4096), c.left) << c.statm;
+}
+
+// Under `ulimit -v` a member as large as the machine's memory allows cannot be held: the
+// limit must say so before the allocation fails.
+TEST(MemberMemoryLimit, countsTheAddressSpaceLimit) {
+    EXPECT_EXIT(
+        {
+            const std::size_t before = tarnwick::MemberMemoryLimit();
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_AS, &limit);
+            // What is mapped now and 512 MiB more.
+            std::ifstream statm("/proc/self/statm");
+            std::size_t pages = 0;
+            statm >> pages;
+            limit.rlim_cur = pages * 4096 + kGiB / 2;
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+            const std::size_t after = tarnwick::MemberMemoryLimit();
+            std::exit(after <= kGiB / 4 && after > 0 && after <= before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

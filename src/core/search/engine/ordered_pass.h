@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "core/catalogue/member_path.h"
+#include "core/common/processors.h"
 #include "core/common/text_lines.h"
 #include "core/search/match_sink.h"
 #include "core/search/matcher.h"
 
 namespace tarnwick {
-
-// The processors this process may run on (its affinity mask), at least 1. Under taskset this
-// is the cores given, where std::thread::hardware_concurrency() still says all of the machine's.
-std::size_t UsableProcessors();
 
 struct PassOptions {
     // Threads that read and search, the calling one among them; 0 means UsableProcessors().
@@ -89,6 +86,7 @@ private:
     const TextLines& files_;
     const IndexLocation& index_;
     const LineMatcher& matcher_;
+    MatchSink* sink_ = nullptr;  // Run's
     PassOptions options_;
     std::size_t end_;
     std::size_t keptMatches_;       // per member waiting in the window

@@ -1,0 +1,20 @@
+#include "core/common/processors.h"
+
+#include <algorithm>
+#include <thread>
+
+#include <sched.h>
+
+namespace tarnwick {
+
+std::size_t UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<std::size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace tarnwick
