@@ -199,9 +199,10 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& 
         printer, indexArgument, [](std::string_view text) { return WriteAll(stdout, text); },
         [&](const tarnwick::MemberInfo& member, const std::string_view* readError) {
             where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
-            const std::optional<std::string> error = readError
-                                                         ? std::optional<std::string>(*readError)
-                                                         : tarnwick::ExistingMemberError(where);
+            const std::optional<std::string> error =
+                readError        ? std::optional<std::string>(*readError)
+                : member.skipped ? tarnwick::ExistingMemberError(where.IndexPath, *member.skipped)
+                                 : std::nullopt;
             if (error)
                 SayMemberError(*error, where.IndexPath,
                                tarnwick::ShellPath(indexArgument, member.name), tally);

@@ -1,12 +1,6 @@
 #include "core/cli/member_error.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
-
 #include "core/cli/shell_path.h"
-#include "core/common/path_at.h"
 
 namespace tarnwick {
 
@@ -18,14 +12,10 @@ std::string MemberErrorLine(std::string_view error, std::string_view fullPath,
            EscapeControlBytes(error.substr(named.size()));
 }
 
-std::optional<std::string> ExistingMemberError(const IndexLocation& member) {
-    if (!member.MemberNameStaysInside()) return std::nullopt;
-    const std::string& fullPath = member.IndexPath;
-    const PathAt at(fullPath);
-    if (at.error() != 0 || ::faccessat(at.directory(), at.name(), F_OK, 0) != 0)
-        return std::nullopt;
-    if (::faccessat(at.directory(), at.name(), R_OK, 0) == 0) return std::nullopt;
-    return "Cannot read file \"" + fullPath + "\": " + std::strerror(errno);
+std::optional<std::string> ExistingMemberError(std::string_view fullPath,
+                                               const SkippedMember& why) {
+    if (why.missing || why.outside) return std::nullopt;
+    return "Cannot read file \"" + std::string(fullPath) + "\": " + why.reason;
 }
 
 }  // namespace tarnwick

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/catalogue/member_path.h"
+#include "core/search/skipped_member.h"
 
 namespace tarnwick {
 
@@ -19,11 +19,11 @@ namespace tarnwick {
 std::string MemberErrorLine(std::string_view error, std::string_view fullPath,
                             std::string_view shellPath);
 
-// For a member that the search passed over because it failed the readability test (`member`
-// resolved to it): the error when it exists all the same, its mode denying reading; none when
-// it does not exist (nor does the target of a dangling symbolic link) or its name leaves the
-// index's directory, which stay silent.
+// For a member that the search passed over because it failed the readability test (`fullPath`,
+// `why` as the pass gives it): the error when it exists all the same, its mode denying reading;
+// none when it does not exist (nor does the target of a dangling symbolic link) or its name
+// leaves the index's directory, which stay silent.
 //   Cannot read file "/data/c/A.C": Permission denied
-std::optional<std::string> ExistingMemberError(const IndexLocation& member);
+std::optional<std::string> ExistingMemberError(std::string_view fullPath, const SkippedMember& why);
 
 }  // namespace tarnwick

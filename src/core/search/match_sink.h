@@ -7,6 +7,7 @@
 
 #include "core/search/matcher.h"
 #include "core/search/searched_file.h"
+#include "core/search/skipped_member.h"
 
 namespace tarnwick {
 
@@ -14,6 +15,8 @@ namespace tarnwick {
 struct MemberInfo {
     std::size_t file = 0;   // its Files line
     std::string_view name;  // the member name (the text at IndexNamePart)
+    // In Skipped: why the readability test refused it, so that no sink asks the disk again.
+    const SkippedMember* skipped = nullptr;
 };
 
 // One matching line, valid only during the call that reports it.
@@ -32,7 +35,8 @@ class MatchSink {
 public:
     virtual ~MatchSink() = default;
 
-    // A member that failed the readability test (missing, not readable): not searched.
+    // A member that failed the readability test (missing, not readable): not searched. The
+    // member's `skipped` says why.
     virtual bool Skipped(const MemberInfo&) { return true; }
     // A member that passed the test but could not be read; `error` names it and the reason.
     virtual bool ReadFailed(const MemberInfo& member, std::string_view error) = 0;
@@ -46,6 +50,13 @@ public:
     virtual bool EndMember(const MemberInfo&, SearchedFile& /*content*/, std::int64_t /*matches*/) {
         return true;
     }
+    // How far the search of a large member has come: `searched` of its `size` bytes (its text),
+    // told between blocks of a few MB, only while it is the member the sink waits for: before
+    // its BeginMember while the thread that read it searches it, after BeginMember while the
+    // rest of it is searched in the hand-over. One call at a time, as the others; cheap work
+    // only (store the figures), since the search waits for it.
+    virtual void Progress(const MemberInfo& /*member*/, std::size_t /*searched*/,
+                          std::size_t /*size*/) {}
 };
 
 }  // namespace tarnwick

@@ -22,6 +22,7 @@ void SearchedFile::clear() {
     textEnd_ = 0;
     resume_ = {};
     matched_.reset();
+    reported_ = 0;
 }
 
 void SearchedFile::ClearUnlessKept() {
@@ -55,6 +56,7 @@ MemberReadResult SearchedFile::ReadMember(const IndexLocation& where, int direct
         return read;
     }
     matched_.reset();
+    reported_ = 0;
     linesBefore_ = TestLinesBefore(where.IndexPath);
     resume_ = Place{linesBefore_, 0};
     // The read stopped at the first NUL already: the text is the whole buffer.
@@ -114,6 +116,12 @@ std::size_t SearchedFile::StartOfLine(std::size_t n, Place known) const {
 
 std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, std::size_t from,
                                                   const std::atomic<bool>* stop) {
+    return FindLine(pattern, from, stop, nullptr);
+}
+
+std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, std::size_t from,
+                                                  const std::atomic<bool>* stop,
+                                                  const SearchProgress* progress) {
     const std::string_view text = Text();
     from = std::max(from, linesBefore_);  // the lines before the text are empty
     Place at{from, StartOfLine(from, KnownBefore(from))};
@@ -123,6 +131,10 @@ std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, st
             // Blocks end at a line end, so no occurrence crosses one, and a stop is seen within
             // a block's search of the largest text.
             if (stop && stop->load(std::memory_order_relaxed)) break;
+            if (progress && at.start >= reported_ + kSearchBlock) {
+                reported_ = at.start;
+                (*progress)(at.start);
+            }
             blockEnd = textEnd_ - at.start <= kSearchBlock
                            ? textEnd_
                            : search_detail::FindLineEnd(text, at.start + kSearchBlock);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ public:
     // text ended there.
     std::optional<std::size_t> FindLine(const LineMatcher& matcher, std::size_t from,
                                         const std::atomic<bool>* stop = nullptr);
+    // The same, telling `progress` between blocks how many bytes of the text lie searched.
+    using SearchProgress = std::function<void(std::size_t searched)>;
+    std::optional<std::size_t> FindLine(const LineMatcher& matcher, std::size_t from,
+                                        const std::atomic<bool>* stop,
+                                        const SearchProgress* progress);
     static constexpr std::size_t kSearchBlock = std::size_t{4} << 20;
 
 private:
@@ -90,6 +96,7 @@ private:
     Place resume_;                 // where the last FindLine stopped: the line after its match
     std::optional<Place> matched_;
     std::size_t matchedEnd_ = 0;
+    std::size_t reported_ = 0;  // the place last told to a FindLine's progress
 };
 
 }  // namespace tarnwick

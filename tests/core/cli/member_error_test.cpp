@@ -1,4 +1,5 @@
 #include "core/cli/member_error.h"
+#include "core/search/searched_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,13 @@ TEST(ExistingMemberError, speaksOnlyOfAMemberThatIsThere) {
     tarnwick_test::TempDir dir;
     IndexLocation where;
     where.SetIndexPath(dir.path() + "/x.ndx");
-    const auto member = [&where](const char* name) {
+    // As the pass meets it: its read, and the reason that read gives when it refuses one.
+    const auto member = [&where](const char* name) -> std::optional<std::string> {
         where.IndexPath.replace(where.IndexNamePart, std::string::npos, name);
-        return ExistingMemberError(where);
+        SearchedFile content;
+        const MemberReadResult read = content.ReadMember(where);
+        if (read.outcome != MemberRead::Unreadable) return std::nullopt;
+        return ExistingMemberError(where.IndexPath, SkippedFor(read.refusal));
     };
     std::ofstream(dir.path() + "/R.C") << "x\n";
     std::filesystem::create_symlink("nowhere", dir.path() + "/LINK.C");

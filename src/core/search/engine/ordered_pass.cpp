@@ -17,21 +17,12 @@
 
 namespace tarnwick {
 
-std::size_t UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<std::size_t>(count);
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // One member in the window: read and searched by a thread, handed over in order, then reused.
 struct OrderedPass::Slot {
     SearchedFile content;  // the member's bytes, through the same read as FindStep's
     std::string name;
     MemberRead outcome = MemberRead::Unreadable;
+    int refusal = 0;  // Unreadable: why, as ReadMemberInto says
     std::string error;
     // The matching lines found while the member waited: offsets into content's text.
     struct Kept {
@@ -142,6 +133,7 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
         MemberReadResult read =
             slot.content.ReadMember(where, directory_, budgeted ? &admit : nullptr, &stopped_);
         slot.outcome = read.outcome;
+        slot.refusal = read.refusal;
         slot.lastSize = slot.content.Text().size();
         // The member as read (it may have changed since its size was taken) is what counts.
         const std::size_t held = read.outcome == MemberRead::Read ? slot.lastSize : 0;
@@ -161,8 +153,12 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
         }
         std::size_t from = 0;
         const std::string_view text = slot.content.Text();
+        // Only the member the sink waits for is told of: one read ahead is not yet its concern.
+        const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
+            if (file == consumed_) sink_->Progress({file, slot.name}, searched, text.size());
+        };
         while (const std::optional<std::size_t> line =
-                   slot.content.FindLine(matcher_, from, &stopped_)) {
+                   slot.content.FindLine(matcher_, from, &stopped_, &progress)) {
             const std::string_view matched = slot.content.Line(*line);
             const std::size_t first = slot.occurrences.size();
             if (options_.occurrences > 0)
@@ -191,9 +187,13 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
 }
 
 bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
-    const MemberInfo info{file, slot.name};
+    MemberInfo info{file, slot.name};
     try {
-        if (slot.outcome == MemberRead::Unreadable) return sink.Skipped(info);
+        if (slot.outcome == MemberRead::Unreadable) {
+            const SkippedMember why = SkippedFor(slot.refusal);
+            info.skipped = &why;
+            return sink.Skipped(info);
+        }
         if (slot.outcome == MemberRead::Failed) return sink.ReadFailed(info, slot.error);
         if (!sink.BeginMember(info, slot.content)) return false;
         const std::string_view text = slot.content.Text();
@@ -212,8 +212,12 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
         if (wanted && !slot.searchedAll) {
             // The rest of the member is searched here, each line to the sink as it is found.
             std::size_t from = slot.resumeLine;
+            const std::size_t size = text.size();
+            const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
+                sink.Progress(info, searched, size);
+            };
             while (const std::optional<std::size_t> line =
-                       slot.content.FindLine(matcher_, from, &stopped_)) {
+                       slot.content.FindLine(matcher_, from, &stopped_, &progress)) {
                 const std::string_view matched = slot.content.Line(*line);
                 slot.occurrences.clear();
                 if (options_.occurrences > 0)
@@ -225,6 +229,8 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
                 if (options_.firstMatchOnly) break;
                 from = *line + 1;
             }
+            // A member whose search a stop cut short was not searched to its end: it must not
+            // be told as if it had been.
             if (stopped_) return false;
         }
         return sink.EndMember(info, slot.content, count);
@@ -310,6 +316,7 @@ bool OrderedPass::RunHere(MatchSink& sink) {
 }
 
 bool OrderedPass::Run(MatchSink& sink) {
+    sink_ = &sink;
     // One thread, or one member left: no window; each match goes to the sink as it is found.
     if (options_.threads <= 1 || end_ - consumed_ <= 1) {
         keptMatches_ = 0;

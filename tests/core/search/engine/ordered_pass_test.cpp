@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <new>
 #include <random>
@@ -23,6 +24,7 @@
 #include "core/common/test_hooks.h"
 #include "core/search/find_step.h"
 #include "core/search/search_pattern.h"
+#include "core/search/skipped_member.h"
 #include "tests/core/search/engine/random_collection.h"
 #include "tests/core/support/find_step_reference.h"
 
@@ -434,6 +436,173 @@ TEST(OrderedPassTest, aStopInTheMiddleOfALargeMemberEndsItsSearchWithinABlock) {
         // The search looked on to the end of its block, far from the member's end.
         EXPECT_LT(matcher.asked.load(), lines / 2) << threads << " threads";
     }
+}
+
+// A stop that comes while the thread handing over searches the rest of a member leaves that
+// member unfinished: it is not ended as if it had been searched to its end.
+TEST(OrderedPassTest, aStopWhileTheRestOfAMemberIsSearchedInTheHandOverDoesNotEndIt) {
+    const Uniform c(3, 3000);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 4u}) {
+        PassOptions options;
+        options.threads = threads;
+        options.keptMatches = 5;  // the rest of each member is searched as it is handed over
+        OrderedPass pass(c.files, c.index, pattern, options);
+        class StopInMember : public tarnwick::MatchSink {
+        public:
+            explicit StopInMember(OrderedPass& pass) : pass_(pass) {}
+            bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+            bool BeginMember(const MemberInfo& member, const tarnwick::SearchedFile&) override {
+                file_ = member.file;
+                matches_ = 0;
+                return true;
+            }
+            bool Match(const LineMatch&) override {
+                if (file_ == 1 && ++matches_ == 100) pass_.Stop();
+                return true;
+            }
+            bool EndMember(const MemberInfo& member, tarnwick::SearchedFile&,
+                           std::int64_t) override {
+                ended.push_back(member.file);
+                return true;
+            }
+            std::vector<std::size_t> ended;
+
+        private:
+            OrderedPass& pass_;
+            std::size_t file_ = 0;
+            std::size_t matches_ = 0;
+        } sink(pass);
+        EXPECT_FALSE(pass.Run(sink));
+        EXPECT_EQ(sink.ended, std::vector<std::size_t>{0}) << threads << " threads";
+    }
+}
+
+// A large member's search tells the sink how far it has come, for the member the sink waits
+// for alone, in rising figures below its size.
+TEST(OrderedPassTest, theSearchOfALargeMemberTellsHowFarItHasCome) {
+    tarnwick_test::TempDir dir;
+    std::string hay;
+    for (int k = 0; k < 5'000'000; ++k) hay += "hay\n";  // 20 MB: several blocks
+    tarnwick::TextLines files;
+    for (const char* name : {"A.C", "B.C", "C.C"}) {
+        tarnwick_test::WriteMember(dir.path() + "/" + name, hay + "needle\n");
+        files.append(tarnwick_test::FilesLine(name));
+    }
+    tarnwick::IndexLocation index;
+    index.SetIndexPath(dir.path() + "/Pellicor.ndx");
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 3u}) {
+        for (const std::size_t kept : {std::size_t{0}, PassOptions::kKeptFromWindow}) {
+            class Told : public tarnwick::MatchSink {
+            public:
+                bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+                bool Match(const LineMatch&) override { return true; }
+                bool EndMember(const MemberInfo&, tarnwick::SearchedFile&, std::int64_t) override {
+                    ++ended;
+                    return true;
+                }
+                void Progress(const MemberInfo& member, std::size_t searched,
+                              std::size_t size) override {
+                    // Only the member waited for: every one before it has been ended.
+                    EXPECT_EQ(member.file, ended);
+                    EXPECT_EQ(size, hay.size() + 7);
+                    EXPECT_LT(searched, size);
+                    std::vector<std::size_t>& figures = told[member.file];
+                    if (!figures.empty()) {
+                        EXPECT_GT(searched, figures.back());
+                    }
+                    figures.push_back(searched);
+                }
+                explicit Told(const std::string& text) : hay(text) {}
+                const std::string& hay;
+                std::size_t ended = 0;
+                std::map<std::size_t, std::vector<std::size_t>> told;
+            } sink(hay);
+            PassOptions options;
+            options.threads = threads;
+            options.keptMatches = kept;
+            EXPECT_TRUE(OrderedPass(files, index, pattern, options).Run(sink));
+            // Member A is waited for from the start: every block after its first is told.
+            ASSERT_EQ(sink.told.count(0), 1u) << threads << " threads, " << kept;
+            EXPECT_GE(sink.told[0].size(), hay.size() / tarnwick::SearchedFile::kSearchBlock - 1);
+        }
+    }
+}
+
+// The sink is told why a member was not searched, as a fresh look at the disk would say.
+TEST(OrderedPassTest, aSkippedMemberCarriesTheReasonTheDiskGives) {
+    const tarnwick_test::RandomCollection c(13, 120);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    for (const std::size_t threads : {1u, 4u}) {
+        class Reasons : public tarnwick::MatchSink {
+        public:
+            explicit Reasons(const tarnwick::IndexLocation& index) : where_(index) {}
+            bool Skipped(const MemberInfo& member) override {
+                EXPECT_NE(member.skipped, nullptr);
+                if (!member.skipped) return true;
+                ++skipped;
+                // A name that leaves the directory is never looked up, wherever it leads.
+                if (member.name.substr(0, 3) == "../") {
+                    EXPECT_TRUE(member.skipped->outside) << member.name;
+                    return true;
+                }
+                where_.IndexPath.replace(where_.IndexNamePart, std::string::npos, member.name);
+                const tarnwick::SkippedMember disk = tarnwick::WhySkipped(where_.IndexPath);
+                EXPECT_EQ(member.skipped->missing, disk.missing) << member.name;
+                EXPECT_EQ(member.skipped->reason, disk.reason) << member.name;
+                missing += member.skipped->missing;
+                return true;
+            }
+            bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+            bool Match(const LineMatch&) override { return true; }
+            std::size_t skipped = 0, missing = 0;
+
+        private:
+            tarnwick::IndexLocation where_;
+        } sink(c.index);
+        PassOptions options;
+        options.threads = threads;
+        EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(sink));
+        EXPECT_GT(sink.missing, 0u);
+        EXPECT_GT(sink.skipped, sink.missing);  // names leaving the directory too
+    }
+}
+
+// A member taken away after its stat found it and before it is opened is missing, not a read
+// failure.
+TEST(OrderedPassTest, aMemberGoneBetweenTheStatAndTheOpenIsMissing) {
+    tarnwick_test::TempDir dir;
+    tarnwick::TextLines files;
+    for (const char* name : {"A.C", "B.C"}) {
+        tarnwick_test::WriteMember(dir.path() + "/" + name, "needle\n");
+        files.append(tarnwick_test::FilesLine(name));
+    }
+    tarnwick::IndexLocation index;
+    index.SetIndexPath(dir.path() + "/Pellicor.ndx");
+    bool removed = false;
+    tarnwick::SetBeforeOpenHookForTesting([&] {
+        if (!std::exchange(removed, true)) std::filesystem::remove(dir.path() + "/A.C");
+    });
+    PassOptions options;
+    options.threads = 1;
+    bool missing = false;
+    class Sink : public TraceSink {
+    public:
+        explicit Sink(bool& missing) : missing_(missing) {}
+        bool Skipped(const MemberInfo& member) override {
+            missing_ = member.skipped && member.skipped->missing;
+            return TraceSink::Skipped(member);
+        }
+        bool& missing_;
+    } missingSink(missing);
+    const bool complete =
+        OrderedPass(files, index, SearchPattern::FromBytes("needle", {}), options).Run(missingSink);
+    tarnwick::SetBeforeOpenHookForTesting(nullptr);
+    EXPECT_TRUE(complete);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(missingSink.trace,
+              (std::vector<std::string>{"reach 0 A.C", "reach 1 B.C", "0:needle"}));
 }
 
 TEST(OrderedPassTest, usableProcessorsIsTheAffinityMask) {
