@@ -81,8 +81,7 @@ std::pair<std::string, std::string> CgroupMemory() {
 // The soft RLIMIT_AS in bytes, or none when there is no limit.
 std::optional<std::size_t> AddressSpaceLimit() {
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::nullopt;
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
     return static_cast<std::size_t>(limit.rlim_cur);
 }
 
@@ -127,10 +126,10 @@ std::size_t UsableMemory() {
     // Under `ulimit -v` an allocation fails long before the machine runs short.
     if (const std::optional<std::size_t> space = AddressSpaceLimit()) {
         const long pageSize = ::sysconf(_SC_PAGESIZE);
-        usable = std::min(usable,
-                          AddressSpaceLeftFrom(*space, SmallFile("/proc/self/statm"),
-                                               pageSize > 0 ? static_cast<std::size_t>(pageSize)
-                                                            : std::size_t{4096}));
+        usable =
+            std::min(usable, AddressSpaceLeftFrom(*space, SmallFile("/proc/self/statm"),
+                                                  pageSize > 0 ? static_cast<std::size_t>(pageSize)
+                                                               : std::size_t{4096}));
     }
     return usable;
 }
