@@ -1,6 +1,7 @@
 #include "ui/search/goto_member.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
+#include "ui/search/goto_member_accessible.h"
 #include "ui/search/goto_member_ranker.h"
 #include "ui/search/goto_member_rows.h"
 
@@ -28,7 +30,12 @@ QString Number(std::size_t n) {
 
 }  // namespace
 
-TGoToMemberForm::TGoToMemberForm(QWidget* parent) : QWidget(parent, Qt::Popup) {
+// A window of its own, activated as it opens, rather than a popup: a popup never becomes the
+// active window, so a screen reader would still take the window beneath for the one the keys go
+// to. It closes when another window is activated, as a popup closes on a click elsewhere.
+TGoToMemberForm::TGoToMemberForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    InstallGoToMemberAccessibility();
     setObjectName(QStringLiteral("GoToMemberForm"));
     setWindowTitle(QStringLiteral("Go to member"));
     setAccessibleName(QStringLiteral("Go to member"));
@@ -40,7 +47,7 @@ TGoToMemberForm::TGoToMemberForm(QWidget* parent) : QWidget(parent, Qt::Popup) {
     MemberText->setClearButtonEnabled(true);
     Rows = new GoToMemberModel;
     Rows->setParent(this);
-    MemberList = new QListView(this);
+    MemberList = new GoToMemberListView(this);
     MemberList->setObjectName(QStringLiteral("MemberList"));
     MemberList->setModel(Rows);
     MemberList->setItemDelegate(new GoToMemberDelegate(MemberList));
@@ -53,6 +60,7 @@ TGoToMemberForm::TGoToMemberForm(QWidget* parent) : QWidget(parent, Qt::Popup) {
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("Summary"));
     Summary->setEnabled(false);  // dimmed
+    Notice = new GoToMemberNotice(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -95,6 +103,7 @@ void TGoToMemberForm::Open(const QRect& area) {
     const bool wasEmpty = MemberText->text().isEmpty();
     MemberText->clear();
     if (wasEmpty) ShowRecent();  // clear() raised no change
+    if (QApplication::activeWindow() != this) returnTo_ = QApplication::activeWindow();
     show();
     raise();
     activateWindow();
@@ -139,6 +148,7 @@ void TGoToMemberForm::ShowRecent() {
     Rows->setRows(table_, {}, std::move(rows));
     Summary->setText(QStringLiteral("%1 members").arg(Number(files.size())));
     if (Rows->rowCount() > 0) MemberList->setCurrentIndex(Rows->index(0));
+    TellChanges();
 }
 
 void TGoToMemberForm::ShowRanking(const std::string& query, const tarnwick::Ranking& ranking) {
@@ -156,6 +166,7 @@ void TGoToMemberForm::ShowRanking(const std::string& query, const tarnwick::Rank
                              ? QStringLiteral("1 matching member")
                              : QStringLiteral("%1 matching members").arg(Number(ranking.matches)));
     if (Rows->rowCount() > 0) MemberList->setCurrentIndex(Rows->index(0));
+    TellChanges();
     if (chooseWhenRanked_) {
         chooseWhenRanked_ = false;
         Choose(0);
@@ -169,6 +180,37 @@ void TGoToMemberForm::MoveCurrent(int by) {
     const int row = std::clamp(current + by, 0, count - 1);
     MemberList->setCurrentIndex(Rows->index(row));
     MemberList->scrollTo(Rows->index(row));
+    TellChanges();
+}
+
+QString TGoToMemberForm::CurrentRowText() const {
+    const QModelIndex current = MemberList->currentIndex();
+    return current.isValid() ? current.data(Qt::DisplayRole).toString() : QString();
+}
+
+void TGoToMemberForm::TellChanges() {
+    // What changed since the reader last heard: the count, the current row, or both.
+    QStringList phrase;
+    if (Summary->text() != toldSummary_) phrase << Summary->text();
+    const QString row = CurrentRowText();
+    if (row != toldRow_ && !row.isEmpty()) phrase << row;
+    toldSummary_ = Summary->text();
+    toldRow_ = row;
+    // While it opens, the window and its field are told instead.
+    if (!phrase.isEmpty() && isVisible()) Notice->Say(phrase.join(QStringLiteral(". ")));
+}
+
+bool TGoToMemberForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate && isVisible()) close();
+    return QWidget::event(event);
+}
+
+void TGoToMemberForm::hideEvent(QHideEvent* event) {
+    // The keys go back to the window they came from (a member opened from here activates its
+    // own view window after this).
+    if (returnTo_ && returnTo_->isVisible() && QApplication::activeWindow() == this)
+        returnTo_->activateWindow();
+    QWidget::hideEvent(event);
 }
 
 bool TGoToMemberForm::eventFilter(QObject* watched, QEvent* event) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// Go to member: a popup over the main window with a text field and the members of the whole
+// Go to member: a small window over the main window with a text field and the members of the whole
 // index that the typed text fuzzily matches, best first. Enter opens the chosen member as a
 // double-click on its Files line does and moves the three lists to it as Locate file does.
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/search/fuzzy_ranking.h"
 
 class GoToMemberModel;
+class GoToMemberNotice;
 class GoToMemberRanker;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,8 @@ public:
     QListView* MemberList;
     QLabel* Summary;
     GoToMemberModel* Rows;
+    // What a screen reader is told as the rows change: ui/search/goto_member_accessible.h.
+    GoToMemberNotice* Notice;
 
     // Shows the popup at the top of `area` (the main window's lists, in screen coordinates) with
     // an empty text (the members opened through it first), on the index as the lists hold it now.
@@ -42,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void TextChanged();
@@ -49,6 +55,8 @@ private:
     void ShowRecent();
     void IndexChanged();
     void MoveCurrent(int by);
+    QString CurrentRowText() const;
+    void TellChanges();
 
     // Files lines opened through the popup this run, the latest last, each with its text, so
     // that a member of an index loaded since is shown only where the same line still stands.
@@ -60,6 +68,9 @@ private:
     std::shared_ptr<const tarnwick::MemberTable> table_;
     bool tableStale_ = true;
     bool chooseWhenRanked_ = false;
+    QString toldSummary_;
+    QString toldRow_;
+    QPointer<QWidget> returnTo_;  // the window active when the popup opened
     GoToMemberRanker* ranker_;
 };
 

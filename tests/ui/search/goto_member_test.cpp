@@ -1,5 +1,7 @@
 // Go to member in the running program: Ctrl+P from any window, the popup's keys, Enter opening
 // a member as a double-click on its Files line does, and the three lists moved to it.
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +14,11 @@
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/display_text.h"
+#include "ui/common/test_hooks.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/search/goto_member.h"
+#include "ui/search/goto_member_accessible.h"
 #include "ui/search/goto_member_ranker.h"
 #include "ui/search/goto_member_rows.h"
 #include "ui/viewer/viewfile.h"
@@ -42,8 +46,9 @@ protected:
 
     // Ctrl+P in the window that has the focus, as the user presses it.
     void PressCtrlP() {
+        // Once a window has the keys again (closing the popup or opening a member moves them).
+        ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() != nullptr; }));
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
         ASSERT_NE(GoToMemberForm, nullptr);
         ASSERT_TRUE(WaitFor([] { return GoToMemberForm->isVisible(); }));
@@ -261,6 +266,125 @@ TEST_F(GoToMember, aNewerKeystrokeDropsTheOlderRanking) {
     const std::vector<int> rows = RowFiles();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     EXPECT_EQ(RowFiles(), rows);
+}
+
+// An accessibility event as a screen reader receives it, with the notice's phrase when it is
+// the notice that is shown.
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    int child;
+    QString phrase;
+};
+std::vector<Heard>* Recorded = nullptr;
+
+void RecordEvent(QAccessibleEvent* event) {
+    if (!Recorded) return;
+    QString phrase;
+    if (auto* notice = qobject_cast<GoToMemberNotice*>(event->object())) phrase = notice->phrase();
+    Recorded->push_back({event->type(), event->object(), event->child(), phrase});
+}
+
+// While it lives, the events the program sends are kept as a reader would receive them.
+// (Offscreen, Qt has no assistive technology to pass events to and drops them.)
+class ListenAsAReader {
+public:
+    ListenAsAReader() {
+        Recorded = &heard;
+        SetAccessibleEventSinkForTesting(RecordEvent);
+    }
+    ~ListenAsAReader() {
+        SetAccessibleEventSinkForTesting(nullptr);
+        Recorded = nullptr;
+    }
+    ListenAsAReader(const ListenAsAReader&) = delete;
+    ListenAsAReader& operator=(const ListenAsAReader&) = delete;
+
+    std::vector<Heard> heard;
+};
+
+// What the reader has been told since `from`: the phrases of the notice, in order.
+QStringList Told(const std::vector<Heard>& heard, std::size_t from = 0) {
+    QStringList told;
+    for (std::size_t i = from; i < heard.size(); ++i)
+        if (heard[i].type == QAccessible::ObjectShow && !heard[i].phrase.isEmpty())
+            told << heard[i].phrase;
+    return told;
+}
+
+TEST_F(GoToMember, opensAsTheActiveWindowSoAReaderLeavesTheViewWindow) {
+    FilesForm->FileList->setItemIndex(kHeap);
+    FilesForm->FileListDblClick();
+    TViewFileForm* view = ViewFileForm;
+    ASSERT_NE(view, nullptr);
+    view->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == view; }));
+    PressCtrlP();
+    // A reader speaks the window that is active: the popup's, not the view's frame beneath.
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == form; }));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("Go to member"));
+    EXPECT_EQ(window->focusChild(), QAccessible::queryAccessibleInterface(form->MemberText));
+    // Another window taking the keys closes it, as a click elsewhere closes a popup.
+    view->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return !form->isVisible(); }));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == view; }));
+}
+
+TEST_F(GoToMember, theCurrentRowIsTheListsActiveDescendantNeverTheFocus) {
+    PressCtrlP();
+    ListenAsAReader reader;
+    Type("sort");
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    const QModelIndex current = form->MemberList->currentIndex();
+    ASSERT_EQ(current.row(), 2);
+    std::vector<int> descendants;
+    for (const Heard& h : reader.heard) {
+        // Neither the list nor a row of it takes the focus from the field for a reader.
+        EXPECT_FALSE(h.type == QAccessible::Focus && h.object == form->MemberList)
+            << "row " << h.child;
+        if (h.type == QAccessible::ActiveDescendantChanged && h.object == form->MemberList)
+            descendants.push_back(h.child);
+    }
+    EXPECT_EQ(descendants, (std::vector<int>{0, 1, 2}));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->MemberList);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* row = list->focusChild();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), current.data(Qt::DisplayRole).toString());
+    EXPECT_TRUE(form->MemberText->hasFocus());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form)->focusChild(),
+              QAccessible::queryAccessibleInterface(form->MemberText));
+}
+
+TEST_F(GoToMember, theCountAndTheRowAreToldWhenTheyChange) {
+    PressCtrlP();
+    ListenAsAReader reader;
+    Type("h");  // HEAP.C, HASH.C and BSEARCH.C, by their names
+    EXPECT_EQ(Told(reader.heard),
+              QStringList{"3 matching members. HEAP.C  heap sort: heap then sift"});
+    std::size_t from = reader.heard.size();
+    // "he": HEAP.C still first by its name, the other two now by their descriptions.
+    Type("e");
+    EXPECT_EQ(Told(reader.heard, from), QStringList{});
+    from = reader.heard.size();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Told(reader.heard, from), QStringList{"HASH.C  hash table lookup"});
+    from = reader.heard.size();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);  // already on the first row: nothing new to tell
+    EXPECT_EQ(Told(reader.heard, from), QStringList{"HEAP.C  heap sort: heap then sift"});
+    from = reader.heard.size();
+    Type("zz");
+    EXPECT_EQ(Told(reader.heard, from), QStringList{"No member matches"});
+    // The notice is a notification that reads as its phrase.
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(form->Notice);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("No member matches"));
 }
 
 // Until the ranking thread has taken the request, without running the event loop: a result
