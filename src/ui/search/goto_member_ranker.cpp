@@ -1,84 +1,39 @@
 #include "ui/search/goto_member_ranker.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include <utility>
 
-#include <QSocketNotifier>
+GoToMemberRanker::GoToMemberRanker(QObject* parent) : QObject(parent) {}
 
-GoToMemberRanker::GoToMemberRanker(QObject* parent) : QObject(parent) {
-    eventFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    notifier_ = new QSocketNotifier(eventFd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &GoToMemberRanker::Arrived);
-    thread_ = std::thread([this] { Work(); });
-}
-
-GoToMemberRanker::~GoToMemberRanker() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        quit_ = true;
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-    ::close(eventFd_);
-}
+GoToMemberRanker::~GoToMemberRanker() = default;
 
 void GoToMemberRanker::Rank(std::shared_ptr<const tarnwick::MemberTable> table, std::string query,
                             std::size_t mostRows) {
-    waitingFor_ = ++serial_;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        next_ = Job{serial_, std::move(table), std::move(query), mostRows};
-        latest_ = serial_;
-        // The ranking that runs is for an older text: it ends within a moment.
-        stop_ = true;
-    }
-    wake_.notify_one();
-}
-
-bool GoToMemberRanker::queued() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return next_.has_value();
+    // The ranking that runs is for an older text: cancelling it stops it and drops its result.
+    job_ = std::make_unique<BackgroundJob>();
+    const std::uint64_t serial = waitingFor_ = ++serial_;
+    begun_ = std::make_shared<std::atomic<bool>>(false);
+    job_->Start([this, serial, table = std::move(table), query = std::move(query), mostRows,
+                 begun = begun_](BackgroundJob::Link& link) {
+        begun->store(true);
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        link.OnCancel([stop] { stop->store(true); });
+        tarnwick::Ranking ranking = tarnwick::RankMembers(*table, query, mostRows, stop.get());
+        if (ranking.stopped) return;
+        // Runs only while this job is the ranker's own: a newer request, Cancel and the
+        // ranker's end all cancel it first.
+        link.Post([this, serial, query, ranking = std::move(ranking)] {
+            if (serial != waitingFor_) return;
+            waitingFor_ = 0;
+            emit Ranked(query, ranking);
+        });
+    });
 }
 
 void GoToMemberRanker::Cancel() {
     waitingFor_ = 0;
-    std::lock_guard<std::mutex> lock(mutex_);
-    next_.reset();
-    latest_ = ++serial_;
-    stop_ = true;
+    job_.reset();
 }
 
-void GoToMemberRanker::Work() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || next_.has_value(); });
-            if (quit_) return;
-            job = std::move(*next_);
-            next_.reset();
-            stop_ = false;
-        }
-        tarnwick::Ranking ranking =
-            tarnwick::RankMembers(*job.table, job.query, job.mostRows, &stop_);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (ranking.stopped || job.serial != latest_) continue;
-        done_ = Done{job.serial, std::move(job.query), std::move(ranking)};
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(eventFd_, &one, sizeof one);
-    }
-}
-
-void GoToMemberRanker::Arrived() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(eventFd_, &count, sizeof count);
-    std::optional<Done> done;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done.swap(done_);
-    }
-    if (!done || done->serial != waitingFor_) return;
-    waitingFor_ = 0;
-    emit Ranked(done->query, done->ranking);
+bool GoToMemberRanker::queued() const {
+    return begun_ && !begun_->load();
 }
