@@ -1,24 +1,44 @@
 // The regex search on random patterns over random lines: compiling never fails but by a
 // message, occurrences lie inside their line in order, the pass's way of finding lines
 // (candidates, then Matches) finds what a plain loop over the lines finds, the prefilter
-// changes nothing, and fixed text on the regex engine matches what the fixed search matches.
+// changes nothing, and fixed texts match what the fixed search matches. Patterns run up to
+// 64 KB and texts up to 1 MB, so that deep nesting and long patterns over long lines are
+// reached; scripts/fuzz.sh gives the target inputs that long and flags one that runs slowly.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/search/byte_search.h"
 #include "core/search/regex_pattern.h"
 #include "core/search/search_pattern.h"
 #include "core/search/searched_file.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarnwick_fuzz::InputReader reader(tarnwick_fuzz::Bytes(data, size));
-    const std::uint8_t choice = reader.Byte();
-    const std::string pattern(reader.Piece(64));
-    const std::string_view text = reader.Rest().substr(0, 4096);
+    std::string_view input = tarnwick_fuzz::Bytes(data, size);
+    if (input.size() < 3) return 0;
+    const auto choice = static_cast<std::uint8_t>(input[0]);
+    // Two bytes of length: a pattern of up to 64 KB.
+    const std::size_t length =
+        (static_cast<std::size_t>(static_cast<std::uint8_t>(input[1])) << 8) |
+        static_cast<std::uint8_t>(input[2]);
+    input.remove_prefix(3);
+    const std::string pattern(input.substr(0, length));
+    input.remove_prefix(pattern.size());
+    const std::string_view text = input.substr(0, std::size_t{1} << 20);
 
     tarnwick::RegexSource source;
-    source.patterns = {pattern};
+    // With this choice, fixed texts are several, one a line of the pattern.
+    if ((choice & 24) == 24) {
+        for (std::size_t start = 0; start <= pattern.size();) {
+            const std::size_t end = std::min(pattern.find('\n', start), pattern.size());
+            source.patterns.push_back(pattern.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        source.patterns = {pattern};
+    }
     source.options = {(choice & 1) != 0, (choice & 2) != 0};
     source.typed = (choice & 4) == 0;
     source.literal = (choice & 8) != 0;
@@ -48,10 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             end = found.start + found.length;
         }
         if (source.literal && line.find('\0') == std::string_view::npos) {
-            const tarnwick::SearchPattern fixed =
-                source.typed ? tarnwick::SearchPattern::FromTypedText(pattern, source.options)
-                             : tarnwick::SearchPattern::FromBytes(pattern, source.options);
-            FUZZ_CHECK(fixed.Matches(line) == matches);
+            // Typed texts are each matched in the line's form when all of them are UTF-8.
+            bool allUtf8 = source.typed;
+            for (const std::string& text : source.patterns)
+                allUtf8 = allUtf8 && tarnwick::search_detail::IsValidUtf8(
+                                         std::string_view(text).substr(0, text.find('\0')));
+            bool any = false;
+            for (const std::string& text : source.patterns) {
+                const tarnwick::SearchPattern fixed =
+                    allUtf8 ? tarnwick::SearchPattern::FromTypedText(text, source.options)
+                            : tarnwick::SearchPattern::FromBytes(text, source.options);
+                any = any || fixed.Matches(line);
+            }
+            FUZZ_CHECK(any == matches);
         }
     }
 

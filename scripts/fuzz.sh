@@ -24,10 +24,20 @@ mkdir -p "$build/crashes" "$build/logs"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# A target's own options: the regex target takes a pattern of up to 64 KB and a text of up to
+# 1 MB, and any one input that runs past 10 s is reported as a slow input (a crash).
+options() {
+    case $1 in
+        regex_matcher) echo "-max_len=$((3 + 65535 + (1 << 20)))" ;;
+    esac
+}
+
 run() {
     local target=$1
     mkdir -p "$scratch/$target"
-    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    # shellcheck disable=SC2046
+    "$build/fuzz/fuzz_$target" $(options "$target") -max_total_time="$seconds" -timeout=10 \
+        -report_slow_units=2 -print_final_stats=1 \
         -artifact_prefix="$build/crashes/$target-" "$scratch/$target" "$root/fuzz/corpus/$target" \
         >"$build/logs/$target.log" 2>&1
 }

@@ -6,6 +6,7 @@
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
 #include "core/search/regex_syntax.h"
+#include "core/search/text_automaton.h"
 
 namespace tarnwick {
 namespace {
@@ -21,6 +22,15 @@ bool IsAscii(std::string_view text) {
 
 bool IsAlnumAt(std::string_view line, std::size_t i) {
     return IsAlnumByte(static_cast<unsigned char>(line[i]));
+}
+
+// Whether an occurrence at [start, start + length) is accepted (whole word: no letter or digit
+// beside it).
+bool AcceptedBy(const SearchOptions& options, std::string_view line, std::size_t start,
+                std::size_t length) {
+    if (!options.wholeWord) return true;
+    if (start > 0 && IsAlnumAt(line, start - 1)) return false;
+    return start + length >= line.size() || !IsAlnumAt(line, start + length);
 }
 
 // The first accepted occurrence of `bytes` (not empty) in `line` at or after `p`, or line.size().
@@ -57,6 +67,24 @@ MultiLiteral::MultiLiteral(const std::vector<std::string>& texts, SearchOptions 
         anyEmpty_ = anyEmpty_ || bytes.empty();
         texts_.push_back(std::move(text));
     }
+    if (texts_.size() <= kFewTexts) return;
+    std::vector<std::string_view> utf8;
+    std::vector<std::string_view> other;
+    for (std::size_t k = 0; k < texts_.size(); ++k) {
+        const Text& text = texts_[k];
+        if (!text.utf8.empty()) {
+            utf8.emplace_back(text.utf8);
+            utf8Ids_.push_back(k);
+        }
+        if (byEncoding_ && text.other && !text.other->empty()) {
+            other.emplace_back(*text.other);
+            otherIds_.push_back(k);
+            longestOther_ = std::max(longestOther_, text.other->size());
+        }
+    }
+    utf8Automaton_ = std::make_unique<search_detail::TextAutomaton>(utf8, options.matchCase);
+    if (byEncoding_)
+        otherAutomaton_ = std::make_unique<search_detail::TextAutomaton>(other, options.matchCase);
 }
 
 MultiLiteral::~MultiLiteral() = default;
@@ -73,6 +101,20 @@ const std::string* MultiLiteral::FormOf(const Text& text, bool validUtf8) const 
 bool MultiLiteral::Matches(std::string_view line) const {
     line = UpToNul(line);
     const bool valid = LineIsUtf8(line);
+    if (utf8Automaton_) {
+        if (anyEmpty_ && FindInLine(line, "", options_.matchCase, options_.wholeWord) != -1)
+            return true;
+        const search_detail::TextAutomaton& automaton =
+            valid || !otherAutomaton_ ? *utf8Automaton_ : *otherAutomaton_;
+        if (!options_.wholeWord) return automaton.FirstStart(line, 0) < line.size();
+        const std::vector<std::size_t>& ids = valid || !otherAutomaton_ ? utf8Ids_ : otherIds_;
+        bool accepted = false;
+        automaton.ForEach(line, 0, [&](std::size_t start, std::size_t k, std::size_t) {
+            accepted = AcceptedBy(options_, line, start, FormOf(texts_[ids[k]], valid)->size());
+            return accepted;
+        });
+        return accepted;
+    }
     for (const Text& text : texts_) {
         const std::string* bytes = FormOf(text, valid);
         if (!bytes) continue;
@@ -92,6 +134,36 @@ void MultiLiteral::AppendOccurrences(std::string_view line, std::size_t from, st
     const std::size_t n = line.size();
     to = std::min(to, n);
     const bool valid = LineIsUtf8(line);
+    if (utf8Automaton_) {
+        const search_detail::TextAutomaton& automaton =
+            valid || !otherAutomaton_ ? *utf8Automaton_ : *otherAutomaton_;
+        const std::vector<std::size_t>& ids = valid || !otherAutomaton_ ? utf8Ids_ : otherIds_;
+        std::size_t found = 0;
+        for (std::size_t at = 0; at < to && found < most;) {
+            // The leftmost accepted occurrence, the first text of those that begin there.
+            std::size_t best = n;
+            std::size_t bestId = 0;
+            std::size_t length = 0;
+            automaton.ForEach(line, at, [&](std::size_t start, std::size_t k, std::size_t later) {
+                const std::size_t id = ids[k];
+                const std::size_t size = FormOf(texts_[id], valid)->size();
+                if ((start < best || (start == best && id < bestId)) &&
+                    AcceptedBy(options_, line, start, size)) {
+                    best = start;
+                    bestId = id;
+                    length = size;
+                }
+                return best < n && later > best;
+            });
+            if (best >= to) break;
+            if (best >= from) {
+                out.push_back({best, length});
+                ++found;
+            }
+            at = best + length;
+        }
+        return;
+    }
     std::vector<const std::string*> forms;
     for (const Text& text : texts_) {
         const std::string* bytes = FormOf(text, valid);
@@ -127,6 +199,15 @@ void MultiLiteral::AppendOccurrences(std::string_view line, std::size_t from, st
 std::size_t MultiLiteral::NextCandidate(std::string_view text, std::size_t from) const {
     if (from >= text.size()) return text.size();
     if (anyEmpty_) return from;
+    if (utf8Automaton_) {
+        std::size_t best = utf8Automaton_->FirstStart(text, from);
+        // A form that begins before `best` ends before best + its length.
+        if (otherAutomaton_)
+            best = std::min(best,
+                            otherAutomaton_->FirstStart(
+                                text.substr(0, std::min(text.size(), best + longestOther_)), from));
+        return std::min(best, text.size());
+    }
     std::size_t best = text.size();
     const auto consider = [&](const std::string& bytes) {
         // A form that begins before `best` ends before best + its length.

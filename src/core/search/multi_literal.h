@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +12,20 @@
 
 namespace tarnwick {
 
+namespace search_detail {
+class TextAutomaton;
+}
+
 // Several fixed texts searched as fixed text (grep -F with several -e): a line matches when
 // any text occurs in it by FindInLine's rule. Each text is looked for in the form the line is
 // shown in when `typed` and every text is valid UTF-8 (as SearchPattern::FromTypedText does);
-// otherwise as bytes in every line. The texts are looked for one by one with the byte-mask
-// search (kMostTexts of them at most: the regex engine's automaton takes more), so a search
-// takes time in the line's length times the number of texts, whatever their length.
+// otherwise as bytes in every line. Up to kFewTexts texts are looked for one by one with the
+// byte-mask search (time: the line's length times the number of texts, whatever their
+// length); more of them at once, by one automaton over all of them (Aho-Corasick: the line's
+// length plus the texts' own).
 class MultiLiteral final : public LineMatcher {
 public:
-    static constexpr std::size_t kMostTexts = 8;
+    static constexpr std::size_t kFewTexts = 8;
 
     MultiLiteral(const std::vector<std::string>& texts, SearchOptions options, bool typed);
     ~MultiLiteral() override;
@@ -51,6 +57,13 @@ private:
     std::vector<Text> texts_;
     bool byEncoding_ = false;
     bool anyEmpty_ = false;
+    // With more than kFewTexts texts: the automata of the non-empty forms for valid UTF-8
+    // lines and for the rest, and the text each of their texts is.
+    std::unique_ptr<search_detail::TextAutomaton> utf8Automaton_;
+    std::unique_ptr<search_detail::TextAutomaton> otherAutomaton_;
+    std::vector<std::size_t> utf8Ids_;
+    std::vector<std::size_t> otherIds_;
+    std::size_t longestOther_ = 0;
 };
 
 }  // namespace tarnwick

@@ -287,7 +287,7 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
     bool byLine = source.typed;
     for (const std::string& given : source.patterns)
         byLine = byLine && search_detail::IsValidUtf8(UpToNul(given));
-    // Patterns that are plain text are fixed text; a few fixed texts are searched as such.
+    // Fixed texts, and patterns that are plain text, are searched as fixed text.
     std::vector<std::string> texts;
     for (const std::string& given : source.patterns) {
         const std::string_view pattern = UpToNul(given);
@@ -304,7 +304,7 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
         if (std::optional<std::string> plain = search_detail::PlainTextOfRegex(pattern))
             texts.push_back(std::move(*plain));
     }
-    if (texts.size() == source.patterns.size() && texts.size() <= MultiLiteral::kMostTexts) {
+    if (texts.size() == source.patterns.size()) {
         std::shared_ptr<RegexPattern> pattern(new RegexPattern());
         pattern->options_ = options;
         pattern->literal_ = std::make_unique<const MultiLiteral>(texts, options, source.typed);

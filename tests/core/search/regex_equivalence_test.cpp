@@ -111,9 +111,10 @@ TEST_F(RegexEquivalence, escapedLiteralsFindWhatTheFixedTextFinds) {
     EXPECT_GT(matched, 10000);  // the rounds did test matches, not only misses
 }
 
-// Several fixed texts, searched as fixed text, mark what the automaton's alternation of the
-// same texts marks: left to right without overlap, the first text given where two begin.
-// More texts than the fixed search takes (one that never occurs added) go to the automaton.
+// Several fixed texts, searched as fixed text, mark what the regex automaton's alternation of
+// the same texts marks: left to right without overlap, the first text given where two begin.
+// A few texts are searched one by one; with texts that never occur added past that number,
+// the same ones are searched by the multi-text automaton.
 TEST_F(RegexEquivalence, severalFixedTextsMarkWhatTheAlternationMarks) {
     using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
     const auto spans = [](const RegexPattern& pattern, const std::string& line) {
@@ -126,19 +127,24 @@ TEST_F(RegexEquivalence, severalFixedTextsMarkWhatTheAlternationMarks) {
     for (int round = 0; round < 1500; ++round) {
         RegexSource source;
         source.options = {Pick(1) == 1, Pick(1) == 1};
-        source.literal = true;
+        RegexSource alternation = source;
         const std::size_t count = 2 + Pick(3);
         for (std::size_t k = 0; k < count; ++k) {
             std::string text = Text(2, false);
             if (text.empty()) text = "a";
             source.patterns.push_back(text);
+            // In a group, so that the regex automaton runs it.
+            alternation.patterns.push_back("(?:" + Escaped(text) + ")");
         }
-        const auto fixed = RegexPattern::Compile(source);
-        ASSERT_TRUE(fixed.ok()) << fixed.error();
-        while (source.patterns.size() <= tarnwick::MultiLiteral::kMostTexts)
+        source.literal = true;
+        const auto few = RegexPattern::Compile(source);
+        ASSERT_TRUE(few.ok()) << few.error();
+        while (source.patterns.size() <= tarnwick::MultiLiteral::kFewTexts)
             source.patterns.push_back("\x01\x02");
-        const auto automaton = RegexPattern::Compile(source);
-        ASSERT_TRUE(automaton.ok()) << automaton.error();
+        const auto many = RegexPattern::Compile(source);
+        ASSERT_TRUE(many.ok()) << many.error();
+        const auto regex = RegexPattern::Compile(alternation);
+        ASSERT_TRUE(regex.ok()) << regex.error();
         for (int k = 0; k < 20; ++k) {
             const bool windows1252 = Pick(1) == 1;
             std::string line;
@@ -148,9 +154,18 @@ TEST_F(RegexEquivalence, severalFixedTextsMarkWhatTheAlternationMarks) {
             for (std::size_t t = 0; t < count; ++t) what += " '" + source.patterns[t] + "'";
             what += " case " + std::to_string(source.options.matchCase) + " word " +
                     std::to_string(source.options.wholeWord);
-            ASSERT_EQ(fixed.value()->Matches(line), automaton.value()->Matches(line)) << what;
-            const Spans expected = spans(*automaton.value(), line);
-            ASSERT_EQ(spans(*fixed.value(), line), expected) << what;
+            const bool matches = regex.value()->Matches(line);
+            ASSERT_EQ(few.value()->Matches(line), matches) << what;
+            ASSERT_EQ(many.value()->Matches(line), matches) << what;
+            const Spans expected = spans(*regex.value(), line);
+            ASSERT_EQ(spans(*few.value(), line), expected) << what;
+            ASSERT_EQ(spans(*many.value(), line), expected) << what << " (automaton)";
+            // The candidates do not pass a line that matches (the member's last).
+            const std::string member = Text(3, windows1252) + "\n" + line;
+            if (matches) {
+                ASSERT_LT(few.value()->NextCandidate(member, 0), member.size()) << what;
+                ASSERT_LT(many.value()->NextCandidate(member, 0), member.size()) << what;
+            }
             marked += !expected.empty();
         }
     }

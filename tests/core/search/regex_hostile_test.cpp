@@ -86,7 +86,9 @@ TEST(RegexLongPatterns, plainTextAndFixedTextsAreSearchedWithoutTheAutomaton) {
     for (const Row& row :
          {Row{{std::string(32000, 'a') + "b"}, false},
           Row{{std::string(32000, 'a') + "\\.", std::string(32000, 'a') + "b"}, false},
-          Row{{std::string(32000, 'a') + "c", std::string(32000, 'a') + "b"}, true}}) {
+          Row{{std::string(32000, 'a') + "c", std::string(32000, 'a') + "b"}, true},
+          Row{{"c", "d", "e", "f", "g", "h", "i", "j", "k", std::string(32000, 'a') + "b"},
+              true}}) {
         RegexSource source;
         source.patterns = row.patterns;
         source.literal = row.literal;
