@@ -54,9 +54,9 @@ private:
         }
     }
 
-    std::vector<Node> nodes_;  // nodes_[0] is the root
+    std::vector<Node> nodes_;                                    // nodes_[0] is the root
     std::vector<std::pair<unsigned char, std::int32_t>> edges_;  // sorted by byte per node
-    std::int32_t root_[256];                                      // the root's step, 0: itself
+    std::int32_t root_[256];                                     // the root's step, 0: itself
     unsigned char fold_[256];
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/search/regex_syntax.h"
+#include "core/search/text_automaton.h"
 
 namespace {
 
@@ -311,6 +312,28 @@ TEST(RegexPattern, groupsNestedPastTheLimitAreRefusedAtTheFirstTooDeep) {
         EXPECT_EQ(refused.error(), "invalid regular expression '" + pattern +
                                        "' at position 252: groups nested deeper than 250");
     }
+}
+
+// The texts' automaton: where the first text begins, not where the first one ends; every
+// occurrence by its end, longest first where several end at one place.
+TEST(TextAutomaton, findsWhereTheFirstTextBeginsAndEveryOccurrence) {
+    using tarnwick::search_detail::TextAutomaton;
+    const TextAutomaton folded({"bcdef", "c", "cd", "CD", "xyz"}, false);
+    EXPECT_EQ(folded.FirstStart("aBcdefg", 0), 1u);
+    EXPECT_EQ(folded.FirstStart("aBcdefg", 2), 2u);
+    EXPECT_EQ(folded.FirstStart("abxyxyz", 0), 4u);
+    EXPECT_EQ(folded.FirstStart("bcdxyq", 0), 1u);
+    EXPECT_EQ(folded.FirstStart("bxy", 0), 3u);
+    const TextAutomaton exact({"bcdef", "c", "cd", "CD", "xyz"}, true);
+    EXPECT_EQ(exact.FirstStart("BCDE", 0), 1u);
+    EXPECT_EQ(exact.FirstStart("bCdef", 0), 5u);
+    std::vector<std::pair<std::size_t, std::size_t>> found;  // (start, text)
+    folded.ForEach("abcdefcd", 0, [&](std::size_t start, std::size_t text, std::size_t) {
+        found.emplace_back(start, text);
+        return false;
+    });
+    EXPECT_EQ(found, (std::vector<std::pair<std::size_t, std::size_t>>{
+                         {2, 1}, {2, 2}, {1, 0}, {6, 1}, {6, 2}}));
 }
 
 TEST(RegexSyntax, rewritesForAsciiFolding) {
