@@ -50,12 +50,11 @@ QString Plural(std::int64_t n, const char* one, const char* many) {
     return Number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
-// The Files lines that scope entry `scope` covers.
-tarnwick::FilesRange ScopeRange(int scope, std::size_t fileCount) {
-    if (scope == 1)
+tarnwick::FilesRange ScopeRange(FindAllScope scope, std::size_t fileCount) {
+    if (scope == FindAllScope::Section)
         return tarnwick::SectionFiles(SectionsForm->FirstGroup, GroupsForm->FirstFile,
                                       SectionsForm->SectionList->itemIndex(), fileCount);
-    if (scope == 2)
+    if (scope == FindAllScope::Group)
         return tarnwick::GroupFiles(GroupsForm->FirstFile, GroupsForm->GroupList->itemIndex(),
                                     fileCount);
     return {0, fileCount};
@@ -238,10 +237,12 @@ TFindAllForm::~TFindAllForm() {
 void TFindAllForm::NameScopes() {
     const QString section = SectionsForm ? ListLineName(SectionsForm->SectionList) : QString();
     const QString group = GroupsForm ? ListLineName(GroupsForm->GroupList) : QString();
-    Scope->setItemText(1, QStringLiteral("Section: ") +
-                              (section.isEmpty() ? QStringLiteral("none selected") : section));
-    Scope->setItemText(
-        2, QStringLiteral("Group: ") + (group.isEmpty() ? QStringLiteral("none selected") : group));
+    const auto name = [this](FindAllScope scope, const QString& what, const QString& line) {
+        Scope->setItemText(static_cast<int>(scope),
+                           what + (line.isEmpty() ? QStringLiteral("none selected") : line));
+    };
+    name(FindAllScope::Section, QStringLiteral("Section: "), section);
+    name(FindAllScope::Group, QStringLiteral("Group: "), group);
 }
 
 void TFindAllForm::Find() {
@@ -262,15 +263,16 @@ void TFindAllForm::Find() {
                        ? QStringLiteral("No index is loaded: nothing to search.")
                        : QStringLiteral("The index lists no members: nothing to search.");
     }
-    const int scope = Scope->currentIndex();
+    const auto scope = static_cast<FindAllScope>(Scope->currentIndex());
+    const bool section = scope == FindAllScope::Section;
     const tarnwick::FilesRange range = ScopeRange(scope, files.size());
-    if (refusal_.isEmpty() && scope != 0 && range.first == range.end) {
-        const bool none = (scope == 1 ? SectionsForm->SectionList->itemIndex()
-                                      : GroupsForm->GroupList->itemIndex()) < 0;
+    if (refusal_.isEmpty() && scope != FindAllScope::WholeIndex && range.first == range.end) {
+        const bool none = (section ? SectionsForm->SectionList->itemIndex()
+                                   : GroupsForm->GroupList->itemIndex()) < 0;
         refusal_ =
             none
                 ? QStringLiteral("No %1 is selected: nothing to search.")
-                      .arg(scope == 1 ? QStringLiteral("section") : QStringLiteral("group"))
+                      .arg(section ? QStringLiteral("section") : QStringLiteral("group"))
                 : QStringLiteral("%1 has no members: nothing to search.").arg(Scope->currentText());
     }
     if (!refusal_.isEmpty()) {

@@ -25,6 +25,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
+// The entries of Find all's Scope, in their order: the Files lines a search covers.
+enum class FindAllScope { WholeIndex, Section, Group };
+
 class TFindAllForm : public QWidget {
     Q_OBJECT
 public:

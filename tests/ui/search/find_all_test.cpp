@@ -66,9 +66,9 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(tarnwick_test::WaitFor([&] { return form->isVisible(); }));
     }
-    void Search(const QString& text, int scope = 0) {
+    void Search(const QString& text, FindAllScope scope = FindAllScope::WholeIndex) {
         form->FindText->setText(text);
-        form->Scope->setCurrentIndex(scope);
+        form->Scope->setCurrentIndex(static_cast<int>(scope));
         form->FindButton->click();
     }
     void WaitDone() {
@@ -211,7 +211,7 @@ TEST_F(FindAll, searchesTheSelectedSectionOrTheSelectedGroupAndNamesThem) {
     SectionsForm->SectionList->setItemIndex(1);  // Sorting: QSORT.C to LIST.C
     form->NameScopes();
     EXPECT_EQ(form->Scope->itemText(1), QStringLiteral("Section: Sorting"));
-    Search(QStringLiteral("needle"), 1);
+    Search(QStringLiteral("needle"), FindAllScope::Section);
     WaitDone();
     EXPECT_EQ(Rows(), AllNeedles().mid(0, 5));
     EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 4 of 4 members in ")));
@@ -219,14 +219,14 @@ TEST_F(FindAll, searchesTheSelectedSectionOrTheSelectedGroupAndNamesThem) {
     GroupsForm->GroupList->setItemIndex(3);  // Tables: BSEARCH.C and HASH.C
     form->NameScopes();
     EXPECT_EQ(form->Scope->itemText(2), QStringLiteral("Group: Tables"));
-    Search(QStringLiteral("needle"), 2);
+    Search(QStringLiteral("needle"), FindAllScope::Group);
     WaitDone();
     EXPECT_EQ(Rows(), AllNeedles().mid(5));
 
     GroupsForm->GroupList->setItemIndex(-1);
     form->NameScopes();
     EXPECT_EQ(form->Scope->itemText(2), QStringLiteral("Group: none selected"));
-    Search(QStringLiteral("needle"), 2);
+    Search(QStringLiteral("needle"), FindAllScope::Group);
     EXPECT_EQ(form->Summary->text(), QStringLiteral("No group is selected: nothing to search."));
 }
 
