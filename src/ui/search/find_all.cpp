@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -23,7 +24,6 @@
 #include "core/search/engine/ordered_pass.h"
 #include "core/search/files_scope.h"
 #include "core/search/match_sink.h"
-#include "core/search/regex_pattern.h"
 #include "core/search/skipped_member.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
@@ -192,23 +192,58 @@ void TFindAllForm::LayOut() {
 }
 
 void TFindAllForm::ConnectFields() {
+    // Enter in any field searches at once: the window's keyPressEvent takes it.
     connect(FindButton, &QPushButton::clicked, this, &TFindAllForm::Find);
-    connect(FindText, &QLineEdit::returnPressed, this, &TFindAllForm::Find);
-    connect(FindText, &QLineEdit::textChanged, this,
-            [this](const QString& text) { FindButton->setEnabled(!text.isEmpty()); });
     connect(StopButton, &QPushButton::clicked, this, &TFindAllForm::Stop);
-    // A regular expression's fault shows as it is typed.
-    connect(FindText, &QLineEdit::textChanged, this, [this] {
-        if (RegularExpression->isChecked()) CheckPattern();
-    });
-    connect(RegularExpression, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) {
-            CheckPattern();
-        } else {
-            PatternError->clear();
-            PatternError->hide();
-        }
-    });
+    typing_ = new QTimer(this);
+    typing_->setSingleShot(true);
+    typing_->setInterval(kTypingPause);
+    connect(typing_, &QTimer::timeout, this, &TFindAllForm::Find);
+    connect(FindText, &QLineEdit::textChanged, this, &TFindAllForm::FieldsChanged);
+    for (QCheckBox* box : {MatchCase, WholeWord, RegularExpression})
+        connect(box, &QCheckBox::toggled, this, &TFindAllForm::FieldsChanged);
+    connect(Scope, &QComboBox::currentIndexChanged, this, &TFindAllForm::FieldsChanged);
+}
+
+FindAllQuery TFindAllForm::CurrentQuery() const {
+    FindAllQuery query;
+    query.text = FindText->text();
+    query.matchCase = MatchCase->isChecked();
+    query.wholeWord = WholeWord->isChecked();
+    query.regex = RegularExpression->isChecked();
+    query.scope = Scope->currentIndex();
+    return query;
+}
+
+bool TFindAllForm::searchDue() const {
+    return typing_->isActive();
+}
+
+void TFindAllForm::FieldsChanged() {
+    const QString text = FindText->text();
+    FindButton->setEnabled(!text.isEmpty());
+    // A newer keystroke drops the older compile; the pass that runs is for the old fields.
+    // Neither is waited for.
+    if (compile_) {
+        compile_.reset();
+        state_ = State::Idle;
+    }
+    Stop();
+    PatternError->clear();
+    PatternError->hide();
+    if (state_ == State::Refused) state_ = State::Idle;
+    if (text.isEmpty()) {
+        // Nothing to find lists nothing.
+        typing_->stop();
+        ResultModel->clear();
+        shown_.reset();
+        state_ = State::Idle;
+    } else if (shown_ && *shown_ == CurrentQuery() && state_ == State::Done) {
+        typing_->stop();  // back to what is listed, in full
+    } else {
+        typing_->start();
+    }
+    UpdateSummary();
 }
 
 void TFindAllForm::ConnectResults() {
@@ -246,6 +281,8 @@ void TFindAllForm::NameScopes() {
 }
 
 void TFindAllForm::Find() {
+    typing_->stop();
+    compile_.reset();
     Stop();
     ResultModel->clear();
     NameScopes();
@@ -275,37 +312,53 @@ void TFindAllForm::Find() {
                       .arg(section ? QStringLiteral("section") : QStringLiteral("group"))
                 : QStringLiteral("%1 has no members: nothing to search.").arg(Scope->currentText());
     }
+    shown_ = CurrentQuery();
     if (!refusal_.isEmpty()) {
         state_ = State::Refused;
         UpdateSummary();
         return;
     }
-
-    std::shared_ptr<const tarnwick::LineMatcher> matcher;
-    if (RegularExpression->isChecked()) {
-        matcher = CheckPattern();
-        if (!matcher) {
-            refusal_ = QStringLiteral("Nothing searched: the regular expression is invalid.");
-            state_ = State::Refused;
-            UpdateSummary();
-            return;
-        }
-    } else {
-        const QByteArray utf8 = text.toUtf8();
-        tarnwick::SearchPattern pattern = tarnwick::SearchPattern::FromTypedText(
-            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-            {MatchCase->isChecked(), WholeWord->isChecked()});
-        matcher = std::make_shared<const tarnwick::SearchPattern>(std::move(pattern));
+    range_ = range;
+    total_ = static_cast<std::int64_t>(range.end - range.first);
+    if (!shown_->regex) {
+        StartPass(FixedTextMatcher(*shown_));
+        return;
     }
+    // A regular expression compiles off the UI thread; the pass starts once it has.
+    state_ = State::Compiling;
+    PatternError->setText(QStringLiteral("compiling…"));
+    PatternError->show();
+    compile_ = std::make_unique<FindAllCompile>(
+        *shown_, [this](std::shared_ptr<const tarnwick::LineMatcher> matcher,
+                        const QString& error) { Compiled(std::move(matcher), error); });
+    UpdateSummary();
+}
+
+void TFindAllForm::Compiled(std::shared_ptr<const tarnwick::LineMatcher> matcher,
+                            const QString& error) {
+    compile_.reset();
+    if (!matcher) {
+        PatternError->setText(error);
+        PatternError->show();
+        refusal_ = QStringLiteral("Nothing searched: the regular expression is invalid.");
+        state_ = State::Refused;
+        UpdateSummary();
+        return;
+    }
+    PatternError->clear();
+    PatternError->hide();
+    StartPass(std::move(matcher));
+}
+
+void TFindAllForm::StartPass(std::shared_ptr<const tarnwick::LineMatcher> matcher) {
     // A result opens marked by the matcher that found it.
     pattern_ = matcher;
-    total_ = static_cast<std::int64_t>(range.end - range.first);
     tarnwick::PassOptions options;
-    options.from = range.first;
-    options.to = range.end;
+    options.from = range_.first;
+    options.to = range_.end;
     options.occurrences = SIZE_MAX;  // every occurrence is marked
     // The pass's own copy, taken once per index: a load never waits for a pass that reads it.
-    if (!files_) files_ = std::make_shared<const tarnwick::TextLines>(files);
+    if (!files_) files_ = std::make_shared<const tarnwick::TextLines>(FilesForm->FileList->lines());
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
     problems_.clear();
@@ -332,6 +385,13 @@ void TFindAllForm::ShowArrived() {
 }
 
 void TFindAllForm::Stop() {
+    typing_->stop();
+    if (compile_) {
+        compile_.reset();
+        PatternError->hide();
+        state_ = State::Stopped;
+        UpdateSummary();
+    }
     if (!pass_) return;
     StopsAsked.fetch_add(1);
     pass_->Stop();
@@ -357,9 +417,26 @@ void TFindAllForm::UpdateSummary() {
     Summary->setText(SummaryText());
 }
 
+bool TFindAllForm::Stale() const {
+    return shown_ && (state_ == State::Done || state_ == State::Stopped) &&
+           *shown_ != CurrentQuery();
+}
+
 QString TFindAllForm::SummaryText() const {
     if (state_ == State::Idle) return {};
     if (state_ == State::Refused) return refusal_;
+    if (state_ == State::Compiling) return QStringLiteral("Compiling the regular expression…");
+    if (Stale()) {
+        const QString now = FindText->text();
+        const QString then = shown_->text.left(64);
+        return now == shown_->text
+                   ? QStringLiteral(
+                         "Results for \"%1\" — press Enter to search with the fields "
+                         "as they are now")
+                         .arg(then)
+                   : QStringLiteral("Results for \"%1\" — press Enter to search for \"%2\"")
+                         .arg(then, now.left(64));
+    }
     const std::int64_t missing = ResultModel->missing();
     const std::int64_t unreadable = ResultModel->unreadable();
     QString found = QStringLiteral("%1 on %2 in %3")
@@ -384,22 +461,6 @@ QString TFindAllForm::SummaryText() const {
             return QStringLiteral("%1 (searched %2 in %3 s)")
                 .arg(found, of, QString::number(seconds, 'f', 1));
     }
-}
-
-std::shared_ptr<const tarnwick::LineMatcher> TFindAllForm::CheckPattern() {
-    const QByteArray utf8 = FindText->text().toUtf8();
-    tarnwick::RegexSource source;
-    source.patterns = {std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()))};
-    source.options = {MatchCase->isChecked(), WholeWord->isChecked()};
-    auto compiled = tarnwick::RegexPattern::Compile(source);
-    if (!compiled.ok()) {
-        PatternError->setText(QString::fromStdString(compiled.error()));
-        PatternError->show();
-        return nullptr;
-    }
-    PatternError->clear();
-    PatternError->hide();
-    return std::move(compiled).value();
 }
 
 void TFindAllForm::OpenResult(int n) {
@@ -517,6 +578,11 @@ void TFindAllForm::changeEvent(QEvent* event) {
 void TFindAllForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // Enter that a field leaves alone (the text, an option, the scope) searches at once.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Find();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/common/text_lines.h"
+#include "core/search/files_scope.h"
 #include "core/search/search_pattern.h"
 #include "ui/search/find_all_model.h"
 #include "ui/search/find_all_pass.h"
+#include "ui/search/find_all_query.h"
 #include "ui/search/find_all_results_view.h"
 
 class QAction;
@@ -24,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 // The entries of Find all's Scope, in their order: the Files lines a search covers.
 enum class FindAllScope { WholeIndex, Section, Group };
@@ -35,6 +39,8 @@ public:
     static constexpr std::int64_t kMostMatchesKept = 1000000;
     // Rows the list lays out in one turn of the event loop.
     static constexpr int kLayoutBatch = 20000;
+    // A search starts this long after the last change to the fields.
+    static constexpr std::chrono::milliseconds kTypingPause{200};
 
     explicit TFindAllForm(QWidget* parent = nullptr);
     ~TFindAllForm() override;
@@ -58,9 +64,16 @@ public:
     QAction* FoldAllAction;
     QAction* UnfoldAllAction;
 
-    bool running() const { return pass_ != nullptr; }
-    // Starts a pass with what the window holds (stopping one that runs).
+    // A pass, or the compile of its regular expression, is under way.
+    bool running() const { return pass_ != nullptr || compile_ != nullptr; }
+    bool compiling() const { return compile_ != nullptr; }
+    // A search is due after the pause in typing.
+    bool searchDue() const;
+    // Starts a search with what the window holds (stopping one that runs): a fixed text's pass
+    // at once, a regular expression's once it has compiled.
     void Find();
+    // What the fields ask for now.
+    FindAllQuery CurrentQuery() const;
     // Ends the pass at once for the window; what has arrived stays. The pass's threads end
     // by themselves shortly after, never waited for.
     void Stop();
@@ -95,14 +108,23 @@ private:
     void LayOut();
     void ConnectFields();
     void ConnectResults();
+    // A field changed: the search that runs is for other fields; a new one starts after the
+    // pause.
+    void FieldsChanged();
+    void Compiled(std::shared_ptr<const tarnwick::LineMatcher> matcher, const QString& error);
+    void StartPass(std::shared_ptr<const tarnwick::LineMatcher> matcher);
+    // The listed results belong to other fields than the window shows.
+    bool Stale() const;
     void ShowArrived();
     void Finish(bool stopped);
     void UpdateSummary();
-    // The typed regular expression compiled, or its error shown under the field (none).
-    std::shared_ptr<const tarnwick::LineMatcher> CheckPattern();
     QString SummaryText() const;
     std::int64_t ContextRow() const;
 
+    QTimer* typing_;
+    std::unique_ptr<FindAllCompile> compile_;
+    std::optional<FindAllQuery> shown_;  // what the listed results were searched for
+    tarnwick::FilesRange range_{};       // the members the search covers
     std::unique_ptr<FindAllPass> pass_;
     std::shared_ptr<const tarnwick::TextLines> files_;  // the pass's copy of the Files list
     std::vector<FindAllPass::Problem> problems_;        // listed after the results at the end
@@ -113,7 +135,7 @@ private:
     std::int64_t searched_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::duration took_{};
-    enum class State { Idle, Running, Done, Stopped, Refused } state_ = State::Idle;
+    enum class State { Idle, Compiling, Running, Done, Stopped, Refused } state_ = State::Idle;
     QString refusal_;  // why the last Find searched nothing
     int contextRow_ = -1;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <atomic>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "ui/navigation/sections.h"
 #include "ui/search/find_all.h"
 #include "ui/search/find_all_delegate.h"
+#include "ui/search/test_hooks.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -613,23 +615,133 @@ TEST_F(FindAll, searchesByRegularExpressionAndShowsAnInvalidOneUnderTheField) {
     form->WholeWord->setChecked(false);
     EXPECT_TRUE(form->PatternError->isHidden());
 
-    // The fault shows as it is typed, and Find searches nothing.
+    // The fault shows once typing pauses, and Find searches nothing.
     form->FindText->setText(QStringLiteral("need(le"));
+    const QString fault =
+        QStringLiteral("invalid regular expression 'need(le' at position 5: missing ): need(le");
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return form->PatternError->text() == fault; }));
     EXPECT_FALSE(form->PatternError->isHidden());
-    EXPECT_EQ(form->PatternError->text(),
-              QStringLiteral("invalid regular expression 'need(le' at position 5: missing ): "
-                             "need(le"));
     form->FindButton->click();
-    EXPECT_FALSE(form->running());
+    WaitDone();
     EXPECT_EQ(Rows(), QStringList());
     EXPECT_EQ(form->Summary->text(),
               QStringLiteral("Nothing searched: the regular expression is invalid."));
+    EXPECT_EQ(form->PatternError->text(), fault);
     // Mended, or taken as fixed text, the fault goes.
     form->FindText->setText(QStringLiteral("need(le)"));
+    EXPECT_TRUE(form->PatternError->isHidden());
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->running() && !form->searchDue(); }));
     EXPECT_TRUE(form->PatternError->isHidden());
     form->FindText->setText(QStringLiteral("need(le"));
     form->RegularExpression->setChecked(false);
     EXPECT_TRUE(form->PatternError->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FindAll, typingSearchesAfterAPauseAndAnEmptyTextListsNothing) {
+    Start();
+    form->FindText->setText(QStringLiteral("needle"));
+    // Nothing runs until typing pauses.
+    EXPECT_TRUE(form->searchDue());
+    EXPECT_FALSE(form->running());
+    EXPECT_EQ(form->ResultModel->rowCount(), 0);
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
+    EXPECT_EQ(Rows(), AllNeedles());
+
+    // A change while a pass runs stops it (without waiting for it), and the next pass starts
+    // after the pause.
+    HoldHashRead(true);
+    form->FindText->setText(QStringLiteral("needl"));
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
+    EXPECT_TRUE(form->running());
+    const std::uint64_t stops = FindAllStopsAsked();
+    form->FindText->setText(QStringLiteral("need"));
+    EXPECT_GT(FindAllStopsAsked(), stops);
+    EXPECT_FALSE(form->running());
+    EXPECT_TRUE(form->searchDue());
+    release = true;
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
+    EXPECT_EQ(Rows(), AllNeedles());
+
+    // An empty text lists nothing, says nothing and runs nothing.
+    form->FindText->clear();
+    EXPECT_EQ(form->ResultModel->rowCount(), 0);
+    EXPECT_EQ(form->Summary->text(), QString());
+    EXPECT_FALSE(form->searchDue());
+    EXPECT_FALSE(form->running());
+    EXPECT_FALSE(form->FindButton->isEnabled());
+}
+
+TEST_F(FindAll, enterInAnyFieldSearchesAtOnceAndTheSummarySaysWhenTheResultsAreStale) {
+    Start();
+    Found(QStringLiteral("needle"));
+    const QString summary = form->Summary->text();
+    form->FindText->setText(QStringLiteral("NEEDLE_[a-z]+"));
+    form->RegularExpression->setChecked(true);
+    // The rows stay, and the summary says whose they are.
+    EXPECT_EQ(Rows(), AllNeedles());
+    EXPECT_EQ(form->Summary->text(),
+              QStringLiteral("Results for \"needle\" — press Enter to search for "
+                             "\"NEEDLE_[a-z]+\""));
+    QTest::keyClick(form->RegularExpression, Qt::Key_Return);
+    EXPECT_FALSE(form->searchDue());
+    EXPECT_TRUE(form->running());
+    WaitDone();
+    EXPECT_EQ(Rows(), (QStringList{"M HEAP.C", "HEAP.C:1:int needle_count;", Unreadable()}));
+
+    // An option alone, and Enter from the scope box.
+    form->MatchCase->setChecked(true);
+    EXPECT_EQ(form->Summary->text(),
+              QStringLiteral("Results for \"NEEDLE_[a-z]+\" — press Enter to search with the "
+                             "fields as they are now"));
+    QTest::keyClick(form->Scope, Qt::Key_Enter);
+    EXPECT_FALSE(form->searchDue());
+    WaitDone();
+    EXPECT_EQ(Rows(), QStringList{Unreadable()});
+    // Back to what was listed: the summary is the pass's own again.
+    form->RegularExpression->setChecked(false);
+    form->MatchCase->setChecked(false);
+    form->FindText->setText(QStringLiteral("needle"));
+    WaitDone();
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
+    EXPECT_EQ(Rows(), AllNeedles());
+    EXPECT_EQ(form->Summary->text().section(QLatin1Char('('), 0, 0),
+              summary.section(QLatin1Char('('), 0, 0));
+}
+
+TEST_F(FindAll, aRegularExpressionCompilesOffTheUiThreadAndANewerKeystrokeDropsTheOlderCompile) {
+    std::atomic<bool> compileHeld{false};
+    std::atomic<bool> compileRelease{false};
+    SetFindAllCompileHookForTesting([&](const std::string& pattern) {
+        if (pattern != "needle_c[a-z]+") return;
+        compileHeld = true;
+        while (!compileRelease) std::this_thread::yield();
+    });
+    Start();
+    form->RegularExpression->setChecked(true);
+    form->FindText->setText(QStringLiteral("needle_c[a-z]+"));
+    QTest::keyClick(form->FindText, Qt::Key_Return);
+    // The window goes on while the compile is held on its own thread.
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return compileHeld.load(); }));
+    EXPECT_TRUE(form->compiling());
+    EXPECT_EQ(form->PatternError->text(), QStringLiteral("compiling…"));
+    EXPECT_FALSE(form->PatternError->isHidden());
+    EXPECT_EQ(form->Summary->text(), QStringLiteral("Compiling the regular expression…"));
+
+    form->FindText->setText(QStringLiteral("needle"));
+    EXPECT_FALSE(form->compiling());
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
+    EXPECT_EQ(Rows(), AllNeedles());
+    // The older compile ends by itself; what it made is dropped.
+    compileRelease = true;
+    ASSERT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(Rows(), AllNeedles());
+    EXPECT_TRUE(form->PatternError->isHidden());
+    SetFindAllCompileHookForTesting({});
 }
 
 }  // namespace
