@@ -72,6 +72,10 @@ const tarnwick::TextLines& LineListView::lines() const {
     return model_->lines();
 }
 
+std::shared_ptr<const tarnwick::TextLines> LineListView::sharedLines() const {
+    return model_->sharedLines();
+}
+
 int LineListView::count() const {
     return model() ? model()->rowCount() : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 
+#include <memory>
+
 #include "core/common/text_lines.h"
 
 class TextLinesModel;
@@ -28,6 +30,8 @@ public:
     // line is selected and line 0 is the top line.
     void setLines(tarnwick::TextLines lines);
     const tarnwick::TextLines& lines() const;
+    // The lines, kept alive for work off the UI thread (see TextLinesModel::sharedLines).
+    std::shared_ptr<const tarnwick::TextLines> sharedLines() const;
     int count() const;
 
     // Every line is one row of the font's height plus `pixels` (0 unless set).

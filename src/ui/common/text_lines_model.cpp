@@ -20,19 +20,19 @@ std::string_view DisplayedPart(std::string_view line) {
 
 void TextLinesModel::setLines(tarnwick::TextLines lines) {
     beginResetModel();
-    lines_ = std::move(lines);
+    lines_ = std::make_shared<const tarnwick::TextLines>(std::move(lines));
     endResetModel();
 }
 
 int TextLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    return parent.isValid() ? 0 : static_cast<int>(lines_->size());
 }
 
 QVariant TextLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= lines_.size())
+        static_cast<std::size_t>(index.row()) >= lines_->size())
         return {};
     if (role == Qt::DisplayRole)
-        return DisplayText(DisplayedPart(lines_[static_cast<std::size_t>(index.row())]));
+        return DisplayText(DisplayedPart((*lines_)[static_cast<std::size_t>(index.row())]));
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 
+#include <memory>
+
 #include "core/common/text_lines.h"
 
 // A read-only list model that owns a list of byte lines and decodes a row only when a view
@@ -19,11 +21,15 @@ public:
     // Replaces all lines at once (one model reset).
     void setLines(tarnwick::TextLines lines);
     void clear() { setLines({}); }
-    const tarnwick::TextLines& lines() const { return lines_; }
+    const tarnwick::TextLines& lines() const { return *lines_; }
+    // The lines, held for as long as the caller needs them (work off the UI thread reads
+    // them while the model may have moved on to others).
+    std::shared_ptr<const tarnwick::TextLines> sharedLines() const { return lines_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    tarnwick::TextLines lines_;
+    std::shared_ptr<const tarnwick::TextLines> lines_ =
+        std::make_shared<const tarnwick::TextLines>();
 };

@@ -47,6 +47,12 @@ void FileLinesView::keyPressEvent(QKeyEvent* event) {
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if ((modifiers & Qt::ControlModifier) && controlKey(event)) return;
+    // As in less and a pager; by the character, which some layouts type with Shift.
+    if (event->text() == QLatin1String("/") &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        emit findInFileRequested();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Left:
             horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);

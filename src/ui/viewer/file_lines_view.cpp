@@ -53,6 +53,9 @@ FileLinesView::FileLinesView(QWidget* parent)
     copyPathAction_ =
         menu_->addAction(QStringLiteral("Copy &path"), this, &FileLinesView::copyPath);
     menu_->addSeparator();
+    findInFileAction_ = menu_->addAction(QStringLiteral("&Find in this file\u2026"), this,
+                                         &FileLinesView::findInFileRequested);
+    findInFileAction_->setShortcut(QKeySequence(Qt::Key_Slash));
     goToLineAction_ =
         menu_->addAction(QStringLiteral("&Go to line..."), this, &FileLinesView::askForLine);
     goToLineAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -400,6 +403,7 @@ void FileLinesView::contextMenuEvent(QContextMenuEvent* event) {
     copyAction_->setEnabled(!selectionModel()->selection().isEmpty());
     selectAllAction_->setEnabled(count() > 0);
     goToLineAction_->setEnabled(count() > 0);
+    findInFileAction_->setEnabled(count() > 0);
     copyPathAction_->setEnabled(!memberPath_.empty());
     menu_->popup(event->globalPos());
     event->accept();

@@ -98,6 +98,7 @@ public:
     QAction* copyPathAction() const { return copyPathAction_; }
     QAction* lineNumbersAction() const { return lineNumbersAction_; }
     QAction* goToLineAction() const { return goToLineAction_; }
+    QAction* findInFileAction() const { return findInFileAction_; }
     // The Tab width submenu's choice of `width` (2, 4 or 8), none for another.
     QAction* tabWidthAction(int width) const;
 
@@ -118,6 +119,10 @@ public:
     static constexpr std::size_t kMostColouredBytes = 16 * 1024 * 1024;
     // The lexer's states at line starts, kept for the lines shown (none without colouring).
     const tarnwick::SyntaxCheckpoints* checkpoints() const { return checkpoints_.get(); }
+
+signals:
+    // The user asked for the window's find bar (/ or the context menu).
+    void findInFileRequested();
 
 protected:
     void beginRows(QPainter& painter, QStyleOptionViewItem& base, long long first,
@@ -193,6 +198,7 @@ private:
     QAction* copyPathAction_;
     QAction* lineNumbersAction_;
     QAction* goToLineAction_;
+    QAction* findInFileAction_;
     QMenu* tabWidthMenu_;
     QInputDialog* lineDialog_ = nullptr;
     tarnwick::SyntaxLanguage language_ = tarnwick::SyntaxLanguage::Plain;

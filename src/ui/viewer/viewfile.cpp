@@ -12,7 +12,9 @@
 TViewFileForm* ViewFileForm = nullptr;
 
 TViewFileForm::TViewFileForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), FileLines(new FileLinesView(this)) {
+    : QWidget(parent, Qt::Window),
+      FileLines(new FileLinesView(this)),
+      FindInFile(new FindInFileBar(FileLines, this)) {
     setWindowTitle(QStringLiteral("File View"));
 
     FileLines->setObjectName(QStringLiteral("FileLines"));
@@ -21,7 +23,10 @@ TViewFileForm::TViewFileForm(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(FileLines);
+    layout->addWidget(FindInFile);
+    connect(FileLines, &FileLinesView::findInFileRequested, FindInFile, &FindInFileBar::open);
 }
 
 void TViewFileForm::FormClose() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/viewer/file_lines_view.h"
+#include "ui/viewer/find_in_file_bar.h"
 
 class QAction;
 class QCloseEvent;
@@ -21,6 +22,8 @@ public:
 
     // The file's lines, one row each, drawn as the bytes are (see FileLinesView).
     FileLinesView* FileLines;
+    // The window's own find bar at its bottom, hidden until / opens it.
+    FindInFileBar* FindInFile;
     // The View-menu entry of this window's slot; none until AssignViewSlot gives one.
     QAction* SlotItem = nullptr;
 

@@ -399,7 +399,7 @@ TEST_F(FileLinesViewTest, everyContextMenuEntryHasALetterOfItsOwn) {
             << text.toStdString() << ": " << QString(letter).toStdString() << " is taken";
         letters += letter;
     }
-    EXPECT_EQ(letters.size(), 9);
+    EXPECT_EQ(letters.size(), 10);
 }
 
 TEST_F(FileLinesViewTest, shiftWheelScrollsSideways) {

@@ -1,7 +1,10 @@
 // Find text's own view window in the running program: the match is marked by the search's
 // matcher and scrolled into sight.
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <string>
 
@@ -59,6 +62,30 @@ TEST_F(FindView, aMatchPastColumnTwoHundredIsMarkedAndInSightAfterFindNext) {
     ASSERT_TRUE(MainForm->FindText.FindView->isHidden());
     EXPECT_EQ(view->count(), 62);
     EXPECT_EQ(view->marksOnRow(1), exact);
+}
+
+TEST_F(FindView, findTextsWindowHasItsOwnFindBarThatLeavesTheSearchsPlaceAlone) {
+    std::string text = "first needle\n";
+    for (int i = 0; i < 40; ++i) text += i % 10 == 0 ? "\tfiller needle\n" : "filler\n";
+    collection_.write("QSORT.C", QByteArray::fromStdString(text));
+    StartOnCollection();
+    Find("needle");
+    Press(MainForm->FindDialog1);
+    TViewFileForm* window = MainForm->FindText.FindView;
+    ASSERT_NE(window, nullptr);
+    const int fileIndex = MainForm->FindText.FindFileIndex;
+    const int lineIndex = MainForm->FindText.FindLineIndex;
+
+    QTest::keyClick(window->FileLines, Qt::Key_Slash);
+    ASSERT_TRUE(window->FindInFile->isVisible());
+    QTest::keyClicks(window->FindInFile->Text, "filler");
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !window->FindInFile->searching(); }));
+    EXPECT_EQ(window->FindInFile->Count->text(), "1 of 40");
+    QTest::keyClick(window->FindInFile->Text, Qt::Key_Return);
+    EXPECT_EQ(window->FindInFile->Count->text(), "2 of 40");
+    EXPECT_EQ(MainForm->FindText.FindFileIndex, fileIndex);
+    EXPECT_EQ(MainForm->FindText.FindLineIndex, lineIndex);
+    EXPECT_EQ(MainForm->FindText.FindView, window);
 }
 
 }  // namespace
