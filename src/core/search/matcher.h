@@ -34,6 +34,13 @@ public:
     // holding such a position are tried with Matches, so returning `from` is always right.
     virtual std::size_t NextCandidate(std::string_view text, std::size_t from) const = 0;
 
+    // The most bytes an occurrence that NextCandidate finds can take, or kUnbounded. With a
+    // bound, a search may cut a long line into blocks and ask NextCandidate of each block with
+    // this many bytes less one past its end, so that a stop is seen inside one line too; without
+    // one, a block runs on to the end of its last line.
+    static constexpr std::size_t kUnbounded = SIZE_MAX;
+    virtual std::size_t LongestCandidate() const { return kUnbounded; }
+
     std::vector<Occurrence> OccurrencesIn(std::string_view line, std::size_t from, std::size_t to,
                                           std::size_t most = SIZE_MAX) const {
         std::vector<Occurrence> found;

@@ -96,6 +96,10 @@ void SearchPattern::AppendOccurrences(std::string_view line, std::size_t from, s
     }
 }
 
+std::size_t SearchPattern::LongestCandidate() const {
+    return std::max<std::size_t>({1, primary_.size(), windows1252_ ? windows1252_->size() : 0});
+}
+
 std::size_t SearchPattern::NextCandidate(std::string_view text, std::size_t from) const {
     if (from >= text.size()) return text.size();
     if (primary_.empty()) return from;

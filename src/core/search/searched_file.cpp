@@ -124,48 +124,87 @@ std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, st
                                                   const SearchProgress* progress) {
     const std::string_view text = Text();
     from = std::max(from, linesBefore_);  // the lines before the text are empty
+    // `at` is the line that holds `scan`, the place the search has reached.
     Place at{from, StartOfLine(from, KnownBefore(from))};
-    std::size_t blockEnd = at.start;
-    while (at.start < textEnd_) {
-        if (at.start >= blockEnd) {
-            // Blocks end at a line end, so no occurrence crosses one, and a stop is seen within
-            // a block's search of the largest text.
-            if (stop && stop->load(std::memory_order_relaxed)) break;
-            if (progress && at.start >= reported_ + kSearchBlock) {
-                reported_ = at.start;
-                (*progress)(at.start);
+    std::size_t scan = at.start;
+    const std::size_t reach = pattern.LongestCandidate();
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    std::size_t blockEnd = scan;
+    bool cut = false;  // the block ends inside a line
+    while (scan < textEnd_) {
+        if (scan >= blockEnd) {
+            // Blocks end at a line end where one is near, so that no occurrence crosses them;
+            // in a long line, with a matcher whose occurrences are bounded, inside the line. A
+            // stop is seen within a block's search of the largest text either way.
+            if (stopped()) break;
+            if (progress && scan >= reported_ + kSearchBlock) {
+                reported_ = scan;
+                (*progress)(scan);
             }
-            blockEnd = textEnd_ - at.start <= kSearchBlock
-                           ? textEnd_
-                           : search_detail::FindLineEnd(text, at.start + kSearchBlock);
-            // A CR LF pair ends one line, at its CR.
-            if (blockEnd < textEnd_ && text[blockEnd] == '\n' && text[blockEnd - 1] == '\r')
-                --blockEnd;
+            cut = false;
+            if (textEnd_ - scan <= kSearchBlock) {
+                blockEnd = textEnd_;
+            } else {
+                const std::size_t near = reach == LineMatcher::kUnbounded
+                                             ? textEnd_
+                                             : std::min(textEnd_, scan + 2 * kSearchBlock);
+                blockEnd = search_detail::FindLineEnd(text.substr(0, near), scan + kSearchBlock);
+                if (blockEnd >= near && near < textEnd_) {
+                    cut = true;
+                    blockEnd = scan + kSearchBlock;
+                }
+                // A CR LF pair ends one line, at its CR: no block ends between the two.
+                if (blockEnd < textEnd_ && text[blockEnd] == '\n' && text[blockEnd - 1] == '\r')
+                    --blockEnd;
+            }
         }
-        std::size_t candidate = pattern.NextCandidate(text.substr(0, blockEnd), at.start);
+        const std::size_t searchEnd =
+            cut ? std::min(textEnd_, blockEnd + std::min(reach, textEnd_) - 1) : blockEnd;
+        std::size_t candidate = pattern.NextCandidate(text.substr(0, searchEnd), scan);
         if (candidate >= blockEnd) {
             if (blockEnd >= textEnd_) break;
-            const std::size_t line = at.line + CountMemberLineEnds(text, at.start, blockEnd);
-            at = Place{line + 1, NextLineStart(blockEnd)};
+            const std::size_t ends = CountMemberLineEnds(text, scan, blockEnd);
+            if (cut) {  // on into the same line, or the last one the block began
+                if (ends > 0)
+                    at = Place{at.line + ends, search_detail::StartOfLineAt(text, scan, blockEnd)};
+                scan = blockEnd;
+                continue;
+            }
+            at = Place{at.line + ends + 1, NextLineStart(blockEnd)};
+            scan = at.start;
             continue;
         }
         // The LF of a CR LF pair belongs to the line that the CR ends.
-        if (text[candidate] == '\n' && candidate > at.start && text[candidate - 1] == '\r')
-            --candidate;
-        const std::size_t lineStart = search_detail::StartOfLineAt(text, at.start, candidate);
-        const std::size_t line = at.line + CountMemberLineEnds(text, at.start, lineStart);
-        const std::size_t lineEnd = EndOfLine(candidate);
-        const std::size_t next = lineEnd < textEnd_ ? NextLineStart(lineEnd) : textEnd_;
-        if (pattern.Matches(text.substr(lineStart, lineEnd - lineStart))) {
-            matched_ = Place{line, lineStart};
-            matchedEnd_ = lineEnd;
-            resume_ = Place{line + 1, next};
-            return line;
+        if (text[candidate] == '\n' && candidate > scan && text[candidate - 1] == '\r') --candidate;
+        const std::size_t ends = CountMemberLineEnds(text, scan, candidate);
+        const Place line =
+            ends == 0 ? at
+                      : Place{at.line + ends, search_detail::StartOfLineAt(text, scan, candidate)};
+        std::optional<std::size_t> lineEnd = EndOfLineUnlessStopped(candidate, stop);
+        if (!lineEnd) break;
+        const std::size_t next = *lineEnd < textEnd_ ? NextLineStart(*lineEnd) : textEnd_;
+        if (pattern.Matches(text.substr(line.start, *lineEnd - line.start))) {
+            matched_ = line;
+            matchedEnd_ = *lineEnd;
+            resume_ = Place{line.line + 1, next};
+            return line.line;
         }
-        at = Place{line + 1, next};
+        at = Place{line.line + 1, next};
+        scan = at.start;
     }
     resume_ = at;
     return std::nullopt;
+}
+
+std::optional<std::size_t> SearchedFile::EndOfLineUnlessStopped(
+    std::size_t from, const std::atomic<bool>* stop) const {
+    const std::string_view text = Text();
+    for (std::size_t piece = from;; piece += kSearchBlock) {
+        if (piece > from && stop && stop->load(std::memory_order_relaxed)) return std::nullopt;
+        const std::size_t end = std::min(textEnd_, piece + kSearchBlock);
+        const std::size_t found = search_detail::FindLineEnd(text.substr(0, end), piece);
+        if (found < end || end >= textEnd_) return found;
+    }
 }
 
 }  // namespace tarnwick

@@ -85,6 +85,9 @@ private:
         return resume_.line <= n ? resume_ : Place{linesBefore_, 0};
     }
     std::size_t EndOfLine(std::size_t start) const;  // its first CR or LF, or textEnd_
+    // EndOfLine, looked for a block at a time; none once `stop` is set.
+    std::optional<std::size_t> EndOfLineUnlessStopped(std::size_t from,
+                                                      const std::atomic<bool>* stop) const;
     std::size_t NextLineStart(std::size_t end) const;
     // Sets textEnd_ after new content: at its first NUL, or at its end.
     void EndTextAtFirstNul();
