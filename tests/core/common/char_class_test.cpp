@@ -1,23 +1,26 @@
+#include <ctype.h>
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include "core/common/char_class.h"
 
 namespace tarnwick {
 namespace {
 
-// Every byte value against the ASCII-only classes of the default C locale.
+// Every byte value against the C library's own classes in the C locale (asked for by name, so
+// whatever locale the test runs under does not matter).
 TEST(CharClass, classifiesEveryByteAsTheDefaultLocaleDoes) {
+    const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    ASSERT_NE(c_locale, locale_t{});
     for (int value = 0; value < 256; ++value) {
         const auto c = static_cast<unsigned char>(value);
         SCOPED_TRACE(value);
-        const bool space = (value >= 0x09 && value <= 0x0D) || value == 0x20;
-        const bool punct = (value >= 0x21 && value <= 0x2F) || (value >= 0x3A && value <= 0x40) ||
-                           (value >= 0x5B && value <= 0x60) || (value >= 0x7B && value <= 0x7E);
-        EXPECT_EQ(IsSpaceByte(c), space);
-        EXPECT_EQ(IsPunctByte(c), punct);
-        EXPECT_EQ(IsAlnumByte(c),
-                  value < 0x80 && !space && !punct && value > 0x20 && value != 0x7F);
+        EXPECT_EQ(IsSpaceByte(c), isspace_l(value, c_locale) != 0);
+        EXPECT_EQ(IsPunctByte(c), ispunct_l(value, c_locale) != 0);
+        EXPECT_EQ(IsAlnumByte(c), isalnum_l(value, c_locale) != 0);
+        EXPECT_EQ(FoldCase(c), toupper_l(value, c_locale));
     }
+    freelocale(c_locale);
 }
 
 TEST(CharClass, foldsOnlyTheAsciiLetters) {
