@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/core/support/temp_dir.h"
@@ -24,6 +28,37 @@ TEST(MemberErrorLine, namesTheMemberByItsShellPathOnOneLine) {
     // Another form of error keeps its text, escaped all the same.
     EXPECT_EQ(MemberErrorLine("Out of memory at\n/d/A.C", "/d/A.C", "A.C"),
               "Out of memory at\\n/d/A.C");
+}
+
+// What `ask` answers when the unprivileged user "nobody" asks it: root reads a file whatever its
+// mode, so under root it is asked in a child process that has become nobody.
+std::optional<std::string> AskedByNobody(const std::function<std::optional<std::string>()>& ask) {
+    if (::geteuid() != 0) return ask();
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(3);
+        const std::optional<std::string> answer = ask();
+        const std::string out = answer ? "=" + *answer : "-";
+        const bool written =
+            ::write(pipe[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(pipe[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty())
+        return "(the child as nobody failed: " + std::to_string(status) + ")";
+    if (out == "-") return std::nullopt;
+    return out.substr(1);
 }
 
 TEST(ExistingMemberError, speaksOnlyOfAMemberThatIsThere) {
@@ -44,9 +79,17 @@ TEST(ExistingMemberError, speaksOnlyOfAMemberThatIsThere) {
     EXPECT_EQ(member("GONE.C"), std::nullopt);
     EXPECT_EQ(member("LINK.C"), std::nullopt);  // a link to nowhere is no file
     EXPECT_EQ(member(".."), std::nullopt);      // outside the directory: never looked at
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its mode";
-    std::filesystem::permissions(dir.path() + "/R.C", std::filesystem::perms::none);
-    EXPECT_EQ(member("R.C"), "Cannot read file \"" + dir.path() + "/R.C\": Permission denied");
+    namespace fs = std::filesystem;
+    // The directory open to nobody, the member to no one but by its mode.
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read |
+                                    fs::perms::others_exec | fs::perms::group_read |
+                                    fs::perms::group_exec);
+    fs::permissions(dir.path() + "/R.C", fs::perms::none);
+    EXPECT_EQ(AskedByNobody([&] { return member("R.C"); }),
+              "Cannot read file \"" + dir.path() + "/R.C\": Permission denied");
+    // Nobody reads what its mode lets others read.
+    fs::permissions(dir.path() + "/R.C", fs::perms::owner_read | fs::perms::others_read);
+    EXPECT_EQ(AskedByNobody([&] { return member("R.C"); }), std::nullopt);
 }
 
 }  // namespace
