@@ -322,21 +322,28 @@ TEST_F(NdxGrep, aMemberThatCannotBeReadMakesTheStatus2) {
          },
          "Permission denied", true},
     };
-    // Root reads whatever the mode says: the tool runs as nobody there.
+    // Root reads whatever the mode says: the tool runs as nobody there, a copy of it in the
+    // test's directory, as the build may be closed to nobody (a checkout under /root).
     const bool root = ::geteuid() == 0;
-    if (root)
+    const std::string nobodysTool = dir.path() + "/tarnwick-ndx";
+    if (root) {
         fs::permissions(dir.path(),
                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file(TARNWICK_NDX, nobodysTool);
+        fs::permissions(nobodysTool,
+                        fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    }
     for (const Kind& kind : kinds) {
         fs::remove_all(member);
         kind.make(member);
         const bool asNobody = root && kind.byMode;
         for (const char* threads : {"-j1", "-j3"}) {
             for (const char* text : {"needle", "haystack"}) {
-                const std::string line = std::string(asNobody ? "exec setpriv --reuid=65534 "
-                                                                "--regid=65534 --clear-groups "
-                                                              : "exec ") +
-                                         "\"$NDX\" find " + threads + " " + text + " c/search.ndx";
+                const std::string line =
+                    (asNobody ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"" +
+                                    nobodysTool + "\""
+                              : std::string("exec \"$NDX\"")) +
+                    " find " + threads + " " + text + " c/search.ndx";
                 const ToolRun run = Shell(line, dir.path());
                 EXPECT_EQ(run.exitCode, 2) << kind.name << " " << threads << " " << text;
                 EXPECT_EQ(run.err, std::string("tarnwick-ndx: Cannot read file \"c/DIRMEM.C\": ") +

@@ -329,19 +329,23 @@ TEST_F(Hostile, aMemberThatMayNotBeReadShowsErrorLoadingFileAndTheNextCommandsWo
         environment.insert("HOME", runtime.path());
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-        // The build must be open to that user; where it is not, there is no one to test with.
-        if (QProcess::execute(
-                "setpriv",
-                asNobody + QStringList{"test", "-x", QCoreApplication::applicationFilePath()}) != 0)
-            GTEST_SKIP() << "the unprivileged user cannot reach this test program";
+        // Where the build is closed to that user (a checkout under /root), a copy of this
+        // program in the runtime directory is run instead.
+        QString program = QCoreApplication::applicationFilePath();
+        if (QProcess::execute("setpriv", asNobody + QStringList{"test", "-x", program}) != 0) {
+            const QString copy = runtime.path() + QStringLiteral("/hostile_test");
+            ASSERT_TRUE(QFile::copy(program, copy));
+            ASSERT_EQ(::chmod(qPrintable(copy), 0755), 0);
+            program = copy;
+        }
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        child.start("setpriv",
-                    asNobody + QStringList{QCoreApplication::applicationFilePath(),
-                                           QStringLiteral("--gtest_filter=%1.%2")
-                                               .arg(test->test_suite_name(), test->name())});
+        child.start(
+            "setpriv",
+            asNobody + QStringList{program, QStringLiteral("--gtest_filter=%1.%2")
+                                                .arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
