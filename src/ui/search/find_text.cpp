@@ -49,9 +49,8 @@ private:
     MemberProgressStatus status_;
 };
 
-// The match lies in FindView's file: its line is selected there. A window the user closed by
-// hand is shown again, with a free slot, and a minimised one is restored, so that the match is
-// seen.
+// The match lies in FindView's file. A window closed by hand is shown again, with a free slot,
+// and a minimised one restored, so that the match is seen.
 void ShowMatchInFindView(TViewFileForm* view, int line, ViewSlotTable& viewSlots) {
     if (view->isHidden()) {
         view->show();
@@ -71,9 +70,8 @@ bool OpenFindView(FindTextPosition& at, int line, ViewSlotTable& viewSlots) {
         LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
         return false;
     }
-    // The window's lines are made of FindLines' own buffer: the member is held once. One that
-    // a list cannot hold is reported as opening it in a view window reports it, and the next
-    // press goes on with the file after it.
+    // The window takes FindLines' own buffer: the member is held once. One too long for a
+    // list is reported as a view window reports it; the next press goes on after it.
     tarnwick::TextLines lines;
     std::string error;
     try {

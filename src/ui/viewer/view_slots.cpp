@@ -32,10 +32,9 @@ void ViewSlotTable::Release(TViewFileForm* window) {
     }
 }
 
-// The slot goes back at the window's next close, once: a window shown again later (Find text
-// does that) is given a slot anew, with a connection of its own. A closed window that no slot
-// holds can never be shown again, save Find text's own: it gives back its lines at once, with
-// their marks, colouring and selection, instead of holding them until the program ends.
+// The slot goes back at the window's next close, once (a window shown again gets a slot anew).
+// A closed window that no slot holds is never shown again, save Find text's own, so it gives
+// back its lines, marks and colouring at once instead of at the program's end.
 void ViewSlotTable::ReleaseAtNextClose(TViewFileForm* window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection =
