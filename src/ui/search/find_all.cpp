@@ -104,6 +104,10 @@ void TFindAllForm::CreateFields() {
         {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
     Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Scope->setMinimumContentsLength(16);
+    FilesFilter = new QLineEdit(this);
+    FilesFilter->setObjectName(QStringLiteral("FilesFilter"));
+    FilesFilter->setPlaceholderText(QStringLiteral("every member; e.g. *.c, *.h, !test*"));
+    FilesFilter->setClearButtonEnabled(true);
     FindButton = new QPushButton(QStringLiteral("&Find"), this);
     FindButton->setObjectName(QStringLiteral("FindButton"));
     FindButton->setDefault(true);
@@ -170,9 +174,13 @@ void TFindAllForm::LayOut() {
     OptionsRow->addStretch(1);
     // The scope has a row of its own: beside the three options it made the window too wide
     // for a screen at twice the scale.
+    auto* filesLabel = new QLabel(QStringLiteral("Fi&les:"), this);
+    filesLabel->setBuddy(FilesFilter);
     auto* scopeRow = new QHBoxLayout;
     scopeRow->addWidget(scopeLabel);
     scopeRow->addWidget(Scope, 1);
+    scopeRow->addWidget(filesLabel);
+    scopeRow->addWidget(FilesFilter, 1);
     auto* top = new QGridLayout;
     top->addWidget(label, 0, 0);
     auto* field = new QVBoxLayout;
@@ -203,6 +211,7 @@ void TFindAllForm::ConnectFields() {
     for (QCheckBox* box : {MatchCase, WholeWord, RegularExpression})
         connect(box, &QCheckBox::toggled, this, &TFindAllForm::FieldsChanged);
     connect(Scope, &QComboBox::currentIndexChanged, this, &TFindAllForm::FieldsChanged);
+    connect(FilesFilter, &QLineEdit::textChanged, this, &TFindAllForm::FieldsChanged);
 }
 
 FindAllQuery TFindAllForm::CurrentQuery() const {
@@ -212,6 +221,7 @@ FindAllQuery TFindAllForm::CurrentQuery() const {
     query.wholeWord = WholeWord->isChecked();
     query.regex = RegularExpression->isChecked();
     query.scope = Scope->currentIndex();
+    query.files = FilesFilter->text();
     return query;
 }
 
@@ -319,7 +329,9 @@ void TFindAllForm::Find() {
         return;
     }
     range_ = range;
-    total_ = static_cast<std::int64_t>(range.end - range.first);
+    // With a filter, how many members it chooses is known once the pass has chosen them.
+    total_ =
+        shown_->files.trimmed().isEmpty() ? static_cast<std::int64_t>(range.end - range.first) : -1;
     if (!shown_->regex) {
         StartPass(FixedTextMatcher(*shown_));
         return;
@@ -354,17 +366,19 @@ void TFindAllForm::StartPass(std::shared_ptr<const tarnwick::LineMatcher> matche
     // A result opens marked by the matcher that found it.
     pattern_ = matcher;
     tarnwick::PassOptions options;
-    options.from = range_.first;
-    options.to = range_.end;
     options.occurrences = SIZE_MAX;  // every occurrence is marked
     // The pass's own copy, taken once per index: a load never waits for a pass that reads it.
     if (!files_) files_ = std::make_shared<const tarnwick::TextLines>(FilesForm->FileList->lines());
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
     problems_.clear();
+    const QByteArray globs = shown_->files.toUtf8();
     pass_ = std::make_unique<FindAllPass>(
-        files_, ProgramIndex, std::move(matcher), options, kMostMatchesKept,
-        [this] { ShowArrived(); }, [this] { Finish(false); });
+        files_, range_,
+        tarnwick::MemberGlob::FromList(
+            std::string_view(globs.constData(), static_cast<std::size_t>(globs.size()))),
+        ProgramIndex, std::move(matcher), options, kMostMatchesKept, [this] { ShowArrived(); },
+        [this] { Finish(false); });
     StopButton->setEnabled(true);
     UpdateSummary();
 }
@@ -378,6 +392,7 @@ void TFindAllForm::ShowArrived() {
     if (!pass_) return;
     FindAllPass::Arrived arrived = pass_->Take();
     searched_ = arrived.searched;
+    if (arrived.total >= 0) total_ = arrived.total;
     ResultModel->append(std::move(arrived.batch));
     std::move(arrived.problems.begin(), arrived.problems.end(), std::back_inserter(problems_));
     took_ = std::chrono::steady_clock::now() - started_;
@@ -451,7 +466,9 @@ QString TFindAllForm::SummaryText() const {
         found += QStringLiteral("; the first %1 lines are listed").arg(Number(kMostMatchesKept));
     const double seconds = std::chrono::duration<double>(took_).count();
     const QString of =
-        QStringLiteral("%1 of %2").arg(Number(searched_), Plural(total_, "member", "members"));
+        total_ >= 0
+            ? QStringLiteral("%1 of %2").arg(Number(searched_), Plural(total_, "member", "members"))
+            : Plural(searched_, "member", "members");
     switch (state_) {
         case State::Running:
             return QStringLiteral("Searching %1: %2").arg(of, found);

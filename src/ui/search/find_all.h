@@ -52,6 +52,7 @@ public:
     QLabel* PatternError;          // under the field: why the regular expression is invalid
     QHBoxLayout* OptionsRow;       // the search's options, side by side
     QComboBox* Scope;              // whole index, the selected section, the selected group
+    QLineEdit* FilesFilter;        // globs over member names, applied within the scope
     QPushButton* FindButton;
     QPushButton* StopButton;
     QLabel* Summary;

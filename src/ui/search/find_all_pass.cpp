@@ -11,6 +11,8 @@
 // What the pass's threads share with the window: the rows the window has not taken yet.
 struct FindAllPass::Shared {
     std::shared_ptr<const tarnwick::TextLines> files;
+    tarnwick::FilesRange scope;
+    tarnwick::MemberGlob glob;
     tarnwick::IndexLocation index;  // a copy: Find text writes member names into the program's
     std::shared_ptr<const tarnwick::LineMatcher> matcher;
     tarnwick::PassOptions options;
@@ -21,6 +23,7 @@ struct FindAllPass::Shared {
     std::vector<Problem> problems;
     bool noticed = false;  // the window has been told of what is ready and has not taken it
     std::atomic<std::int64_t> searched{0};
+    std::atomic<std::int64_t> total{-1};
 };
 
 namespace {
@@ -30,8 +33,11 @@ namespace {
 // one call at a time, from whichever of its threads hands the member over.
 class FindAllCollector : public tarnwick::MatchSink {
 public:
-    FindAllCollector(FindAllPass::Shared& shared, std::function<void()> notify)
-        : shared_(shared), files_(*shared.files), notify_(std::move(notify)) {}
+    // The pass runs over `files`; its member k is Files line fileOf[k] (k itself when fileOf is
+    // empty).
+    FindAllCollector(FindAllPass::Shared& shared, const tarnwick::TextLines& files,
+                     const std::vector<std::size_t>& fileOf, std::function<void()> notify)
+        : shared_(shared), files_(files), fileOf_(fileOf), notify_(std::move(notify)) {}
 
     // Each member is counted after what it gave is in the shared part: a window that has seen
     // the count also finds its rows and problems there.
@@ -44,14 +50,14 @@ public:
         const std::string path =
             index.IndexPath.substr(0, index.IndexNamePart) + std::string(member.name);
         const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
-        problem(member.file, why.missing,
+        problem(filesLine(member.file), why.missing,
                 why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
                             : "Cannot read file \"" + path + "\": " + why.reason);
         count();
         return true;
     }
     bool ReadFailed(const tarnwick::MemberInfo& member, std::string_view error) override {
-        problem(member.file, false, std::string(error));
+        problem(filesLine(member.file), false, std::string(error));
         count();
         return true;
     }
@@ -63,11 +69,10 @@ public:
     }
     // The marks are the occurrences the pass found: the window searches nothing again.
     bool Match(const tarnwick::LineMatch& match) override {
-        if (!headed_) {
-            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], false);
+        if (!headed_ || batch_.empty()) {
+            batch_.beginMember(static_cast<std::int64_t>(filesLine(file_)), name_, files_[file_],
+                               headed_);
             headed_ = true;
-        } else if (batch_.empty()) {
-            batch_.beginMember(static_cast<std::int64_t>(file_), name_, files_[file_], true);
         }
         const bool keep = kept_ < shared_.mostKept;
         batch_.addMatch(match.line, match.text, match.occurrences, keep);
@@ -85,6 +90,7 @@ public:
 private:
     static constexpr std::size_t kMostInBatch = 65536;
 
+    std::size_t filesLine(std::size_t file) const { return fileOf_.empty() ? file : fileOf_[file]; }
     void count() {
         shared_.searched.fetch_add(1, std::memory_order_release);
         std::unique_lock lock(shared_.mutex);
@@ -111,6 +117,7 @@ private:
 
     FindAllPass::Shared& shared_;
     const tarnwick::TextLines& files_;
+    const std::vector<std::size_t>& fileOf_;
     std::function<void()> notify_;
     FindAllBatch batch_;
     std::int64_t kept_ = 0;
@@ -122,12 +129,15 @@ private:
 }  // namespace
 
 FindAllPass::FindAllPass(std::shared_ptr<const tarnwick::TextLines> files,
+                         tarnwick::FilesRange scope, tarnwick::MemberGlob glob,
                          tarnwick::IndexLocation index,
                          std::shared_ptr<const tarnwick::LineMatcher> matcher,
                          tarnwick::PassOptions options, std::int64_t mostKept,
                          std::function<void()> arrived, std::function<void()> finished)
     : shared_(std::make_shared<Shared>()), arrived_(std::move(arrived)) {
     shared_->files = std::move(files);
+    shared_->scope = scope;
+    shared_->glob = std::move(glob);
     shared_->index = std::move(index);
     shared_->matcher = std::move(matcher);
     shared_->options = options;
@@ -140,11 +150,23 @@ FindAllPass::FindAllPass(std::shared_ptr<const tarnwick::TextLines> files,
     job_.Start(
         [shared = shared_, self = this](BackgroundJob::Link& link) {
             // Everything the pass reads is the job's own: a new index or the program's end
-            // never waits for it.
-            tarnwick::OrderedPass pass(*shared->files, shared->index, *shared->matcher,
-                                       shared->options);
+            // never waits for it. Without a glob the pass runs over the scope of the whole
+            // list; with one, over a list of the chosen members.
+            tarnwick::ChosenMembers chosen;
+            const tarnwick::TextLines* files = shared->files.get();
+            tarnwick::PassOptions options = shared->options;
+            if (shared->glob.empty()) {
+                options.from = shared->scope.first;
+                options.to = shared->scope.end;
+                shared->total = static_cast<std::int64_t>(shared->scope.end - shared->scope.first);
+            } else {
+                chosen = tarnwick::ChooseMembers(*files, shared->scope, shared->glob);
+                files = &chosen.files;
+                shared->total = static_cast<std::int64_t>(chosen.files.size());
+            }
+            tarnwick::OrderedPass pass(*files, shared->index, *shared->matcher, options);
             link.OnCancel([&pass] { pass.Stop(); });
-            FindAllCollector collector(*shared, [&link, self] {
+            FindAllCollector collector(*shared, *files, chosen.fileOf, [&link, self] {
                 // `self` is only used on the UI thread, where a cancel drops the call first.
                 link.Post([self] { self->Notified(); });
             });
@@ -187,6 +209,7 @@ FindAllPass::Arrived FindAllPass::Take() {
     Arrived arrived;
     // The count first: the rows of every member it counts are then in the batch taken.
     arrived.searched = shared_->searched.load(std::memory_order_acquire);
+    arrived.total = shared_->total.load(std::memory_order_acquire);
     std::lock_guard lock(shared_->mutex);
     std::swap(arrived.batch, shared_->ready);
     arrived.problems.swap(shared_->problems);

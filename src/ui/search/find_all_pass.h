@@ -14,7 +14,9 @@
 #include "core/catalogue/member_path.h"
 #include "core/common/text_lines.h"
 #include "core/search/engine/ordered_pass.h"
+#include "core/search/files_scope.h"
 #include "core/search/matcher.h"
+#include "core/search/member_glob.h"
 #include "ui/common/background_job.h"
 #include "ui/search/find_all_model.h"
 
@@ -34,12 +36,15 @@ public:
         FindAllBatch batch;
         std::vector<Problem> problems;
         std::int64_t searched = 0;  // members done so far: their rows are all in `batch`
+        std::int64_t total = -1;    // members the pass covers; -1 while not yet known
     };
     struct Shared;
 
-    // Starts the pass. `arrived` and `finished` run on the UI thread, never after Stop or the
-    // pass's destruction; `finished` after the last `arrived`.
-    FindAllPass(std::shared_ptr<const tarnwick::TextLines> files, tarnwick::IndexLocation index,
+    // Starts the pass over the members of `scope` that `glob` chooses (chosen on the pass's
+    // thread). `arrived` and `finished` run on the UI thread, never after Stop or the pass's
+    // destruction; `finished` after the last `arrived`.
+    FindAllPass(std::shared_ptr<const tarnwick::TextLines> files, tarnwick::FilesRange scope,
+                tarnwick::MemberGlob glob, tarnwick::IndexLocation index,
                 std::shared_ptr<const tarnwick::LineMatcher> matcher, tarnwick::PassOptions options,
                 std::int64_t mostKept, std::function<void()> arrived,
                 std::function<void()> finished);

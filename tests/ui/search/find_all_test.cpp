@@ -745,3 +745,46 @@ TEST_F(FindAll, aRegularExpressionCompilesOffTheUiThreadAndANewerKeystrokeDropsT
 }
 
 }  // namespace
+
+namespace {
+
+// The Files: field chooses members by name within the scope, in either case; the summary
+// counts the chosen members only.
+TEST_F(FindAll, theFilesFieldChoosesMembersByNameWithinTheScope) {
+    Start();
+    EXPECT_EQ(form->FilesFilter->text(), QString());
+    SectionsForm->SectionList->setItemIndex(1);  // Sorting: QSORT.C, HEAP.C, MERGE.C, LIST.C
+    GroupsForm->GroupList->setItemIndex(3);      // Tables: BSEARCH.C, HASH.C
+    form->FilesFilter->setText(QStringLiteral("h*"));
+    Search(QStringLiteral("needle"), FindAllScope::Section);
+    WaitDone();
+    EXPECT_EQ(Rows(), AllNeedles().mid(3, 2));  // HEAP.C alone: HASH.C is in another section
+    EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 1 of 1 member in ")))
+        << qPrintable(form->Summary->text());
+
+    struct Case {
+        QString globs;
+        FindAllScope scope;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {QStringLiteral("*.c, !heap*"), FindAllScope::WholeIndex,
+         QStringList{AllNeedles().mid(0, 3)} + AllNeedles().mid(5)},
+        {QStringLiteral("!*S*"), FindAllScope::WholeIndex, AllNeedles().mid(3, 2)},
+        {QStringLiteral("B?EARCH.[cC]"), FindAllScope::Group, QStringList{Unreadable()}},
+        {QStringLiteral("*.h"), FindAllScope::WholeIndex, QStringList{}},
+    };
+    for (const Case& c : cases) {
+        form->FilesFilter->setText(c.globs);
+        Search(QStringLiteral("needle"), c.scope);
+        WaitDone();
+        EXPECT_EQ(Rows(), c.rows) << qPrintable(c.globs);
+    }
+    // A change to the field searches again after the pause.
+    form->FilesFilter->setText(QStringLiteral("qsort.c"));
+    EXPECT_TRUE(form->searchDue());
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
+    EXPECT_EQ(Rows(), AllNeedles().mid(0, 3));
+}
+
+}  // namespace
