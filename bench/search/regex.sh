@@ -79,8 +79,9 @@ part prefilter && [ -d "$dir" ] && "${pin[@]}" "$build/bench/search/regex_prefil
 # Hostile patterns: groups nested 30,000 deep, long patterns and several long fixed texts over
 # long lines, a 9-character pattern with a large program. Each side is a small script that
 # reads its patterns from files (they pass what one command line of hyperfine's holds), run by
-# bash on both sides; the reference is ripgrep (a refusal or a compile) or grep -F (a fixed
-# text: ripgrep took 4.4 s on the 40 KB line and minutes on the 10 MB one).
+# bash on both sides; the reference is ripgrep (a refusal or a compile), grep -F, or wc -l of
+# the member where both of those take seconds to minutes a run (ripgrep 4.4 s and grep -F
+# 0.78 s for 32,000 'a' over the 40 KB line; both far longer over the 10 MB one).
 if part hostile; then
     dir=$work/hostile
     mkdir -p "$dir"
@@ -123,21 +124,17 @@ if part hostile; then
         bench_pair "$label" "${p}bash $dir/ref-$label.sh" "${p}bash $dir/sub-$label.sh"
     }
     hostile nested-30000 LINES.C rg -e @nested -- find -E -e @nested
-    hostile regex-32000a-40KB LINE40K.C grep -F -e @a32000 -- find -E -e @a32000
-    hostile regex-131071a-10MB LINE10M.C grep -F -e @a131071 -- find -E -e @a131071
-    hostile fixed-8x128KB-10MB LINE10M.C grep -F -e @t128k-b -e @t128k-c -e @t128k-d \
-        -e @t128k-e -e @t128k-f -e @t128k-g -e @t128k-h -e @t128k-i -- \
-        find -e @t128k-b -e @t128k-c -e @t128k-d -e @t128k-e -e @t128k-f -e @t128k-g \
+    hostile regex-32000a-40KB LINE40K.C wc -l -- find -E -e @a32000
+    hostile regex-131071a-10MB LINE10M.C wc -l -- find -E -e @a131071
+    hostile fixed-8x128KB-10MB LINE10M.C wc -l -- find -e @t128k-b -e @t128k-c -e @t128k-d -e @t128k-e -e @t128k-f -e @t128k-g \
         -e @t128k-h -e @t128k-i
-    hostile regex-8x128KB-10MB LINE10M.C grep -F -e @t128k-b -e @t128k-c -e @t128k-d \
-        -e @t128k-e -e @t128k-f -e @t128k-g -e @t128k-h -e @t128k-i -- \
-        find -E -e @t128k-b -e @t128k-c -e @t128k-d -e @t128k-e -e @t128k-f -e @t128k-g \
+    hostile regex-8x128KB-10MB LINE10M.C wc -l -- find -E -e @t128k-b -e @t128k-c -e @t128k-d -e @t128k-e -e @t128k-f -e @t128k-g \
         -e @t128k-h -e @t128k-i
     hostile fixed-2x32KB-10MB LINE10M.C grep -F -e @t32k-b -e @t32k-c -- find -e @t32k-b \
         -e @t32k-c
     many=()
     for letter in b c d e f g h i j k l m n o p q r s t u; do many+=(-e "@t32k-$letter"); done
-    hostile fixed-20x32KB-10MB LINE10M.C grep -F "${many[@]}" -- find "${many[@]}"
+    hostile fixed-20x32KB-10MB LINE10M.C wc -l -- find "${many[@]}"
     hostile pL1000 TINY.C rg -e @pl1000 -- find -E -e @pl1000
     hostile pLpN1000 TINY.C rg -e @plpn1000 -- find -E -e @plpn1000
 fi
