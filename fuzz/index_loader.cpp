@@ -1,7 +1,9 @@
 // The index loader from arbitrary bytes: refused exactly when the plain reader meets the end of
 // the file at a required read; when loaded, the catalogue is the one the plain reader takes,
-// its tables tie the lists as they must, no line is longer than the line buffer holds, a
-// second load of the same bytes gives the same catalogue, and so does a load in pieces.
+// its tables tie the lists as they must, no line is longer than the line buffer holds, and a
+// second load of the same bytes gives the same catalogue. A fuzz input is far below a piece's
+// size, so each load runs on the calling thread alone; a load in pieces would start a thread per
+// piece for every input, and the pieces have tests of their own at every count.
 
 #include <string>
 
@@ -69,14 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const tarnwick::LoadResult first = tarnwick::LoadIndexBytes(bytes);
     FUZZ_CHECK(first.loaded() == complete);
-
-    // Read in pieces side by side, as a large index is, at a count the input picks (2 to 9),
-    // whatever its size: the same catalogue or the same refusal as in one piece.
-    const tarnwick::LoadResult cut =
-        tarnwick::LoadIndexBufferInPieces(std::string(bytes), 2 + size % 8);
-    FUZZ_CHECK(cut.loaded() == complete);
-    if (!complete) FUZZ_CHECK(cut.refusalText == first.refusalText);
-    if (complete) FUZZ_CHECK(SameCatalogue(*cut.catalogue, *first.catalogue));
 
     if (!first.loaded()) {
         FUZZ_CHECK(first.refusal.has_value());
