@@ -10,6 +10,7 @@
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/groups.h"
 #include "ui/navigation/sections.h"
+#include "ui/viewer/row_formats.h"
 
 namespace {
 
@@ -151,8 +152,10 @@ void GoToMemberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QColor text = o.palette.color(textRole);
     QColor dimmed = text;
     dimmed.setAlphaF(0.55f);
-    // On a selected row the marks keep the row's text colour and stand out by weight alone.
-    const QColor mark = selected ? text : o.palette.color(QPalette::Link);
+    // On a selected row the marks keep the row's text colour and stand out by weight alone;
+    // either way at the lightness that reads on the row.
+    const QColor row = o.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor mark = ReadableOn(selected ? text : o.palette.color(QPalette::Link), row);
 
     const QFontMetrics metrics(o.font);
     const int margin = metrics.horizontalAdvance(QLatin1Char(' '));

@@ -69,10 +69,12 @@ void FileLinesView::paintRow(QPainter& painter, const QStyleOptionViewItem& opti
                 pass.colours.foreground(selected));
 
     if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focusRect;
-        focusRect.QStyleOption::operator=(option);
-        focusRect.backgroundColor = pass.colours.background(selected);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusRect, &painter, this);
+        // Drawn here rather than by the style, whose faint frame is lost on many themes.
+        painter.save();
+        painter.setPen(QPen(pass.colours.frameOn(selected), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter.restore();
     }
 }
 

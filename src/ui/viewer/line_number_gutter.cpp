@@ -19,6 +19,16 @@ LineNumberGutter::LineNumberGutter(LineListView* view) : QWidget(view), view_(vi
     setObjectName(QStringLiteral("LineNumbers"));
 }
 
+QColor LineNumberGutter::StripColour(const QPalette& colours) {
+    return Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.93);
+}
+
+QColor LineNumberGutter::NumberColour(const QPalette& colours) {
+    // Quieter than the text, as far as reading it allows.
+    return ReadableOn(Mix(colours.color(QPalette::Text), colours.color(QPalette::Base), 0.5),
+                      StripColour(colours));
+}
+
 int LineNumberGutter::WidthFor(int lines, int digitWidth) {
     int digits = 1;
     for (int n = std::max(1, lines); n >= 10; n /= 10) ++digits;
@@ -28,10 +38,10 @@ int LineNumberGutter::WidthFor(int lines, int digitWidth) {
 void LineNumberGutter::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPalette& colours = view_->palette();
-    painter.fillRect(event->rect(),
-                     Mix(colours.color(QPalette::Base), colours.color(QPalette::Text), 0.93));
+    const QColor background = StripColour(colours);
+    painter.fillRect(event->rect(), background);
     painter.setFont(view_->font());
-    painter.setPen(Mix(colours.color(QPalette::Text), colours.color(QPalette::Base), 0.5));
+    painter.setPen(NumberColour(colours));
     const int height = view_->lineHeight();
     const long long top = view_->verticalScrollBar()->value();
     const long long first = top + std::max(0, event->rect().top()) / height;

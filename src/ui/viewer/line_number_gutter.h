@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 class LineListView;
@@ -12,6 +14,9 @@ public:
 
     // The width that holds the number of the last of `lines` lines, `digitWidth` a digit.
     static int WidthFor(int lines, int digitWidth);
+    // The strip's background and its numbers' colour in `colours`.
+    static QColor StripColour(const QPalette& colours);
+    static QColor NumberColour(const QPalette& colours);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

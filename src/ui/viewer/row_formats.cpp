@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 QColor Mix(const QColor& a, const QColor& b, double shareOfA) {
     return QColor::fromRgbF(static_cast<float>(a.redF() * shareOfA + b.redF() * (1 - shareOfA)),
@@ -45,8 +46,8 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadableOn(const QColor& wanted, const QColor& background) {
-    if (ContrastRatio(wanted, background) >= kLeastContrast) return wanted;
+QColor ReadableOn(const QColor& wanted, const QColor& background, double ratio) {
+    if (ContrastRatio(wanted, background) >= ratio) return wanted;
     // Toward white or black, whichever stands further from the background: one of them always
     // reaches the ratio. Along that way the contrast only grows once past the background's own
     // lightness, so the first lightness that reads is found by halving.
@@ -59,15 +60,69 @@ QColor ReadableOn(const QColor& wanted, const QColor& background) {
     float reads = lighter ? 1.0f : 0.0f;
     for (int i = 0; i < 24; ++i) {
         const float middle = (fails + reads) / 2;
-        if (ContrastRatio(QColor::fromHslF(hue, saturation, middle), background) >= kLeastContrast)
+        if (ContrastRatio(QColor::fromHslF(hue, saturation, middle), background) >= ratio)
             reads = middle;
         else
             fails = middle;
     }
     const QColor found = QColor(QColor::fromHslF(hue, saturation, reads).rgb());
-    if (ContrastRatio(found, background) >= kLeastContrast) return found;
+    if (ContrastRatio(found, background) >= ratio) return found;
     return lighter ? QColor(Qt::white) : QColor(Qt::black);
 }
+
+namespace {
+
+// Of the candidates, the first that reads on `background`; else black or white, the better.
+QColor TextOn(const QColor& background, std::initializer_list<QColor> candidates) {
+    for (const QColor& c : candidates)
+        if (ContrastRatio(c, background) >= kLeastContrast) return c;
+    return ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background)
+               ? QColor(Qt::white)
+               : QColor(Qt::black);
+}
+
+// The match's background and text: the highlight where it stands out from the page by
+// kLeastMarkContrast, else the first shade of its hue, stepping away from the page's
+// lightness, that does and carries text that reads.
+void ChooseMatch(RowColours& row) {
+    if (ContrastRatio(row.highlight, row.base) >= kLeastMarkContrast) {
+        row.matchBackground = row.highlight;
+        row.matchText = row.highlightedText;
+        return;
+    }
+    const bool lighter = ContrastRatio(Qt::white, row.base) >= ContrastRatio(Qt::black, row.base);
+    float hue = 0, saturation = 0, lightness = 0;
+    row.highlight.getHslF(&hue, &saturation, &lightness);
+    hue = std::max(hue, 0.0f);
+    for (int step = 0; step <= 100; ++step) {
+        const float l = std::clamp(lightness + (lighter ? 0.01f : -0.01f) * step, 0.0f, 1.0f);
+        const QColor shade = QColor(QColor::fromHslF(hue, saturation, l).rgb());
+        if (ContrastRatio(shade, row.base) < kLeastMarkContrast) continue;
+        const QColor text = TextOn(shade, {row.highlightedText, row.text, row.base});
+        if (ContrastRatio(text, shade) < kLeastContrast) continue;
+        row.matchBackground = shade;
+        row.matchText = text;
+        return;
+    }
+    row.matchBackground = lighter ? QColor(Qt::white) : QColor(Qt::black);
+    row.matchText = lighter ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+// The other occurrences: the least of the match's colour over the page that still keeps
+// kOtherMarkContrast from it, so that the match stays the strongest mark.
+void ChooseOtherMarks(RowColours& row) {
+    row.otherBackground = row.matchBackground;
+    for (int step = 1; step <= 50; ++step) {
+        const QColor shade = QColor(Mix(row.matchBackground, row.base, step / 50.0).rgb());
+        if (ContrastRatio(shade, row.base) >= kOtherMarkContrast) {
+            row.otherBackground = shade;
+            break;
+        }
+    }
+    row.otherText = ReadableOn(row.text, row.otherBackground);
+}
+
+}  // namespace
 
 RowColours RowColours::From(const QPalette& colours, QPalette::ColorGroup group) {
     RowColours row;
@@ -82,6 +137,10 @@ RowColours RowColours::From(const QPalette& colours, QPalette::ColorGroup group)
             row.base);
     row.tokens[static_cast<int>(tarnwick::TokenKind::Comment)] =
         ReadableOn(Mix(row.text, row.base, 0.55), row.base);
+    ChooseMatch(row);
+    ChooseOtherMarks(row);
+    row.frame = ReadableOn(row.highlight, row.base, kLeastMarkContrast);
+    row.selectedFrame = ReadableOn(row.highlightedText, row.highlight, kLeastMarkContrast);
     return row;
 }
 
@@ -90,13 +149,17 @@ RowColours RowColours::From(const QPalette& colours, QPalette::ColorGroup group)
 QTextCharFormat FormatOf(int kind, const RowColours& colours, bool selected) {
     QTextCharFormat format;
     if (kind == kMatchKind) {
-        format.setBackground(selected ? colours.highlightedText : colours.highlight);
-        format.setForeground(selected ? colours.highlight : colours.highlightedText);
+        format.setBackground(selected ? colours.highlightedText : colours.matchBackground);
+        format.setForeground(selected ? colours.highlight : colours.matchText);
     } else if (kind == kOtherMarkKind) {
-        const QColor background = selected ? Mix(colours.highlightedText, colours.highlight, 0.55)
-                                           : Mix(colours.highlight, colours.base, 0.3);
+        if (!selected) {
+            format.setBackground(colours.otherBackground);
+            format.setForeground(colours.otherText);
+            return format;
+        }
+        const QColor background = Mix(colours.highlightedText, colours.highlight, 0.55);
         format.setBackground(background);
-        format.setForeground(ReadableOn(selected ? colours.highlight : colours.text, background));
+        format.setForeground(ReadableOn(colours.highlight, background));
     } else if (kind >= 0 && kind < 5) {
         // Tokens are coloured on unselected rows only.
         format.setForeground(selected ? colours.highlightedText : colours.tokens[kind]);

@@ -35,9 +35,14 @@ constexpr int kOtherMarkKind = 101;
 double ContrastRatio(const QColor& a, const QColor& b);
 constexpr double kLeastContrast = 4.5;
 
-// `wanted` where it reads on `background` (kLeastContrast), else the colour of its hue and
-// saturation whose lightness is the nearest that does.
-QColor ReadableOn(const QColor& wanted, const QColor& background);
+// `wanted` where it reads on `background` (`ratio`, kLeastContrast for text), else the colour of
+// its hue and saturation whose lightness is the nearest that does.
+QColor ReadableOn(const QColor& wanted, const QColor& background, double ratio = kLeastContrast);
+
+// What a mark or a frame must reach against what it is drawn on: the web guidelines' figure for
+// anything that is not text, and what the other occurrences' shade keeps from the page.
+constexpr double kLeastMarkContrast = 3.0;
+constexpr double kOtherMarkContrast = 1.7;
 
 // The colours of a view's rows in one palette group, each chosen for its contrast with what it
 // is drawn on: the theme's Base and Text, its Highlight made dark or light enough for its
@@ -48,11 +53,22 @@ struct RowColours {
     QColor highlight;
     QColor highlightedText;
     QColor tokens[5];  // by TokenKind
+    // The match on an unselected row: the highlight where it stands out from the page, else
+    // a shade of its hue that does, with text that reads on it.
+    QColor matchBackground;
+    QColor matchText;
+    // The other occurrences: the match's colour faded toward the page, still apart from it.
+    QColor otherBackground;
+    QColor otherText;
+    // The current line's frame on an unselected and on a selected row.
+    QColor frame;
+    QColor selectedFrame;
 
     static RowColours From(const QPalette& colours, QPalette::ColorGroup group);
     // What a row is drawn on, and its plain text.
     const QColor& background(bool selected) const { return selected ? highlight : base; }
     const QColor& foreground(bool selected) const { return selected ? highlightedText : text; }
+    const QColor& frameOn(bool selected) const { return selected ? selectedFrame : frame; }
 };
 
 // The look of a token kind or a mark on a selected or unselected row.

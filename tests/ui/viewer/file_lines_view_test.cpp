@@ -64,11 +64,12 @@ protected:
         const double x = 2 + (column - list->horizontalScrollBar()->value() + 0.5) * advance;
         return {static_cast<int>(x), rect.center().y()};
     }
-    // The colour at the top edge of a character cell, where no glyph reaches.
+    // The colour just inside the top edge of a character cell (the edge itself may be the
+    // current line's frame), where no glyph reaches.
     QColor CellBackground(int row, long long column) const {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         const QImage image = list->viewport()->grab().toImage();
-        return image.pixelColor(Cell(row, column).x(), rect.top());
+        return image.pixelColor(Cell(row, column).x(), rect.top() + 1);
     }
     // Whether a glyph in the cell is drawn in `colour` rather than in `other`: glyph edges
     // blend with the background, so a pixel is taken as the blend of the background with the
@@ -76,7 +77,7 @@ protected:
     bool CellDrawnIn(int row, long long column, const QColor& colour, const QColor& other) const {
         const QImage image = list->viewport()->grab().toImage();
         const QRect rect = list->visualRect(list->model()->index(row, 0));
-        const QColor background = image.pixelColor(Cell(row, column).x(), rect.top());
+        const QColor background = image.pixelColor(Cell(row, column).x(), rect.top() + 1);
         // How far the pixel lies from the blends of the background with c, and how much of c.
         auto fit = [&](const QColor& pixel, const QColor& c, double* share) {
             const double b[3] = {background.redF(), background.greenF(), background.blueF()};
@@ -249,7 +250,7 @@ TEST_F(FileLinesViewTest, shiftEndAndShiftHomeExtendTheSelectionToTheLastAndFirs
 
 TEST_F(FileLinesViewTest, aMatchAfterTabsIsMarkedOverItsTextAndTheScrollReachesTheLastColumn) {
     // A tab-indented shell script: the word after two tabs starts at column 16.
-    Fill("case $1 in\n\t\tneedle)\n\t\t\t\t\t\t\t\t\t\t\t\tend\n");
+    Fill("case $1 in\n\t\tneedle x)\n\t\t\t\t\t\t\t\t\t\t\t\tend\n");
     list->showMatch(tarnwick::SearchPattern::FromTypedText("needle", {}), 1);
     QApplication::processEvents();
     ASSERT_EQ(list->matchColumn(), 16);
@@ -274,7 +275,7 @@ TEST_F(FileLinesViewTest, aMatchAfterTabsIsMarkedOverItsTextAndTheScrollReachesT
 
     // What is copied keeps the tabs as the file has them.
     list->selectAndBringToTop(1);
-    EXPECT_EQ(list->selectedText(), "\t\tneedle)");
+    EXPECT_EQ(list->selectedText(), "\t\tneedle x)");
 }
 
 TEST_F(FileLinesViewTest, theTabWidthIsEachWindowsOwn) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tests/ui/support/ui_test_support.h"
@@ -47,6 +49,20 @@ inline QPalette HighContrastBlack() {
     palette.setColor(QPalette::Link, QColor(0xff, 0xff, 0x00));
     palette.setColor(QPalette::LinkVisited, QColor(0x00, 0xff, 0x00));
     return palette;
+}
+
+// The contrast ratio of WCAG 2, worked out here rather than taken from the code under test:
+// relative luminance of the sRGB channels, (L1 + 0.05) / (L2 + 0.05).
+inline double Wcag(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace tarnwick_test

@@ -17,6 +17,7 @@ namespace {
 
 using tarnwick::SyntaxToken;
 using tarnwick::TokenKind;
+using tarnwick_test::Wcag;
 
 constexpr int kKeyword = static_cast<int>(TokenKind::Keyword);
 constexpr int kComment = static_cast<int>(TokenKind::Comment);
@@ -140,9 +141,10 @@ TEST(RowColours, everyTokenAndBothMarksReachTheLeastContrastOnSelectedAndUnselec
                 const std::string where = std::string(paletteName) +
                                           (group == QPalette::Active ? ", active" : ", inactive") +
                                           (selected ? ", selected row" : ", unselected row");
-                EXPECT_GE(ContrastRatio(colours.foreground(selected), colours.background(selected)),
-                          kLeastContrast)
+                EXPECT_GE(Wcag(colours.foreground(selected), colours.background(selected)), 4.5)
                     << where << ": plain text";
+                EXPECT_GE(Wcag(colours.frameOn(selected), colours.background(selected)), 3.0)
+                    << where << ": the current line's frame";
                 for (const auto& [kindName, kind] : kinds) {
                     const QTextCharFormat format = FormatOf(kind, colours, selected);
                     ASSERT_TRUE(format.hasProperty(QTextFormat::ForegroundBrush))
@@ -150,8 +152,7 @@ TEST(RowColours, everyTokenAndBothMarksReachTheLeastContrastOnSelectedAndUnselec
                     const QColor background = format.hasProperty(QTextFormat::BackgroundBrush)
                                                   ? format.background().color()
                                                   : colours.background(selected);
-                    EXPECT_GE(ContrastRatio(format.foreground().color(), background),
-                              kLeastContrast)
+                    EXPECT_GE(Wcag(format.foreground().color(), background), 4.5)
                         << where << ": " << kindName << " "
                         << format.foreground().color().name().toStdString() << " on "
                         << background.name().toStdString();
