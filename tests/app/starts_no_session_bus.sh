@@ -4,6 +4,8 @@
 # bus (libdbus runs dbus-launch --autolaunch, which writes under the home and leaves a daemon
 # behind) nor write anything. It runs under strace: the only program it may start is itself.
 # It is ended by Alt+X, as a user ends it. Exit 77 (skipped) when the X tools are missing.
+# LeakSanitizer cannot run under a tracer: in the sanitizer build the leak check is left to
+# the other tests.
 #   tests/app/starts_no_session_bus.sh PROGRAM SAMPLE_DIR
 set -euo pipefail
 program=$1
@@ -38,6 +40,7 @@ start_x_session "$work" 140
         HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
         XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
         XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -f -qq -o "$work/strace.log" -e trace=execve "$program"
 ) >"$work/program.log" 2>&1 &
 viewer=$!
