@@ -12,7 +12,10 @@ start_x_session() {
     pids+=($!)
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-    openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    # An empty but valid configuration: openbox's defaults, none of the desktop's key bindings,
+    # and no "Syntax Error" window over the program (which /dev/null as the file gives).
+    printf '<openbox_config xmlns="http://openbox.org/3.4/rc"/>\n' >"$work/openbox-rc.xml"
+    openbox --config-file "$work/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
