@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,9 +196,18 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& 
     options.firstMatchOnly = printer.OneMatchPerMember();
     options.occurrences = printer.OccurrencesWanted();
     tarnwick::IndexLocation where = index;  // the member's full path, for its errors
+    // A member whose search or printing ran out of memory.
+    const auto tooLarge = [&](const tarnwick::MemberInfo& member) {
+        where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
+        SayMemberError(
+            "Cannot search file \"" + where.IndexPath + "\": it is too large to hold in memory",
+            where.IndexPath, tarnwick::ShellPath(indexArgument, member.name), tally);
+    };
     tarnwick::FindPrintSink sink(
         printer, indexArgument, [](std::string_view text) { return WriteAll(stdout, text); },
-        [&](const tarnwick::MemberInfo& member, const std::string_view* readError) {
+        [&](const tarnwick::MemberInfo& member, const std::string_view* readError,
+            bool outOfMemory) {
+            if (outOfMemory) return tooLarge(member);
             where.IndexPath.replace(where.IndexNamePart, std::string::npos, member.name);
             const std::optional<std::string> error =
                 readError        ? std::optional<std::string>(*readError)
@@ -208,12 +218,18 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& 
                                tarnwick::ShellPath(indexArgument, member.name), tally);
         });
     const tarnwick::TextLines& files = loaded->catalogue->Files;
-    if (glob.empty()) {
-        tarnwick::OrderedPass(files, index, pattern, options).Run(sink);
-    } else {
-        const tarnwick::ChosenMembers chosen =
-            tarnwick::ChooseMembers(files, {0, files.size()}, glob);
-        tarnwick::OrderedPass(chosen.files, index, pattern, options).Run(sink);
+    try {
+        if (glob.empty()) {
+            tarnwick::OrderedPass(files, index, pattern, options).Run(sink);
+        } else {
+            const tarnwick::ChosenMembers chosen =
+                tarnwick::ChooseMembers(files, {0, files.size()}, glob);
+            tarnwick::OrderedPass(chosen.files, index, pattern, options).Run(sink);
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory in the search of a member (its occurrences, say): that member is named.
+        if (sink.currentMember().name.empty()) throw;
+        tooLarge(sink.currentMember());
     }
     if (sink.anyMatch()) tally.anyMatch = true;
     if (sink.writeFailed()) tally.writeFailed = true;
@@ -324,23 +340,30 @@ int main(int argc, char** argv) {
     using Action = tarnwick::NdxArguments::Action;
     const tarnwick::NdxArguments arguments =
         tarnwick::ParseNdxArguments(std::vector<std::string>(argv + 1, argv + argc));
-    switch (arguments.action) {
-        case Action::Help:
-            return PrintAndSucceed(tarnwick::NdxUsage(arguments.subcommand));
-        case Action::Version:
-            return PrintAndSucceed(std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
-        case Action::Dump:
-            return Dump(arguments.files.front());
-        case Action::Check:
-            return Check(arguments);
-        case Action::Find:
-            return Find(arguments);
-        case Action::Locate:
-            return Locate(arguments);
-        case Action::New:
-            return New(arguments);
-        case Action::UsageError:
-            break;
+    // A member or a line too large for memory is refused where it is met; this is the last word
+    // for whatever allocation fails elsewhere, which would otherwise abort.
+    try {
+        switch (arguments.action) {
+            case Action::Help:
+                return PrintAndSucceed(tarnwick::NdxUsage(arguments.subcommand));
+            case Action::Version:
+                return PrintAndSucceed(std::string("tarnwick-ndx ") + tarnwick::kVersion + "\n");
+            case Action::Dump:
+                return Dump(arguments.files.front());
+            case Action::Check:
+                return Check(arguments);
+            case Action::Find:
+                return Find(arguments);
+            case Action::Locate:
+                return Locate(arguments);
+            case Action::New:
+                return New(arguments);
+            case Action::UsageError:
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        SayOnStderr("tarnwick-ndx: out of memory\n");
+        return kError;
     }
     SayOnStderr(tarnwick::NdxUsageErrorText(arguments));
     return kError;

@@ -167,4 +167,51 @@ TEST(NdxFindThreads, aMemberOfManyMatchingLinesIsSearchedWithinAModestAddressSpa
     EXPECT_EQ(run.out, dir.path() + "/FIRST.C:1\n" + dir.path() + "/MANY.C:15728640\n");
 }
 
+// One matching line of 100 MB, printed alone and with a line of context either side, within an
+// address space that holds the member about twice: the line is written from the member's bytes,
+// and the context lines are found around the match, so nothing is copied whole.
+TEST(NdxFindThreads, aLongMatchingLineIsPrintedFromTheMembersOwnBytes) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    tarnwick_test::TempDir dir;
+    const std::string line = std::string(50 << 20, 'a') + "pivot" + std::string(50 << 20, 'b');
+    Write(dir.path() + "/ONE.C", "before\n" + line + "\r\nafter\n");
+    Write(dir.path() + "/o.ndx",
+          "| +++ o\n| ~~~ o\n|NOTES: o\n\n***\n*  S\n***\n=== G ===\n===\n"
+          "  ONE.C       one long line\n");
+    const std::string path = dir.path() + "/ONE.C";
+    for (const char* context : {"-C0", "-C1"}) {
+        const ToolRun run =
+            RunTool("/bin/sh", {"-c", "ulimit -v 280000 && exec \"$0\" find \"$1\" pivot \"$2\"",
+                                TARNWICK_NDX, context, dir.path() + "/o.ndx"});
+        EXPECT_EQ(run.exitCode, 0) << context << ": " << run.err;
+        const std::string expected =
+            std::string(context) == "-C1"
+                ? path + "-1-before\n" + path + ":2:" + line + "\n" + path + "-3-after\n"
+                : path + ":2:" + line + "\n";
+        EXPECT_EQ(run.out.size(), expected.size()) << context;
+        EXPECT_TRUE(run.out == expected) << context;
+    }
+}
+
+// A search that runs out of memory (every byte of a 50 MB line an occurrence to colour) names
+// the member and fails with 2, and does not abort.
+TEST(NdxFindThreads, aSearchOutOfMemoryNamesItsMemberAndExitsWith2) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    tarnwick_test::TempDir dir;
+    Write(dir.path() + "/ONE.C", std::string(50 << 20, 'a') + "\n");
+    Write(dir.path() + "/o.ndx",
+          "| +++ o\n| ~~~ o\n|NOTES: o\n\n***\n*  S\n***\n=== G ===\n===\n"
+          "  ONE.C       one long line\n");
+    const ToolRun run =
+        RunTool("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" find --color=always a \"$1\"",
+                            TARNWICK_NDX, dir.path() + "/o.ndx"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "tarnwick-ndx: Cannot search file \"" + dir.path() +
+                           "/ONE.C\": it is too large to hold in memory\n");
+}
+
 }  // namespace

@@ -52,7 +52,14 @@ void FindPrinter::BeginMember(std::string_view path) {
     matches_ = 0;
     lastPrinted_ = 0;
     afterUntil_ = 0;
-    memberLines_ = nullptr;
+    contextLines_ = nullptr;
+}
+
+void FindPrinter::Append(std::string_view piece, std::string& out) const {
+    if (longPiece_ && piece.size() >= kLongPiece)
+        longPiece_(out, piece);
+    else
+        out.append(piece);
 }
 
 void FindPrinter::Path(std::string& out) const {
@@ -85,7 +92,7 @@ void FindPrinter::Line(std::int64_t line, char separator, std::string_view text,
     if (options_.color && separator == ':')
         Highlighted(text, occurrences, out);
     else
-        out += text;
+        Append(text, out);
     out += '\n';
 }
 
@@ -98,26 +105,28 @@ void FindPrinter::Highlighted(std::string_view text, std::span<const Occurrence>
         if (occurrence.start < copied || occurrence.length == 0 ||
             occurrence.start + occurrence.length > text.size())
             continue;
-        out.append(text.substr(copied, occurrence.start - copied));
+        Append(text.substr(copied, occurrence.start - copied), out);
         out += kMatchColor;
-        out.append(text.substr(occurrence.start, occurrence.length));
+        Append(text.substr(occurrence.start, occurrence.length), out);
         out += kEndColor;
         copied = occurrence.start + occurrence.length;
     }
-    out.append(text.substr(copied));
+    Append(text.substr(copied), out);
 }
 
 void FindPrinter::ContextUpTo(std::int64_t last, std::string& out) {
-    if (!memberLines_) return;
-    last = std::min({last, afterUntil_, static_cast<std::int64_t>(memberLines_->size())});
+    if (!contextLines_) return;
+    last = std::min(last, afterUntil_);
     for (std::int64_t line = lastPrinted_ + 1; line <= last; ++line) {
-        Line(line, '-', (*memberLines_)[static_cast<std::size_t>(line - 1)], {}, out);
+        const std::optional<std::string_view> text = contextLines_->Line(line);
+        if (!text) break;
+        Line(line, '-', *text, {}, out);
         lastPrinted_ = line;
     }
 }
 
 void FindPrinter::Match(std::int64_t line, std::string_view text,
-                        std::span<const Occurrence> occurrences, const TextLines* memberLines,
+                        std::span<const Occurrence> occurrences, MemberContext* context,
                         std::string& out) {
     ++matches_;
     if (options_.filesWithMatches) {
@@ -131,7 +140,7 @@ void FindPrinter::Match(std::int64_t line, std::string_view text,
         Line(line, ':', text, occurrences, out);
         return;
     }
-    memberLines_ = memberLines;
+    contextLines_ = context;
     ContextUpTo(line - 1, out);
     const std::int64_t first = std::max(FirstBefore(line, options_.before), lastPrinted_ + 1);
     if (groupPrinted_ && (lastPrinted_ == 0 || first > lastPrinted_ + 1)) {
@@ -140,9 +149,10 @@ void FindPrinter::Match(std::int64_t line, std::string_view text,
         if (options_.color) out += kEndColor;
         out += '\n';
     }
-    if (memberLines_) {
-        for (std::int64_t context = first; context < line; ++context)
-            Line(context, '-', (*memberLines_)[static_cast<std::size_t>(context - 1)], {}, out);
+    if (contextLines_) {
+        for (std::int64_t before = first; before < line; ++before)
+            if (const std::optional<std::string_view> text = contextLines_->Line(before))
+                Line(before, '-', *text, {}, out);
     }
     Line(line, ':', text, occurrences, out);
     groupPrinted_ = true;
@@ -161,7 +171,7 @@ void FindPrinter::EndMember(std::string& out) {
         AppendNumber(out, matches_);
         out += '\n';
     }
-    memberLines_ = nullptr;
+    contextLines_ = nullptr;
 }
 
 }  // namespace tarnwick

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,11 +37,33 @@ struct FindPrintOptions {
 // not when NO_COLOR is set to anything but the empty string.
 bool UseColor(bool always, bool never, bool outputIsTerminal, const char* noColorVariable);
 
+// The lines of the member being printed, for context output: the searcher's own text, so a
+// member is never split or copied to print a line either side of a match.
+class MemberContext {
+public:
+    virtual ~MemberContext() = default;
+    // Line n (from 1), or none past the member's last line.
+    virtual std::optional<std::string_view> Line(std::int64_t n) = 0;
+};
+
+// A member's lines already split (tests, and callers that hold them).
+class TextLinesContext final : public MemberContext {
+public:
+    explicit TextLinesContext(const TextLines& lines) : lines_(lines) {}
+    std::optional<std::string_view> Line(std::int64_t n) override {
+        if (n < 1 || static_cast<std::size_t>(n) > lines_.size()) return std::nullopt;
+        return lines_[static_cast<std::size_t>(n - 1)];
+    }
+
+private:
+    const TextLines& lines_;
+};
+
 class FindPrinter {
 public:
     explicit FindPrinter(const FindPrintOptions& options);
 
-    // Whether Match needs all the member's lines (for context lines).
+    // Whether Match needs the member's lines around its matches (for context lines).
     bool NeedsMemberLines() const { return context_ && !summaryOnly(); }
     // Whether the member's first match is all the printer uses (-l): the rest may be skipped.
     bool OneMatchPerMember() const { return options_.filesWithMatches; }
@@ -50,11 +74,18 @@ public:
 
     void BeginMember(std::string_view path);
     // A matching line: `line` counts from 1, `text` is its bytes, `occurrences` where it
-    // matched (in order; as many as OccurrencesWanted()). `memberLines` are the member's lines
-    // when NeedsMemberLines(), else unused (null will do).
+    // matched (in order; as many as OccurrencesWanted()). `context` gives the member's lines
+    // when NeedsMemberLines(), else unused (null will do); it must last until EndMember.
     void Match(std::int64_t line, std::string_view text, std::span<const Occurrence> occurrences,
-               const TextLines* memberLines, std::string& out);
+               MemberContext* context, std::string& out);
     void EndMember(std::string& out);
+
+    // Where a piece of a line of at least kLongPiece bytes goes instead of being appended to
+    // `out`: the caller writes out what `out` holds, then the piece itself, so that a line of a
+    // gigabyte is printed from the member's bytes and never copied. None: appended.
+    static constexpr std::size_t kLongPiece = std::size_t{1} << 16;
+    using LongPiece = std::function<void(std::string& out, std::string_view piece)>;
+    void SetLongPiece(LongPiece longPiece) { longPiece_ = std::move(longPiece); }
 
 private:
     bool summaryOnly() const { return options_.count || options_.filesWithMatches; }
@@ -66,6 +97,7 @@ private:
     void Highlighted(std::string_view text, std::span<const Occurrence> occurrences,
                      std::string& out) const;
     void ContextUpTo(std::int64_t last, std::string& out);
+    void Append(std::string_view piece, std::string& out) const;
 
     FindPrintOptions options_;
     bool context_ = false;
@@ -74,7 +106,8 @@ private:
     bool groupPrinted_ = false;     // any group, in any member: the next one gets "--"
     std::int64_t lastPrinted_ = 0;  // the member's last line printed, 0 before any
     std::int64_t afterUntil_ = 0;   // after-context is owed up to this line
-    const TextLines* memberLines_ = nullptr;
+    MemberContext* contextLines_ = nullptr;
+    LongPiece longPiece_;
 };
 
 }  // namespace tarnwick

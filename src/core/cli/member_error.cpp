@@ -6,10 +6,15 @@ namespace tarnwick {
 
 std::string MemberErrorLine(std::string_view error, std::string_view fullPath,
                             std::string_view shellPath) {
-    const std::string named = "Cannot read file \"" + std::string(fullPath) + "\"";
-    if (error.substr(0, named.size()) != named) return EscapeControlBytes(error);
-    return "Cannot read file \"" + EscapeControlBytes(shellPath) + "\"" +
-           EscapeControlBytes(error.substr(named.size()));
+    for (const std::string_view verb : {"Cannot read file \"", "Cannot search file \""}) {
+        std::string named(verb);
+        named.append(fullPath).append("\"");
+        if (error.substr(0, named.size()) != named) continue;
+        std::string line(verb);
+        line.append(EscapeControlBytes(shellPath)).append("\"");
+        return line.append(EscapeControlBytes(error.substr(named.size())));
+    }
+    return EscapeControlBytes(error);
 }
 
 std::optional<std::string> ExistingMemberError(std::string_view fullPath,

@@ -95,6 +95,26 @@ std::string_view SearchedFile::Line(std::size_t n) const {
     return Text().substr(start, EndOfLine(start) - start);
 }
 
+std::optional<std::size_t> SearchedFile::LineStartBefore(std::size_t start) const {
+    if (start == 0 || start > textEnd_) return std::nullopt;
+    std::size_t end = start - 1;  // the line end before it: a CR LF pair ends at its CR
+    if (end > 0 && text_[end] == '\n' && text_[end - 1] == '\r') --end;
+    return search_detail::StartOfLineAt(Text(), 0, end);
+}
+
+std::optional<std::size_t> SearchedFile::LineStartAfter(std::size_t start) const {
+    const std::size_t end = EndOfLine(start);
+    if (end >= textEnd_) return std::nullopt;
+    const std::size_t next = NextLineStart(end);
+    if (next >= textEnd_) return std::nullopt;  // a last line end opens no line
+    return next;
+}
+
+std::string_view SearchedFile::LineFrom(std::size_t start) const {
+    if (start >= textEnd_) return {};
+    return Text().substr(start, EndOfLine(start) - start);
+}
+
 std::size_t SearchedFile::EndOfLine(std::size_t start) const {
     return search_detail::FindLineEnd(Text(), start);
 }

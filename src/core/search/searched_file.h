@@ -44,6 +44,12 @@ public:
     std::string_view Text() const { return {text_, textEnd_}; }
     // Line n; cheap for the line of the last match. Empty when there is no line n.
     std::string_view Line(std::size_t n) const;
+    // For the lines around a match (context output), walked to from a line already found: the
+    // start of the line before or after the one that starts at `start`, none before the text's
+    // first line or after its last; and the bytes of the line that starts at `start`.
+    std::optional<std::size_t> LineStartBefore(std::size_t start) const;
+    std::optional<std::size_t> LineStartAfter(std::size_t start) const;
+    std::string_view LineFrom(std::size_t start) const;
 
     // Replaces the content with the member file at `path`. Fails with an error naming the
     // file and the reason when it cannot be read; the content is then empty.

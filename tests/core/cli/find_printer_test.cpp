@@ -34,11 +34,12 @@ std::string Print(const FindPrintOptions& options, const std::vector<Member>& me
     std::string out;
     for (const Member& member : members) {
         printer.BeginMember(member.path);
+        TextLinesContext context(member.lines);
         for (const std::int64_t line : member.matches) {
             const std::string_view text = member.lines[static_cast<std::size_t>(line - 1)];
             const std::vector<Occurrence> occurrences =
                 pattern.OccurrencesIn(text, 0, text.size(), printer.OccurrencesWanted());
-            printer.Match(line, text, occurrences, &member.lines, out);
+            printer.Match(line, text, occurrences, &context, out);
             if (printer.OneMatchPerMember()) break;
         }
         printer.EndMember(out);

@@ -25,6 +25,10 @@ TEST(MemberErrorLine, namesTheMemberByItsShellPathOnOneLine) {
     EXPECT_EQ(MemberErrorLine("Cannot read file \"/d/\x1b[2J.C\": it is a directory",
                               "/d/\x1b[2J.C", "\x1b[2J.C"),
               "Cannot read file \"\\x1B[2J.C\": it is a directory");
+    EXPECT_EQ(
+        MemberErrorLine("Cannot search file \"/data/BIG.C\": it is too large to hold in memory",
+                        "/data/BIG.C", "d/BIG.C"),
+        "Cannot search file \"d/BIG.C\": it is too large to hold in memory");
     // Another form of error keeps its text, escaped all the same.
     EXPECT_EQ(MemberErrorLine("Out of memory at\n/d/A.C", "/d/A.C", "A.C"),
               "Out of memory at\\n/d/A.C");
