@@ -21,6 +21,9 @@ packages+=(librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base
 # accessibility bus and its registry, their Python client, a session bus of the check's own.
 [ "${TARNWICK_ACCESSIBILITY_TOOLS:-0}" = 1 ] &&
     packages+=(xvfb openbox xdotool x11-utils at-spi2-core python3-pyatspi python3-gi dbus-daemon)
+# What a blind user hears (scripts/check_screen_reader.sh): Orca, and speech-dispatcher whose
+# dummy module takes the speech and whose log shows every phrase.
+[ "${TARNWICK_ACCESSIBILITY_TOOLS:-0}" = 1 ] && packages+=(orca speech-dispatcher)
 # The format check (scripts/check_format.sh).
 [ "${TARNWICK_FORMAT_TOOLS:-0}" = 1 ] && packages+=(clang-format-14)
 # The sanitizer build and the fuzz targets: clang 14 and its sanitizer and libFuzzer runtimes.

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/common/line_list_view.h"
 #include "ui/common/test_hooks.h"
@@ -61,7 +62,8 @@ public:
         state.selectable = true;
         state.focusable = true;
         if (isSelected()) state.selected = true;
-        if (row_ == view_->currentIndex().row() && view_->hasFocus()) state.focused = true;
+        if (row_ == view_->currentIndex().row() && view_->hasFocus() && list_->rowsTakeFocus())
+            state.focused = true;
         const int top = view_->topIndex();
         const int shown = std::max(1, view_->viewport()->height() / view_->lineHeight());
         if (row_ < top || row_ >= top + shown) state.offscreen = true;
@@ -103,6 +105,47 @@ QAccessibleInterface* LineListFactory(const QString& className, QObject* object)
 }
 
 AccessibleEventSink EventSink = nullptr;
+bool SendingOwn = false;
+QAccessible::UpdateHandler EarlierHandler = nullptr;
+
+// Qt's item view tells a reader of each move of its current index and selection by itself, as
+// the focus or selection of a row; a line list's interface tells of them in its own way (a view
+// window's lines as a caret, the focus only while the keyboard is in the list, a large
+// selection at once), so that a reader hears each change once. Qt's are not passed on.
+bool IsItemViewEventOfALineList(QAccessibleEvent* event) {
+    switch (event->type()) {
+        case QAccessible::Focus:
+        case QAccessible::Selection:
+        case QAccessible::SelectionAdd:
+        case QAccessible::SelectionRemove:
+        case QAccessible::SelectionWithin:
+            break;
+        default:
+            return false;
+    }
+    if (qobject_cast<LineListView*>(event->object()))
+        return event->type() != QAccessible::Focus || event->child() >= 0;
+    if (event->object()) return false;
+    return dynamic_cast<LineRowAccessible*>(event->accessibleInterface()) != nullptr;
+}
+
+void PassOn(QAccessibleEvent* event);
+
+void Deliver(QAccessibleEvent* event) {
+    if (EarlierHandler) {
+        EarlierHandler(event);
+    } else {
+        // Qt hands an event to the platform's bridge only while no handler is installed.
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(PassOn);
+    }
+}
+
+void PassOn(QAccessibleEvent* event) {
+    if (!SendingOwn && IsItemViewEventOfALineList(event)) return;
+    Deliver(event);
+}
 
 void SendRowEvent(LineListView* view, QAccessible::Event type, int row) {
     QAccessibleEvent event(view, type);
@@ -124,13 +167,14 @@ public:
     LineListWatch(LineListAccessible* list, LineListView* view) : list_(list) {
         QItemSelectionModel* selection = view->selectionModel();
         connect(selection, &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& current) {
-                    if (AccessibleEventsHeard())
-                        list_->currentRowChanged(current.isValid() ? current.row() : -1);
+                [this](const QModelIndex& current, const QModelIndex& previous) {
+                    if (Heard())
+                        list_->currentRowChanged(current.isValid() ? current.row() : -1,
+                                                 previous.isValid() ? previous.row() : -1);
                 });
         connect(selection, &QItemSelectionModel::selectionChanged, this,
                 [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                    if (AccessibleEventsHeard()) list_->selectionChanged(selected, deselected);
+                    if (Heard()) list_->selectionChanged(selected, deselected);
                 });
         connect(view->model(), &QAbstractItemModel::modelReset, this, &LineListWatch::replaced);
         connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &LineListWatch::replaced);
@@ -143,14 +187,20 @@ protected:
         // list itself.
         if (event->type() == QEvent::FocusIn)
             QTimer::singleShot(0, this, [this, view = QPointer<QWidget>(list_->view())] {
-                if (view && view->hasFocus() && AccessibleEventsHeard())
-                    list_->currentRowChanged(list_->view()->currentIndex().row());
+                if (view && view->hasFocus() && Heard()) list_->keyboardEntered();
             });
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void replaced() { list_->modelChange(nullptr); }
+    // Whether a reader listens, and to this interface: one Qt made for the view while the view
+    // was still being built (as the base class it then was) is not the one Qt hands out, and
+    // tells nothing.
+    bool Heard() const {
+        return AccessibleEventsHeard() &&
+               QAccessible::queryAccessibleInterface(list_->view()) == list_;
+    }
 
     LineListAccessible* list_;
 };
@@ -274,7 +324,11 @@ void LineListAccessible::modelChange(QAccessibleTableModelChangeEvent*) {
     linesReplaced();
 }
 
-void LineListAccessible::currentRowChanged(int row) {
+void LineListAccessible::keyboardEntered() {
+    currentRowChanged(view()->currentIndex().row(), -1);
+}
+
+void LineListAccessible::currentRowChanged(int row, int) {
     // Focus follows the current line only while the list has the keyboard: a line the program
     // selects in a list the user is not in (Locate file's find) is told as a selection.
     if (row >= 0 && view()->hasFocus()) SendRowEvent(view(), QAccessible::Focus, row);
@@ -300,6 +354,7 @@ void LineListAccessible::selectionChanged(const QItemSelection& selected,
 void InstallLineListAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(LineListFactory);
+        EarlierHandler = QAccessible::installUpdateHandler(PassOn);
         return true;
     }();
     (void)installed;
@@ -310,10 +365,18 @@ void SetAccessibleEventSinkForTesting(AccessibleEventSink sink) {
 }
 
 void SendAccessibleEvent(QAccessibleEvent* event) {
-    if (EventSink)
+    if (EventSink) {
         EventSink(event);
-    else
-        QAccessible::updateAccessibility(event);
+        return;
+    }
+    // Through Qt, as its own events go, and past the filter of its item views' own.
+    const bool earlier = std::exchange(SendingOwn, true);
+    QAccessible::updateAccessibility(event);
+    SendingOwn = earlier;
+}
+
+bool PassesItsOwnEventOnForTesting(QAccessibleEvent* event) {
+    return !IsItemViewEventOfALineList(event);
 }
 
 bool AccessibleEventsHeard() {

@@ -33,9 +33,14 @@ public:
     virtual QString rowText(int row) const;
     QString rowDescription(int row) const override;
 
-    // Told while events are heard: the current row has moved (-1: none), or rows have been
-    // selected and others deselected.
-    virtual void currentRowChanged(int row);
+    // Told while events are heard: the current row has moved from `previous` to `row` (-1:
+    // none), or rows have been selected and others deselected.
+    virtual void currentRowChanged(int row, int previous);
+    // Told when the keyboard comes into the list: by default, that the current row moved there.
+    virtual void keyboardEntered();
+    // Whether the current row is the focus while the list has the keyboard (a view window's
+    // lines keep the focus on the text and have the row as their active descendant).
+    virtual bool rowsTakeFocus() const { return true; }
     virtual void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -90,7 +95,9 @@ private:
 void InstallLineListAccessibility();
 
 // Sends an event of a list to Qt, which passes it on to the assistive technology that listens,
-// if any (or, while a test has set one, to its sink: ui/common/test_hooks.h).
+// if any (or, while a test has set one, to its sink: ui/common/test_hooks.h). Once the lists'
+// interfaces are installed, the events Qt's item view sends by itself for a line list's rows
+// (focus and selection) are not passed on: the list's interface sends its own.
 void SendAccessibleEvent(QAccessibleEvent* event);
 // Whether an event sent now would reach anyone.
 bool AccessibleEventsHeard();

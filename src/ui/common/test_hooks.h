@@ -9,3 +9,8 @@ class QAccessibleEvent;
 // on the offscreen platform). Null gives them back to Qt.
 using AccessibleEventSink = void (*)(QAccessibleEvent* event);
 void SetAccessibleEventSinkForTesting(AccessibleEventSink sink);
+
+// Whether an event Qt sends by itself (not through SendAccessibleEvent) is passed on to the
+// reader once the lists' interfaces are installed: Qt's item view's own focus and selection
+// events for a line list's rows are not.
+bool PassesItsOwnEventOnForTesting(QAccessibleEvent* event);

@@ -1,7 +1,9 @@
 #include "ui/viewer/file_lines_accessible.h"
 
 #include <QAccessibleEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -249,6 +251,9 @@ QList<std::pair<int, int>> FileLinesAccessible::selectedLineRanges() const {
         else
             merged.append(range);
     }
+    // The current line alone is where the caret stands, not a selection.
+    const int current = view()->currentIndex().row();
+    if (merged.size() == 1 && merged[0].first == current && merged[0].second == current) return {};
     return merged;
 }
 
@@ -285,17 +290,50 @@ void FileLinesAccessible::setSelection(int selectionIndex, int startOffset, int 
     addSelection(startOffset, endOffset);
 }
 
-void FileLinesAccessible::currentRowChanged(int row) {
+void FileLinesAccessible::currentRowChanged(int row, int previous) {
     // The lines are read as one text whose caret is the current line: the view keeps the
-    // focus, and the reader is told where the caret went.
+    // focus, and the reader is told where the caret went and which row it is on. The current
+    // line may have become or stopped being the lone selected line, which is no selection.
+    // Nor is the caret told while the keyboard is elsewhere, or when it is first placed (the
+    // view places it as the keyboard comes in, before Qt tells of the focus): a reader told of
+    // a caret before the focus reaches the text takes it as the focus and speaks neither; coming
+    // into the text, it reads the caret's line anyway.
     if (row < 0) return;
-    QAccessibleTextCursorEvent event(view(), offsetOfLine(row));
-    SendAccessibleEvent(&event);
+    tellSelectionsSoon();
+    if (!view()->hasFocus() || previous < 0) return;
+    QAccessibleTextCursorEvent caret(view(), offsetOfLine(row));
+    SendAccessibleEvent(&caret);
+    QAccessibleEvent descendant(view(), QAccessible::ActiveDescendantChanged);
+    descendant.setChild(row);
+    SendAccessibleEvent(&descendant);
 }
 
 void FileLinesAccessible::selectionChanged(const QItemSelection& selected,
                                            const QItemSelection& deselected) {
+    // Each row that was taken out of the selection or put into it is told, also when none stays
+    // selected; the text's selections only when they changed.
     LineListAccessible::selectionChanged(selected, deselected);
+    tellSelectionsSoon();
+}
+
+void FileLinesAccessible::tellSelectionsSoon() {
+    // Once a key's whole change is done: a key may select, then move the current line, and the
+    // reader hears of the selections they leave once.
+    if (tellPending_) return;
+    tellPending_ = true;
+    QTimer::singleShot(0, view(), [view = QPointer<QObject>(view())] {
+        if (auto* lines = dynamic_cast<FileLinesAccessible*>(
+                view ? QAccessible::queryAccessibleInterface(view) : nullptr)) {
+            lines->tellPending_ = false;
+            lines->tellSelections();
+        }
+    });
+}
+
+void FileLinesAccessible::tellSelections() {
+    QList<std::pair<int, int>> now = selectedLineRanges();
+    if (now == toldSelections_) return;
+    toldSelections_ = std::move(now);
     int start = -1;
     int end = -1;
     selection(0, &start, &end);

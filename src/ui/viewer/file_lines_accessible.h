@@ -8,8 +8,15 @@ class FileLinesView;
 
 // What a screen reader is told about a view window's lines: read-only text, the member's lines
 // one after another with "\n" after each, whose caret stands at the start of the current line
-// and whose selection is the selected lines; and, as for any line list, the lines as rows, each
-// described by its line number.
+// and whose selections are the selected lines; and, as for any line list, the lines as rows, each
+// described by its line number. The text keeps the focus: the current row is its active
+// descendant, and a move of the current line is told as a move of the caret.
+//
+// The one line a plain Up or Down leaves selected is the current line itself, the list box's
+// mark of where it stands: it is the caret's line, not a selection of text (a reader speaks a
+// text with a selection as "selected" and "unselected" at every caret move, never the line).
+// Any other selection (several lines, or a line other than the current one) is the text's
+// selections, range for range.
 //
 // A line reads as its row shows it (decoded, at most TextLinesModel::kMaxDisplayedBytes of it).
 // Where a line starts in the text is counted only when asked, up to the line asked for, and
@@ -23,7 +30,9 @@ public:
     FileLinesView* fileLines() const;
 
     QString rowDescription(int row) const override;
-    void currentRowChanged(int row) override;
+    void currentRowChanged(int row, int previous) override;
+    void keyboardEntered() override {}
+    bool rowsTakeFocus() const override { return false; }
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
 
@@ -62,19 +71,30 @@ public:
     static constexpr int kMostTextAtOnce = 4 * 1024 * 1024;
 
 protected:
-    void linesReplaced() override { starts_.clear(); }
+    void linesReplaced() override {
+        starts_.clear();
+        toldSelections_.clear();
+    }
 
 private:
+    // Tells the reader of the text's selections if they are no longer those last told, now or
+    // once the event that changed them is done.
+    void tellSelections();
+    void tellSelectionsSoon();
     // The characters line n reads as, its "\n" not counted.
     int lineLength(int line) const;
     // Counts line starts up to line n (at most the line count).
     long long startOf(int line) const;
     QString lineText(int line) const;
-    // The selected lines as [first, last] ranges in line order.
+    // The selected lines as [first, last] ranges in line order, as the text's selections.
     QList<std::pair<int, int>> selectedLineRanges() const;
 
     // starts_[k]: where line k * kStride starts in the text.
     mutable QList<long long> starts_;
+    // The selections last told to the reader, so that a change that leaves them as they were is
+    // not told.
+    QList<std::pair<int, int>> toldSelections_;
+    bool tellPending_ = false;
 };
 
 // Makes Qt build a FileLinesAccessible for every FileLinesView; installed once, before the

@@ -20,6 +20,7 @@
 #include "ui/search/find_all.h"
 #include "ui/search/find_dialog.h"
 #include "ui/viewer/file_lines_accessible.h"
+#include "ui/viewer/file_lines_view.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -228,25 +229,212 @@ TEST_F(ScreenReader, aViewWindowsLinesAreReadAsTextWithTheCurrentLineAsTheCaret)
     EXPECT_EQ(lines->child(3)->text(QAccessible::Name), "int c;");
     EXPECT_EQ(lines->child(3)->text(QAccessible::Description), "Line 4");
 
-    ListenAsAReader reader;
-    view->FileLines->setFocus();
-    view->FileLines->setItemIndex(0);
-    reader.clear();
-    QTest::keyClick(view->FileLines, Qt::Key_Down);
-    ASSERT_EQ(view->FileLines->itemIndex(), 1);
+    // The caret stands on the current line.
+    view->FileLines->setItemIndex(1);
     EXPECT_EQ(text->cursorPosition(), 7);
-    EXPECT_EQ(text->selectionCount(), 1);
-    text->selection(0, &start, &end);
-    EXPECT_EQ(std::pair(start, end), std::pair(7, 14));
-    const std::vector<Heard> caret = reader.of(QAccessible::TextCaretMoved, view->FileLines);
-    ASSERT_EQ(caret.size(), 1u);
-    EXPECT_EQ(caret[0].caret, 7);
-    EXPECT_FALSE(reader.of(QAccessible::TextSelectionChanged, view->FileLines).empty());
+}
 
-    // Shift+Down selects two lines: one stretch of text.
-    QTest::keyClick(view->FileLines, Qt::Key_Down, Qt::ShiftModifier);
-    text->selection(0, &start, &end);
-    EXPECT_EQ(std::pair(start, end), std::pair(7, 15));
+// The lines of a view window with the keyboard in them, and a reader listening.
+class ViewLinesReader : public ScreenReader {
+protected:
+    void SetUp() override {
+        ScreenReader::SetUp();
+        // Ten lines of "line N", N from 0: each 7 characters with its line end.
+        QByteArray bytes;
+        for (int i = 0; i < 10; ++i) bytes += "line " + QByteArray::number(i) + "\n";
+        collection_.write("QSORT.C", bytes);
+        view_ = Open(kQsort);
+        ASSERT_NE(view_, nullptr);
+        lines_ = view_->FileLines;
+        view_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view_));
+        lines_->setFocus();
+        ASSERT_TRUE(WaitFor([this] { return lines_->hasFocus(); }));
+        text_ = Interface(lines_)->textInterface();
+        ASSERT_NE(text_, nullptr);
+        lines_->setCurrentIndex(lines_->model()->index(0, 0));
+    }
+
+    // The text's selections, as [first, last] lines.
+    std::vector<std::pair<int, int>> selections() const {
+        std::vector<std::pair<int, int>> found;
+        for (int i = 0; i < text_->selectionCount(); ++i) {
+            int start = -1;
+            int end = -1;
+            text_->selection(i, &start, &end);
+            found.push_back({start / 7, end / 7 - 1});
+        }
+        return found;
+    }
+    // The selected lines of the view, as [first, last] ranges in line order.
+    std::vector<std::pair<int, int>> selectedLines() const {
+        std::vector<std::pair<int, int>> found;
+        for (int row = 0; row < lines_->count(); ++row) {
+            if (!lines_->selectionModel()->isRowSelected(row, {})) continue;
+            if (!found.empty() && found.back().second == row - 1)
+                found.back().second = row;
+            else
+                found.push_back({row, row});
+        }
+        return found;
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(lines_, key, modifiers);
+        // What a key changes is told once the key is done.
+        QCoreApplication::processEvents();
+    }
+
+    TViewFileForm* view_ = nullptr;
+    FileLinesView* lines_ = nullptr;
+    QAccessibleTextInterface* text_ = nullptr;
+};
+
+// Up and Down move the caret: the text keeps the focus, the row it reaches is the active
+// descendant, and nothing is told as a selection, though the list box marks the line it is on.
+TEST_F(ViewLinesReader, plainUpAndDownMoveTheCaretWithoutASelection) {
+    ListenAsAReader reader;
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    ASSERT_EQ(lines_->itemIndex(), 1);
+    std::vector<int> carets;
+    for (const Heard& h : reader.of(QAccessible::TextCaretMoved, lines_)) carets.push_back(h.caret);
+    EXPECT_EQ(carets, (std::vector<int>{7, 14, 7}));
+    std::vector<int> descendants;
+    for (const Heard& h : reader.of(QAccessible::ActiveDescendantChanged, lines_))
+        descendants.push_back(h.child);
+    EXPECT_EQ(descendants, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(reader.of(QAccessible::Focus, lines_).empty());
+    EXPECT_TRUE(reader.of(QAccessible::TextSelectionChanged, lines_).empty());
+    EXPECT_EQ(text_->selectionCount(), 0);
+    EXPECT_EQ(selectedLines(), (std::vector<std::pair<int, int>>{{1, 1}}));
+
+    QAccessibleInterface* lines = Interface(lines_);
+    EXPECT_TRUE(lines->state().focused);
+    EXPECT_EQ(lines->focusChild(), lines->child(1));
+    EXPECT_FALSE(lines->child(1)->state().focused);
+}
+
+// After every key that changes them, the text's selections are the selected lines, range for
+// range, and the change is told once; a key that changes none tells none.
+TEST_F(ViewLinesReader, theTextsSelectionsAreTheSelectedLinesAfterEveryKey) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::pair<int, int>> selections;
+        size_t told;
+    };
+    using Ranges = std::vector<std::pair<int, int>>;
+    const std::vector<Step> steps = {
+        {Qt::Key_Down, Qt::ShiftModifier, Ranges{{0, 1}}, 1},
+        {Qt::Key_Down, Qt::ShiftModifier, Ranges{{0, 2}}, 1},
+        {Qt::Key_Up, Qt::ShiftModifier, Ranges{{0, 1}}, 1},
+        // The current line alone again: the caret's line, no selection.
+        {Qt::Key_Up, Qt::ShiftModifier, Ranges{}, 1},
+        // Ctrl moves the current line and leaves the selection where it was.
+        {Qt::Key_End, Qt::ControlModifier, Ranges{{0, 0}}, 1},
+        {Qt::Key_Up, Qt::ShiftModifier, Ranges{{8, 9}}, 1},
+        {Qt::Key_Up, Qt::ControlModifier, Ranges{{8, 9}}, 0},
+        {Qt::Key_Up, Qt::ControlModifier, Ranges{{8, 9}}, 0},
+        // Ctrl+Space adds the current line, 6, apart from the others.
+        {Qt::Key_Space, Qt::ControlModifier, Ranges{{6, 6}, {8, 9}}, 1},
+        // and takes it out again.
+        {Qt::Key_Space, Qt::ControlModifier, Ranges{{8, 9}}, 1},
+        {Qt::Key_Home, Qt::ControlModifier, Ranges{{8, 9}}, 0},
+        {Qt::Key_Down, {}, Ranges{}, 1},
+    };
+    for (const Step& step : steps) {
+        ListenAsAReader reader;
+        press(step.key, step.modifiers);
+        const std::string where = QTest::toString(QKeySequence(step.modifiers | step.key));
+        EXPECT_EQ(selections(), step.selections) << where;
+        // The lone current line aside, the selections are the selected lines.
+        Ranges selected = selectedLines();
+        const int current = lines_->currentIndex().row();
+        if (selected == Ranges{{current, current}}) selected.clear();
+        EXPECT_EQ(selections(), selected) << where;
+        EXPECT_EQ(reader.of(QAccessible::TextSelectionChanged, lines_).size(), step.told) << where;
+    }
+}
+
+// A line taken out of the selection is told as that row, also when no line stays selected.
+TEST_F(ViewLinesReader, aLineTakenOutOfTheSelectionIsToldAsItsRow) {
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(selectedLines(), (std::vector<std::pair<int, int>>{{0, 1}}));
+    {
+        ListenAsAReader reader;
+        press(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_EQ(selectedLines(), (std::vector<std::pair<int, int>>{{0, 0}}));
+        EXPECT_EQ(reader.of(QAccessible::SelectionRemove, lines_),
+                  (std::vector<Heard>{{QAccessible::SelectionRemove, lines_, 1}}));
+        EXPECT_FALSE(Interface(lines_)->child(1)->state().selected);
+    }
+    // By a Ctrl+click on the last selected line: none stays selected.
+    ListenAsAReader reader;
+    const QRect first = lines_->visualRect(lines_->model()->index(0, 0));
+    QTest::mouseClick(lines_->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(selectedLines().empty());
+    EXPECT_EQ(reader.of(QAccessible::SelectionRemove, lines_),
+              (std::vector<Heard>{{QAccessible::SelectionRemove, lines_, 0}}));
+    EXPECT_EQ(text_->selectionCount(), 0);
+}
+
+// Qt's item view tells of each move of its current index and selection by itself, as the focus
+// and selection of a row: for a line list those are not passed on (the list tells its own),
+// and everything else is.
+TEST_F(ScreenReader, qtsOwnRowEventsOfALineListAreNotPassedOn) {
+    TViewFileForm* view = Open(kHeap);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        QObject* object;
+        QAccessible::Event type;
+        int child;
+        bool passed;
+    };
+    const std::vector<Case> cases = {
+        {FilesForm->FileList, QAccessible::Focus, kHeap, false},
+        {FilesForm->FileList, QAccessible::Focus, -1, true},
+        {FilesForm->FileList, QAccessible::Selection, kHeap, false},
+        {view->FileLines, QAccessible::Focus, 0, false},
+        {view->FileLines, QAccessible::SelectionAdd, 0, false},
+        {view->FileLines, QAccessible::SelectionRemove, 0, false},
+        {view->FileLines, QAccessible::SelectionWithin, -1, false},
+        {view->FileLines, QAccessible::Focus, -1, true},
+        {view->FileLines, QAccessible::NameChanged, -1, true},
+        {MainForm->StatusBar, QAccessible::Focus, -1, true},
+    };
+    for (const Case& c : cases) {
+        QAccessibleEvent event(c.object, c.type);
+        event.setChild(c.child);
+        EXPECT_EQ(PassesItsOwnEventOnForTesting(&event), c.passed)
+            << c.object->metaObject()->className() << ' ' << c.type << ' ' << c.child;
+    }
+    // Also when Qt names the row by its own interface.
+    QAccessibleInterface* row = Interface(view->FileLines)->child(0);
+    ASSERT_NE(row, nullptr);
+    QAccessibleEvent byRow(row, QAccessible::Focus);
+    EXPECT_FALSE(PassesItsOwnEventOnForTesting(&byRow));
+}
+
+// A row just below the last one on screen is off the screen; the last one shown is not.
+TEST_F(ScreenReader, aRowJustBelowTheLastShownIsOffscreen) {
+    collection_.write("QSORT.C", QByteArray(200, '\n'));
+    TViewFileForm* view = Open(kQsort);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    FileLinesView* lines = view->FileLines;
+    lines->setTopIndex(5);
+    QAccessibleInterface* list = Interface(lines);
+    int last = lines->topIndex();
+    while (lines->visualRect(lines->model()->index(last + 1, 0)).bottom() <
+           lines->viewport()->height())
+        ++last;
+    ASSERT_LT(last + 1, lines->count());
+    EXPECT_FALSE(list->child(lines->topIndex())->state().offscreen);
+    EXPECT_FALSE(list->child(last)->state().offscreen);
+    EXPECT_TRUE(list->child(last + 1)->state().offscreen);
+    EXPECT_TRUE(list->child(lines->topIndex() - 1)->state().offscreen);
 }
 
 // Offsets are counted line by line in blocks: across block edges, in lines whose characters
