@@ -171,6 +171,21 @@ TEST_F(ViewSlotsTest, closingGivesTheSlotBackHidesTheWindowAndGivesBackItsLines)
     EXPECT_FALSE(MainForm->File11->isVisible());
 }
 
+// The slots end with the main window; a view window lives on with the application, and its
+// later close must reach no slot.
+TEST_F(ViewSlotsTest, aWindowClosedAfterTheMainWindowIsGoneTouchesNothingOfIt) {
+    Start();
+    QPointer<TViewFileForm> window = Open(kLines);
+    ASSERT_EQ(MainForm->ViewSlots[0], window.data());
+    DestroyForms();
+    window->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(RowCount(window), 6);  // kept: no close reaction ran
+    delete window.data();
+}
+
 TEST_F(ViewSlotsTest, ctrlWClosesAViewWindowAsItsCloseButtonDoes) {
     Start();
     QPointer<TViewFileForm> window = Open(kLines);
