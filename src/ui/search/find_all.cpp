@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -104,6 +105,9 @@ void TFindAllForm::CreateFields() {
         {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
     Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Scope->setMinimumContentsLength(16);
+    ContextLines = new QSpinBox(this);
+    ContextLines->setObjectName(QStringLiteral("ContextLines"));
+    ContextLines->setRange(0, kMostContextLines);
     FilesFilter = new QLineEdit(this);
     FilesFilter->setObjectName(QStringLiteral("FilesFilter"));
     FilesFilter->setPlaceholderText(QStringLiteral("every member; e.g. *.c, *.h, !test*"));
@@ -181,6 +185,10 @@ void TFindAllForm::LayOut() {
     scopeRow->addWidget(Scope, 1);
     scopeRow->addWidget(filesLabel);
     scopeRow->addWidget(FilesFilter, 1);
+    auto* contextLabel = new QLabel(QStringLiteral("Co&ntext:"), this);
+    contextLabel->setBuddy(ContextLines);
+    OptionsRow->insertWidget(OptionsRow->count() - 1, contextLabel);
+    OptionsRow->insertWidget(OptionsRow->count() - 1, ContextLines);
     auto* top = new QGridLayout;
     top->addWidget(label, 0, 0);
     auto* field = new QVBoxLayout;
@@ -212,6 +220,7 @@ void TFindAllForm::ConnectFields() {
         connect(box, &QCheckBox::toggled, this, &TFindAllForm::FieldsChanged);
     connect(Scope, &QComboBox::currentIndexChanged, this, &TFindAllForm::FieldsChanged);
     connect(FilesFilter, &QLineEdit::textChanged, this, &TFindAllForm::FieldsChanged);
+    connect(ContextLines, &QSpinBox::valueChanged, this, &TFindAllForm::FieldsChanged);
 }
 
 FindAllQuery TFindAllForm::CurrentQuery() const {
@@ -222,6 +231,7 @@ FindAllQuery TFindAllForm::CurrentQuery() const {
     query.regex = RegularExpression->isChecked();
     query.scope = Scope->currentIndex();
     query.files = FilesFilter->text();
+    query.context = ContextLines->value();
     return query;
 }
 
@@ -371,14 +381,15 @@ void TFindAllForm::StartPass(std::shared_ptr<const tarnwick::LineMatcher> matche
     if (!files_) files_ = std::make_shared<const tarnwick::TextLines>(FilesForm->FileList->lines());
     started_ = std::chrono::steady_clock::now();
     state_ = State::Running;
+    progress_ = {};
     problems_.clear();
     const QByteArray globs = shown_->files.toUtf8();
     pass_ = std::make_unique<FindAllPass>(
         files_, range_,
         tarnwick::MemberGlob::FromList(
             std::string_view(globs.constData(), static_cast<std::size_t>(globs.size()))),
-        ProgramIndex, std::move(matcher), options, kMostMatchesKept, [this] { ShowArrived(); },
-        [this] { Finish(false); });
+        ProgramIndex, std::move(matcher), options, kMostMatchesKept, shown_->context,
+        [this] { ShowArrived(); }, [this] { Finish(false); });
     StopButton->setEnabled(true);
     UpdateSummary();
 }
@@ -393,6 +404,12 @@ void TFindAllForm::ShowArrived() {
     FindAllPass::Arrived arrived = pass_->Take();
     searched_ = arrived.searched;
     if (arrived.total >= 0) total_ = arrived.total;
+    // How far into a large member the pass is: repainted at most every kProgressEvery.
+    const auto now = std::chrono::steady_clock::now();
+    if (arrived.progress.size == 0 || now - progressShown_ >= kProgressEvery) {
+        if (arrived.progress.size > 0) progressShown_ = now;
+        progress_ = std::move(arrived.progress);
+    }
     ResultModel->append(std::move(arrived.batch));
     std::move(arrived.problems.begin(), arrived.problems.end(), std::back_inserter(problems_));
     took_ = std::chrono::steady_clock::now() - started_;
@@ -420,6 +437,7 @@ void TFindAllForm::Finish(bool stopped) {
     for (const FindAllPass::Problem& p : problems_)
         ResultModel->appendProblem(p.file, p.missing, DisplayText(p.text));
     problems_.clear();
+    progress_ = {};
     // The pass's threads end on their own; what they hold is theirs.
     pass_.reset();
     state_ = stopped ? State::Stopped : State::Done;
@@ -452,8 +470,10 @@ QString TFindAllForm::SummaryText() const {
                    : QStringLiteral("Results for \"%1\" — press Enter to search for \"%2\"")
                          .arg(then, now.left(64));
     }
-    const std::int64_t missing = ResultModel->missing();
-    const std::int64_t unreadable = ResultModel->unreadable();
+    // Members not searched are counted apart, also while the pass runs.
+    std::int64_t missing = ResultModel->missing();
+    std::int64_t unreadable = ResultModel->unreadable();
+    for (const FindAllPass::Problem& p : problems_) ++(p.missing ? missing : unreadable);
     QString found = QStringLiteral("%1 on %2 in %3")
                         .arg(Plural(ResultModel->occurrences(), "match", "matches"),
                              Plural(ResultModel->lines(), "line", "lines"),
@@ -471,6 +491,10 @@ QString TFindAllForm::SummaryText() const {
             : Plural(searched_, "member", "members");
     switch (state_) {
         case State::Running:
+            if (progress_.size > 0)
+                return QStringLiteral("Searching %1 (%2: %3%): %4")
+                    .arg(of, DisplayText(progress_.member),
+                         QString::number(progress_.searched * 100 / progress_.size), found);
             return QStringLiteral("Searching %1: %2").arg(of, found);
         case State::Stopped:
             return QStringLiteral("Stopped after %1: %2").arg(of, found);
@@ -527,11 +551,15 @@ void TFindAllForm::StepResult(int direction) {
             match = ResultModel->keptMatches(member) - 1;
         }
     };
+    // Members without kept lines, and lines of context, are stepped over.
+    std::int64_t rows = members;
+    for (std::int64_t n = 0; n < members; ++n) rows += ResultModel->keptMatches(n);
+    const auto skipped = [&] {
+        return ResultModel->keptMatches(member) == 0 || ResultModel->isContext(member, match);
+    };
     advance();
-    // Members without kept lines are stepped over.
-    for (std::int64_t tries = 0; ResultModel->keptMatches(member) == 0 && tries < members; ++tries)
-        advance();
-    if (ResultModel->keptMatches(member) == 0) return;
+    for (std::int64_t tries = 0; skipped() && tries < rows; ++tries) advance();
+    if (skipped()) return;
     const int head = ResultModel->rowOf(member);
     if (ResultModel->isFolded(head)) ResultModel->setFolded(head, false);
     const int row = ResultModel->rowOf(member, match);
@@ -546,12 +574,18 @@ void TFindAllForm::CopySelected() {
     if (selection.isEmpty() && Results->currentIndex().isValid())
         selection.select(Results->currentIndex(), Results->currentIndex());
     if (selection.isEmpty()) return;
-    QApplication::clipboard()->setMimeData(FindAllCopyOf(*ResultModel, selection));
+    QApplication::clipboard()->setMimeData(
+        FindAllCopyOf(*ResultModel, selection, ProgramIndex, CopiesGroups()));
 }
 
 void TFindAllForm::CopyAll() {
     if (ResultModel->rowCount() == 0) return;
-    QApplication::clipboard()->setMimeData(FindAllCopyOfAll(*ResultModel));
+    QApplication::clipboard()->setMimeData(
+        FindAllCopyOfAll(*ResultModel, ProgramIndex, CopiesGroups()));
+}
+
+bool TFindAllForm::CopiesGroups() const {
+    return shown_ && shown_->context > 0;
 }
 
 std::int64_t TFindAllForm::ContextRow() const {

@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QTimer;
 
 // The entries of Find all's Scope, in their order: the Files lines a search covers.
@@ -39,6 +40,9 @@ public:
     static constexpr std::int64_t kMostMatchesKept = 1000000;
     // Rows the list lays out in one turn of the event loop.
     static constexpr int kLayoutBatch = 20000;
+    // How often the status of a large member's search is repainted, at most.
+    static constexpr std::chrono::milliseconds kProgressEvery{100};
+    static constexpr int kMostContextLines = 5;
     // A search starts this long after the last change to the fields.
     static constexpr std::chrono::milliseconds kTypingPause{200};
 
@@ -53,6 +57,7 @@ public:
     QHBoxLayout* OptionsRow;       // the search's options, side by side
     QComboBox* Scope;              // whole index, the selected section, the selected group
     QLineEdit* FilesFilter;        // globs over member names, applied within the scope
+    QSpinBox* ContextLines;        // lines shown before and after each match
     QPushButton* FindButton;
     QPushButton* StopButton;
     QLabel* Summary;
@@ -121,6 +126,8 @@ private:
     void UpdateSummary();
     QString SummaryText() const;
     std::int64_t ContextRow() const;
+    // Copies put "--" between groups of lines, as grep does with context.
+    bool CopiesGroups() const;
 
     QTimer* typing_;
     std::unique_ptr<FindAllCompile> compile_;
@@ -134,6 +141,8 @@ private:
     std::shared_ptr<const tarnwick::LineMatcher> pattern_;
     std::int64_t total_ = 0;
     std::int64_t searched_ = 0;
+    FindAllPass::Progress progress_;
+    std::chrono::steady_clock::time_point progressShown_{};
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::duration took_{};
     enum class State { Idle, Compiling, Running, Done, Stopped, Refused } state_ = State::Idle;

@@ -36,7 +36,8 @@ struct FindAllBatch {
         std::uint32_t marks = 0;
         bool cutBefore = false;  // the line goes on before / after the excerpt
         bool cutAfter = false;
-        bool utf8 = true;  // the line decodes as UTF-8 (else as Windows-1252)
+        bool utf8 = true;      // the line decodes as UTF-8 (else as Windows-1252)
+        bool context = false;  // a line around a match, shown and copied, never counted
     };
     struct Mark {
         std::uint32_t start;  // bytes in the excerpt
@@ -84,6 +85,12 @@ struct FindAllBatch {
                              static_cast<std::uint32_t>(end - start)});
             ++matches.back().marks;
         }
+    }
+
+    // Adds a line of context of the current member (a row, never counted).
+    void addContext(std::int64_t line, std::string_view text) {
+        addExcerpt(line, text, 0);
+        matches.back().context = true;
     }
 
 private:

@@ -39,10 +39,13 @@ void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             o.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
-    const QColor ink =
-        o.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    const QFontMetrics metrics(o.font);
     const auto kind = static_cast<FindAllModel::Kind>(index.data(FindAllModel::kKindRole).toInt());
+    // A line of context is grey, as an editor's search shows the lines around a match.
+    const QColor ink =
+        o.palette.color(group, selected                              ? QPalette::HighlightedText
+                               : kind == FindAllModel::Kind::Context ? QPalette::PlaceholderText
+                                                                     : QPalette::Text);
+    const QFontMetrics metrics(o.font);
     QRect area = o.rect.adjusted(2, 0, -2, 0);
 
     painter->save();

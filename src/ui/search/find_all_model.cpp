@@ -48,8 +48,9 @@ QString Number(std::int64_t n) {
     return QLocale(QLocale::English).toString(static_cast<qlonglong>(n));
 }
 
-QString LineNumber(std::int64_t line) {
-    return QStringLiteral("%1: ").arg(line + 1, 8);
+// A match's line number is followed by ':', a context line's by '-', as grep -C prints them.
+QString LineNumber(std::int64_t line, bool context) {
+    return QStringLiteral("%1%2 ").arg(line + 1, 8).arg(QLatin1Char(context ? '-' : ':'));
 }
 
 }  // namespace
@@ -84,7 +85,13 @@ FindAllModel::Place FindAllModel::place(int row) const {
     const auto it = std::upper_bound(visibleStart_.begin(), visibleStart_.end(), r) - 1;
     p.member = it - visibleStart_.begin();
     p.match = r - *it - 1;
-    p.kind = p.match < 0 ? Kind::Member : Kind::Match;
+    if (p.match < 0) {
+        p.kind = Kind::Member;
+    } else {
+        const Member& m = members_[static_cast<std::size_t>(p.member)];
+        p.kind = matches_[m.firstMatch + static_cast<std::size_t>(p.match)].context ? Kind::Context
+                                                                                    : Kind::Match;
+    }
     return p;
 }
 
@@ -98,7 +105,7 @@ std::int64_t FindAllModel::fileOf(int row) const {
 
 std::int64_t FindAllModel::lineOf(int row) const {
     const Place p = place(row);
-    if (p.kind != Kind::Match || p.member < 0) return -1;
+    if ((p.kind != Kind::Match && p.kind != Kind::Context) || p.member < 0) return -1;
     const Member& m = members_[static_cast<std::size_t>(p.member)];
     return matches_[m.firstMatch + static_cast<std::size_t>(p.match)].line;
 }
@@ -159,12 +166,13 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
             if (p.match >= 0) shown.text = problems_[static_cast<std::size_t>(p.match)].text;
             return shown;
         case Kind::Match:
+        case Kind::Context:
             break;
     }
     const Member& member = members_[static_cast<std::size_t>(p.member)];
     const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
     const std::string_view bytes = chunkText(m.chunk, m.offset, m.length);
-    const QString number = LineNumber(m.line);
+    const QString number = LineNumber(m.line, m.context);
     const int lead = static_cast<int>(number.size()) + (m.cutBefore ? 1 : 0);
 
     // Where the shown text starts: at the excerpt's start, or shortly before the first mark
@@ -213,7 +221,7 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
 
 QString FindAllModel::tip(int row) const {
     const Place p = place(row);
-    if (p.kind != Kind::Match) return shown(row).text;
+    if (p.kind != Kind::Match && p.kind != Kind::Context) return shown(row).text;
     return grepLine(p.member, p.match);
 }
 
@@ -223,9 +231,10 @@ QString FindAllModel::grepLine(std::int64_t member, std::int64_t match, const QS
     QString line = path.isNull() ? memberName(m) : path;
     if (match < 0) return line;
     const FindAllBatch::Match& row = matches_[m.firstMatch + static_cast<std::size_t>(match)];
-    line += QLatin1Char(':');
+    const QLatin1Char separator(row.context ? '-' : ':');
+    line += separator;
     line += QString::number(row.line + 1);
-    line += QLatin1Char(':');
+    line += separator;
     line += excerptText(row, 0, row.length);
     return line;
 }
@@ -235,10 +244,31 @@ QString FindAllModel::grepLine(int row) const {
     switch (p.kind) {
         case Kind::Member:
         case Kind::Match:
+        case Kind::Context:
             return grepLine(p.member, p.match);
         default:
             return shown(row).text;
     }
+}
+
+bool FindAllModel::isContext(std::int64_t member, std::int64_t match) const {
+    if (member < 0 || member >= memberCount() || match < 0 || match >= keptMatches(member))
+        return false;
+    const Member& m = members_[static_cast<std::size_t>(member)];
+    return matches_[m.firstMatch + static_cast<std::size_t>(match)].context;
+}
+
+std::int64_t FindAllModel::lineOf(std::int64_t member, std::int64_t match) const {
+    if (member < 0 || member >= memberCount() || match < 0 || match >= keptMatches(member))
+        return -1;
+    const Member& m = members_[static_cast<std::size_t>(member)];
+    return matches_[m.firstMatch + static_cast<std::size_t>(match)].line;
+}
+
+std::string_view FindAllModel::filesLine(std::int64_t member) const {
+    if (member < 0 || member >= memberCount()) return {};
+    const Member& m = members_[static_cast<std::size_t>(member)];
+    return chunkText(m.chunk, m.filesLine, m.filesLineLength);
 }
 
 QString FindAllModel::problemText(std::int64_t n) const {

@@ -23,7 +23,7 @@
 class FindAllModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum class Kind : std::uint8_t { Member, Match, Missing, Unreadable };
+    enum class Kind : std::uint8_t { Member, Match, Context, Missing, Unreadable };
     static constexpr int kMarksRole = Qt::UserRole + 1;   // QList<QPoint>: (start, length)
     static constexpr int kKindRole = Qt::UserRole + 2;    // int(Kind)
     static constexpr int kFoldedRole = Qt::UserRole + 3;  // bool, member rows
@@ -54,7 +54,7 @@ public:
     // The row that shows a member's head or one of its matches; -1 when folded away.
     int rowOf(std::int64_t member, std::int64_t match = -1) const;
     std::int64_t memberCount() const { return static_cast<std::int64_t>(members_.size()); }
-    // Matching lines kept as rows for a member.
+    // Rows kept under a member: its matching lines and their context.
     std::int64_t keptMatches(std::int64_t member) const;
 
     // The text of a row as painted: a match row's line number and its excerpt, cut with "…"
@@ -73,6 +73,11 @@ public:
     // one is given: the one place these lines are made.
     QString grepLine(std::int64_t member, std::int64_t match, const QString& path = {}) const;
     QString memberName(std::int64_t member) const;
+    // A member's row k (from 0, under its head): a line of context, not a match; its line.
+    bool isContext(std::int64_t member, std::int64_t match) const;
+    std::int64_t lineOf(std::int64_t member, std::int64_t match) const;
+    // A member's Files line, as the index has it.
+    std::string_view filesLine(std::int64_t member) const;
     // The text of the n-th missing or unreadable member's row.
     QString problemText(std::int64_t n) const;
     std::int64_t problemCount() const { return static_cast<std::int64_t>(problems_.size()); }

@@ -7,6 +7,7 @@
 
 #include "core/search/match_sink.h"
 #include "core/search/skipped_member.h"
+#include "ui/search/test_hooks.h"
 
 // What the pass's threads share with the window: the rows the window has not taken yet.
 struct FindAllPass::Shared {
@@ -17,6 +18,7 @@ struct FindAllPass::Shared {
     std::shared_ptr<const tarnwick::LineMatcher> matcher;
     tarnwick::PassOptions options;
     std::int64_t mostKept = 0;
+    std::int64_t context = 0;  // lines shown around each match
 
     std::mutex mutex;
     FindAllBatch ready;
@@ -24,9 +26,30 @@ struct FindAllPass::Shared {
     bool noticed = false;  // the window has been told of what is ready and has not taken it
     std::atomic<std::int64_t> searched{0};
     std::atomic<std::int64_t> total{-1};
+    Progress progress;  // under mutex
 };
 
 namespace {
+
+std::function<void(std::size_t, std::size_t)> ProgressHook;
+
+// The line before the one that starts at `start` (> 0) in `text`, by the member-line rule (CR LF,
+// CR or LF end a line).
+std::string_view LineBefore(std::string_view text, std::size_t start) {
+    std::size_t end = start - 1;
+    if (text[end] == '\n' && end > 0 && text[end - 1] == '\r') --end;
+    std::size_t begin = end;
+    while (begin > 0 && text[begin - 1] != '\n' && text[begin - 1] != '\r') --begin;
+    return text.substr(begin, end - begin);
+}
+
+// Where the line after the one that ends at `end` starts, or npos when there is none.
+std::size_t NextLineStart(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return std::string_view::npos;
+    const std::size_t next =
+        end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return next < text.size() ? next : std::string_view::npos;
+}
 
 // The pass's sink: gathers what the pass reports into batches for the window, one lock per
 // member (and per many lines within a member of very many), never per line. The pass calls it
@@ -37,10 +60,16 @@ public:
     // empty).
     FindAllCollector(FindAllPass::Shared& shared, const tarnwick::TextLines& files,
                      const std::vector<std::size_t>& fileOf, std::function<void()> notify)
-        : shared_(shared), files_(files), fileOf_(fileOf), notify_(std::move(notify)) {}
+        : shared_(shared),
+          files_(files),
+          fileOf_(fileOf),
+          notify_(std::move(notify)),
+          context_(shared.context),
+          progressHook_(ProgressHook) {}
 
     // Each member is counted after what it gave is in the shared part: a window that has seen
     // the count also finds its rows and problems there.
+    // A member that was not searched is counted apart from the searched ones, with its reason.
     bool Skipped(const tarnwick::MemberInfo& member) override {
         if (member.name.empty()) {
             count();
@@ -49,23 +78,36 @@ public:
         const tarnwick::IndexLocation& index = shared_.index;
         const std::string path =
             index.IndexPath.substr(0, index.IndexNamePart) + std::string(member.name);
-        const tarnwick::SkippedMember why = tarnwick::WhySkipped(path);
+        const tarnwick::SkippedMember why =
+            member.skipped ? *member.skipped : tarnwick::WhySkipped(path);
         problem(filesLine(member.file), why.missing,
                 why.missing ? "Missing file \"" + path + "\": listed in the index, not on disk"
                             : "Cannot read file \"" + path + "\": " + why.reason);
-        count();
         return true;
     }
     bool ReadFailed(const tarnwick::MemberInfo& member, std::string_view error) override {
         problem(filesLine(member.file), false, std::string(error));
-        count();
         return true;
     }
-    bool BeginMember(const tarnwick::MemberInfo& member, const tarnwick::SearchedFile&) override {
+    bool BeginMember(const tarnwick::MemberInfo& member,
+                     const tarnwick::SearchedFile& content) override {
         file_ = member.file;
         name_ = member.name;
         headed_ = false;
+        text_ = content.Text();
+        last_ = lastMatch_ = -1;
+        lastEnd_ = 0;
         return true;
+    }
+    // How far into a large member the pass is: for the status, and a test's hook.
+    void Progress(const tarnwick::MemberInfo& member, std::size_t searched,
+                  std::size_t size) override {
+        {
+            std::unique_lock lock(shared_.mutex);
+            shared_.progress = {std::string(member.name), searched, size};
+            notice(lock);
+        }
+        if (progressHook_) progressHook_(searched, size);
     }
     // The marks are the occurrences the pass found: the window searches nothing again.
     bool Match(const tarnwick::LineMatch& match) override {
@@ -75,12 +117,20 @@ public:
             headed_ = true;
         }
         const bool keep = kept_ < shared_.mostKept;
+        const bool withContext = keep && context_ > 0 && Inside(match.text);
+        if (withContext) AddContextBefore(match);
         batch_.addMatch(match.line, match.text, match.occurrences, keep);
         if (keep) ++kept_;
+        if (withContext) {
+            last_ = lastMatch_ = match.line;
+            lastEnd_ =
+                static_cast<std::size_t>(match.text.data() - text_.data()) + match.text.size();
+        }
         if (batch_.matches.size() >= kMostInBatch) publish();
         return true;
     }
     bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&, std::int64_t) override {
+        AddContextAfter(INT64_MAX);
         publish();
         count();
         return true;
@@ -91,14 +141,53 @@ private:
     static constexpr std::size_t kMostInBatch = 65536;
 
     std::size_t filesLine(std::size_t file) const { return fileOf_.empty() ? file : fileOf_[file]; }
+    bool Inside(std::string_view line) const {
+        return line.data() >= text_.data() &&
+               line.data() + line.size() <= text_.data() + text_.size();
+    }
+    // The lines before `match` back to `context_` of them, after what is already listed (the
+    // lines after the last match first): context that overlaps is listed once.
+    void AddContextBefore(const tarnwick::LineMatch& match) {
+        AddContextAfter(match.line - 1);
+        const std::int64_t first = std::max(match.line - context_, last_ + 1);
+        std::vector<std::string_view> before;
+        std::size_t start = static_cast<std::size_t>(match.text.data() - text_.data());
+        for (std::int64_t line = match.line - 1; line >= first && start > 0; --line) {
+            before.push_back(LineBefore(text_, start));
+            start = static_cast<std::size_t>(before.back().data() - text_.data());
+        }
+        std::int64_t line = match.line - static_cast<std::int64_t>(before.size());
+        for (auto it = before.rbegin(); it != before.rend(); ++it) batch_.addContext(line++, *it);
+    }
+    // The lines after the last match, up to `context_` of them and no further than `until`.
+    void AddContextAfter(std::int64_t until) {
+        if (lastMatch_ < 0) return;
+        const std::int64_t end = std::min(lastMatch_ + context_, until);
+        while (last_ < end) {
+            const std::size_t start = NextLineStart(text_, lastEnd_);
+            if (start == std::string_view::npos) break;
+            std::size_t stop = start;
+            while (stop < text_.size() && text_[stop] != '\n' && text_[stop] != '\r') ++stop;
+            if (!headed_ || batch_.empty()) {
+                batch_.beginMember(static_cast<std::int64_t>(filesLine(file_)), name_,
+                                   files_[file_], headed_);
+                headed_ = true;
+            }
+            batch_.addContext(++last_, text_.substr(start, stop - start));
+            lastEnd_ = stop;
+        }
+    }
     void count() {
         shared_.searched.fetch_add(1, std::memory_order_release);
         std::unique_lock lock(shared_.mutex);
+        shared_.progress = {};
         notice(lock);
     }
     void problem(std::size_t file, bool missing, std::string text) {
-        std::lock_guard lock(shared_.mutex);
+        std::unique_lock lock(shared_.mutex);
         shared_.problems.push_back({static_cast<std::int64_t>(file), missing, std::move(text)});
+        shared_.progress = {};
+        notice(lock);
     }
     void publish() {
         if (batch_.empty()) return;
@@ -124,15 +213,28 @@ private:
     std::size_t file_ = 0;
     std::string_view name_;
     bool headed_ = false;
+    // Context: the member's text, the last line listed (a match or context) and where it ends,
+    // and the last match's line.
+    const std::int64_t context_;
+    std::string_view text_;
+    std::int64_t last_ = -1;
+    std::size_t lastEnd_ = 0;
+    std::int64_t lastMatch_ = -1;
+    const std::function<void(std::size_t, std::size_t)> progressHook_;
 };
 
 }  // namespace
+
+void SetFindAllProgressHookForTesting(
+    std::function<void(std::size_t searched, std::size_t size)> hook) {
+    ProgressHook = std::move(hook);
+}
 
 FindAllPass::FindAllPass(std::shared_ptr<const tarnwick::TextLines> files,
                          tarnwick::FilesRange scope, tarnwick::MemberGlob glob,
                          tarnwick::IndexLocation index,
                          std::shared_ptr<const tarnwick::LineMatcher> matcher,
-                         tarnwick::PassOptions options, std::int64_t mostKept,
+                         tarnwick::PassOptions options, std::int64_t mostKept, int context,
                          std::function<void()> arrived, std::function<void()> finished)
     : shared_(std::make_shared<Shared>()), arrived_(std::move(arrived)) {
     shared_->files = std::move(files);
@@ -142,6 +244,7 @@ FindAllPass::FindAllPass(std::shared_ptr<const tarnwick::TextLines> files,
     shared_->matcher = std::move(matcher);
     shared_->options = options;
     shared_->mostKept = mostKept;
+    shared_->context = context;
     later_.setSingleShot(true);
     QObject::connect(&later_, &QTimer::timeout, [this] {
         lastShown_ = std::chrono::steady_clock::now();
@@ -213,6 +316,7 @@ FindAllPass::Arrived FindAllPass::Take() {
     std::lock_guard lock(shared_->mutex);
     std::swap(arrived.batch, shared_->ready);
     arrived.problems.swap(shared_->problems);
+    arrived.progress = shared_->progress;
     shared_->noticed = false;
     return arrived;
 }

@@ -31,12 +31,19 @@ public:
         bool missing;
         std::string text;
     };
+    // How far into the member it waits for the pass is, while that member is large.
+    struct Progress {
+        std::string member;
+        std::size_t searched = 0;
+        std::size_t size = 0;  // 0: no member under way
+    };
     // What the pass has found since the last Take.
     struct Arrived {
         FindAllBatch batch;
         std::vector<Problem> problems;
         std::int64_t searched = 0;  // members done so far: their rows are all in `batch`
         std::int64_t total = -1;    // members the pass covers; -1 while not yet known
+        Progress progress;
     };
     struct Shared;
 
@@ -46,7 +53,7 @@ public:
     FindAllPass(std::shared_ptr<const tarnwick::TextLines> files, tarnwick::FilesRange scope,
                 tarnwick::MemberGlob glob, tarnwick::IndexLocation index,
                 std::shared_ptr<const tarnwick::LineMatcher> matcher, tarnwick::PassOptions options,
-                std::int64_t mostKept, std::function<void()> arrived,
+                std::int64_t mostKept, int context, std::function<void()> arrived,
                 std::function<void()> finished);
     // Stops the pass; never waits for its threads.
     ~FindAllPass();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -134,7 +135,7 @@ TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLa
     EXPECT_EQ(Rows(), AllNeedles());
     // "matches" counts occurrences, "lines" matching lines.
     EXPECT_TRUE(form->Summary->text().startsWith(
-        QStringLiteral("7 matches on 6 lines in 3 members; 1 cannot be read (searched 6 of 6 "
+        QStringLiteral("7 matches on 6 lines in 3 members; 1 cannot be read (searched 5 of 6 "
                        "members in ")))
         << qPrintable(form->Summary->text());
     EXPECT_TRUE(form->ResultModel->index(5).data().toString().endsWith(
@@ -239,7 +240,7 @@ TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
     // The members before the held one arrive while the pass waits.
     ASSERT_TRUE(tarnwick_test::WaitFor(
-        [&] { return form->Summary->text().startsWith(QStringLiteral("Searching 5 of 6")); }));
+        [&] { return form->Summary->text().startsWith(QStringLiteral("Searching 4 of 6")); }));
     EXPECT_EQ(form->ResultModel->rowCount(), 5);
     EXPECT_TRUE(form->running());
     EXPECT_TRUE(form->StopButton->isEnabled());
@@ -472,18 +473,20 @@ TEST_F(FindAll, downGoesFromTheTextIntoTheResultsAndEscapeBackBeforeItCloses) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(FindAll, ctrlACtrlCAndTheContextMenuCopyGrepLines) {
+TEST_F(FindAll, ctrlACtrlCAndTheContextMenuCopyAQuickfixList) {
     Start();
     Found(QStringLiteral("needle"));
     form->Results->setFocus();
     QTest::keyClick(form->Results, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(form->Results, Qt::Key_C, Qt::ControlModifier);
-    const QString all =
-        AllNeedles().join(QLatin1Char('\n')).replace(QStringLiteral("M "), QString()) +
-        QLatin1Char('\n');
+    // Result lines alone, each named by its member's path: no member rows, no problems.
+    QString all;
+    for (const QString& row : AllNeedles())
+        if (row.contains(QLatin1Char(':')) && !row.startsWith(QStringLiteral("Cannot")))
+            all += collection_.file(row) + QLatin1Char('\n');
     EXPECT_EQ(QGuiApplication::clipboard()->text(), all);
 
-    // Two rows apart: each as its grep line, in row order.
+    // Two rows apart: a member's row and a result: the result alone.
     form->Results->clearSelection();
     auto select = [&](int row) {
         form->Results->selectionModel()->select(form->ResultModel->index(row),
@@ -491,9 +494,16 @@ TEST_F(FindAll, ctrlACtrlCAndTheContextMenuCopyGrepLines) {
     };
     select(RowOfLine("HEAP.C:1:int needle_count;"));
     select(RowOfLine("M QSORT.C"));
+    select(static_cast<int>(Rows().indexOf(Unreadable())));
     form->CopyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("QSORT.C\nHEAP.C:1:int needle_count;\n"));
+              collection_.file(QStringLiteral("HEAP.C:1:int needle_count;\n")));
+    // A member's row alone: its path.
+    form->Results->clearSelection();
+    select(RowOfLine("M QSORT.C"));
+    form->CopyAction->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              collection_.file(QStringLiteral("QSORT.C")) + QLatin1Char('\n'));
 
     // The menu's entries, and what they copy.
     QStringList names;
@@ -785,6 +795,104 @@ TEST_F(FindAll, theFilesFieldChoosesMembersByNameWithinTheScope) {
     EXPECT_TRUE(form->searchDue());
     ASSERT_TRUE(tarnwick_test::WaitFor([&] { return !form->searchDue() && !form->running(); }));
     EXPECT_EQ(Rows(), AllNeedles().mid(0, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// What `tarnwick-ndx find [-C n] TEXT INDEX` prints, INDEX by its full path.
+QStringList ToolLines(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(TARNWICK_NDX), arguments);
+    EXPECT_TRUE(tool.waitForFinished(30000));
+    return QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+// Context lines: grey rows under their member as grep -C prints them, joined where they meet,
+// never counted; a copy is what the command-line tool prints, line by line, with "--" between
+// groups; Next result steps over them.
+TEST_F(FindAll, contextLinesAreListedAndCopiedAsTheCommandLineToolPrintsThem) {
+    // Matches two lines apart, so that one line of context joins them and none keeps them apart.
+    collection_.write(
+        QStringLiteral("HASH.C"),
+        QByteArray("one\r\nneedle a\r\ntwo\r\nneedle b\r\n\r\nthree\r\nfour\r\nneedle c"));
+    Start();
+    EXPECT_EQ(form->ContextLines->value(), 0);
+    EXPECT_EQ(form->ContextLines->maximum(), 5);
+    const QString index = collection_.file(QStringLiteral("Pellicor.ndx"));
+    for (int context : {0, 1, 2, 5}) {
+        form->ContextLines->setValue(context);
+        Found(QStringLiteral("needle"));
+        // Counted as before: matches alone.
+        EXPECT_TRUE(
+            form->Summary->text().startsWith(QStringLiteral("6 matches on 6 lines in 3 members")))
+            << qPrintable(form->Summary->text());
+        form->CopyAllAction->trigger();
+        QStringList expected = ToolLines(
+            context == 0 ? QStringList{QStringLiteral("find"), QStringLiteral("needle"), index}
+                         : QStringList{QStringLiteral("find"), QStringLiteral("-C"),
+                                       QString::number(context), QStringLiteral("needle"), index});
+        EXPECT_EQ(QGuiApplication::clipboard()->text().split(QLatin1Char('\n')), expected)
+            << "context " << context;
+    }
+    form->ContextLines->setValue(1);
+    Found(QStringLiteral("needle"));
+    const int head = RowOfLine("M HASH.C");
+    ASSERT_GE(head, 0);
+    QStringList hash;
+    for (int row = head + 1;
+         row < form->ResultModel->rowCount() && form->ResultModel->kind(row) != Kind::Missing &&
+         form->ResultModel->kind(row) != Kind::Unreadable;
+         ++row)
+        hash << form->ResultModel->index(row).data().toString().simplified();
+    EXPECT_EQ(hash, (QStringList{"1- one", "2: needle a", "3- two", "4: needle b", "5-", "7- four",
+                                 "8: needle c"}));
+    EXPECT_EQ(form->ResultModel->kind(head + 1), Kind::Context);
+    // Next result goes from match to match.
+    form->Results->setCurrentIndex(form->ResultModel->index(head + 2));  // needle a
+    NextFindAllResult();
+    EXPECT_EQ(form->Results->currentIndex().row(), head + 4);  // needle b
+    NextFindAllResult();
+    EXPECT_EQ(form->Results->currentIndex().row(), head + 7);  // needle c
+    PreviousFindAllResult();
+    EXPECT_EQ(form->Results->currentIndex().row(), head + 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Progress is honest: a member that cannot be read is not counted as searched, and while one
+// large member is searched the summary says how far into it the pass is.
+TEST_F(FindAll, whileALargeMemberIsSearchedTheSummaryNamesItWithThePartDone) {
+    QByteArray large;
+    const QByteArray line(99, 'a');
+    while (large.size() < (10 << 20)) large += line + '\n';
+    large.resize(10 << 20);
+    collection_.write(QStringLiteral("HASH.C"), large);
+    std::atomic<bool> progressHeld{false};
+    SetFindAllProgressHookForTesting([&](std::size_t searched, std::size_t size) {
+        if (searched == 0 || searched >= size) return;
+        progressHeld = true;
+        while (!release) std::this_thread::yield();
+    });
+    Start();
+    Search(QStringLiteral("needle"));
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return progressHeld.load(); }));
+    ASSERT_TRUE(tarnwick_test::WaitFor(
+        [&] { return form->Summary->text().contains(QStringLiteral("HASH.C: ")); }));
+    // Four members searched; BSEARCH.C, a directory, is counted apart.
+    EXPECT_TRUE(form->Summary->text().startsWith(
+        QStringLiteral("Searching 4 of 6 members (HASH.C: 40%): ")))
+        << qPrintable(form->Summary->text());
+    EXPECT_TRUE(form->Summary->text().endsWith(QStringLiteral("; 1 cannot be read")))
+        << qPrintable(form->Summary->text());
+    release = true;
+    WaitDone();
+    EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 5 of 6 members in ")))
+        << qPrintable(form->Summary->text());
+    SetFindAllProgressHookForTesting({});
 }
 
 }  // namespace
