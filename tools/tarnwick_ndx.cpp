@@ -16,10 +16,10 @@
 #include <unistd.h>
 
 #include "core/catalogue/index_loader.h"
+#include "core/catalogue/index_summary.h"
 #include "core/catalogue/member_path.h"
 #include "core/cli/catalogue_dump.h"
 #include "core/cli/check_findings.h"
-#include "core/cli/check_summary.h"
 #include "core/cli/find_printer.h"
 #include "core/cli/find_sink.h"
 #include "core/cli/member_error.h"
@@ -75,7 +75,7 @@ int PrintAndSucceed(std::string_view text) {
 std::optional<tarnwick::LoadResult> LoadOrSayWhy(const std::string& path) {
     tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
     if (result.loaded()) return result;
-    SayOnStderr("tarnwick-ndx: " + tarnwick::FormatCheckLine(path, result) + "\n");
+    SayOnStderr("tarnwick-ndx: " + tarnwick::IndexSummaryLine(path, result) + "\n");
     return std::nullopt;
 }
 
@@ -102,7 +102,7 @@ int Check(const tarnwick::NdxArguments& arguments) {
     for (const std::string& path : arguments.files) {
         const tarnwick::LoadResult result = tarnwick::LoadIndexFile(path);
         if (!result.loaded()) status = 1;
-        if (!WriteAll(stdout, tarnwick::FormatCheckLine(path, result) + "\n"))
+        if (!WriteAll(stdout, tarnwick::IndexSummaryLine(path, result) + "\n"))
             return ReportWriteFailure();
         tarnwick::ByteBlock bytes;
         if (!tarnwick::ReadWholeFileBlock(path, bytes, tarnwick::IndexMemoryLimit()).ok())

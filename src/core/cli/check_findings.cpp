@@ -13,8 +13,8 @@
 #include "core/catalogue/index_reader.h"
 #include "core/catalogue/index_stream.h"
 #include "core/catalogue/member_path.h"
-#include "core/cli/shell_path.h"
 #include "core/common/char_class.h"
+#include "core/common/control_bytes.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/cli/member_error.h"
 
-#include "core/cli/shell_path.h"
+#include "core/common/control_bytes.h"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/cli/ndx_options.h"
-#include "core/cli/shell_path.h"
+#include "core/common/control_bytes.h"
 
 namespace tarnwick {
 namespace {

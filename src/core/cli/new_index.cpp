@@ -7,7 +7,7 @@
 
 #include "core/catalogue/member_path.h"
 #include "core/cli/check_findings.h"
-#include "core/cli/shell_path.h"
+#include "core/common/control_bytes.h"
 
 namespace tarnwick {
 

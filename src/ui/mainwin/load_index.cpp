@@ -1,7 +1,7 @@
 #include "ui/mainwin/load_index.h"
 
 #include "core/catalogue/index_loader.h"
-#include "core/cli/check_summary.h"
+#include "core/catalogue/index_summary.h"
 #include "ui/common/display_text.h"
 #include "ui/common/ndxerror.h"
 #include "ui/common/program_index.h"
@@ -29,7 +29,7 @@ int LoadIndex(const std::string& path) {
         BadIndexBox->exec();
         // The box's texts say nothing of why; the status line says it as tarnwick-ndx check
         // does ("too large to hold in memory", "not a regular file", the line it ends at).
-        MainForm->SetStatusText(DisplayText(tarnwick::FormatCheckLine(path, result)));
+        MainForm->SetStatusText(DisplayText(tarnwick::IndexSummaryLine(path, result)));
         return 0;
     }
     tarnwick::Catalogue& catalogue = *result.catalogue;

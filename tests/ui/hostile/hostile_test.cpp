@@ -14,7 +14,7 @@
 #include <QStatusBar>
 
 #include "core/catalogue/index_loader.h"
-#include "core/cli/check_summary.h"
+#include "core/catalogue/index_summary.h"
 #include "core/common/test_hooks.h"
 #include "core/viewer/member_lines.h"
 #include "core/viewer/test_hooks.h"
@@ -141,7 +141,7 @@ TEST_P(HostileIndex, isRefusedWithTheBoxOrLoadedAndTheNextCommandsWork) {
         EXPECT_EQ(ProgramIndex.IndexPath, indexBefore);
         // Why, once the box is closed, as tarnwick-ndx check says it.
         EXPECT_EQ(MainForm->StatusBar->currentMessage(),
-                  DisplayText(tarnwick::FormatCheckLine(path, expected)));
+                  DisplayText(tarnwick::IndexSummaryLine(path, expected)));
         EXPECT_TRUE(
             MainForm->StatusBar->currentMessage().contains(DisplayText(expected.refusalText)));
     }

@@ -1,10 +1,10 @@
-#include "core/cli/check_summary.h"
+#include "core/catalogue/index_summary.h"
 
-#include "core/cli/shell_path.h"
+#include "core/common/control_bytes.h"
 
 namespace tarnwick {
 
-std::string FormatCheckLine(std::string_view path, const LoadResult& result) {
+std::string IndexSummaryLine(std::string_view path, const LoadResult& result) {
     std::string line = EscapeControlBytes(path);
     line.append(": ");
     if (!result.loaded()) {
