@@ -32,7 +32,7 @@ mkdir "$work/collection"
 cp "$sample"/* "$work/collection/"
 
 . "$root/scripts/x_session.sh"
-start_x_session "$work" 140
+start_x_session "$work" 171
 
 (
     cd "$work/collection"
@@ -47,17 +47,30 @@ viewer=$!
 pids+=($viewer)
 
 # The main window, once it is mapped: its menus exist by then, and with them Qt's D-Bus use.
-for _ in $(seq 300); do
-    xdotool search --onlyvisible --name '^Tarnwick for Windows$' >/dev/null 2>&1 && break
+window=""
+for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Tarnwick for Windows$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
     sleep 0.1
 done
-xdotool search --onlyvisible --name '^Tarnwick for Windows$' >/dev/null 2>&1 || {
-    echo "FAIL: the main window did not appear"; cat "$work/program.log"; exit 1
-}
+[ -n "$window" ] || { echo "FAIL: the main window did not appear"; cat "$work/program.log"; exit 1; }
+# Alt+X once the window has the keyboard: the window manager gives it a moment after mapping.
+for _ in $(seq 300); do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ] && break
+    sleep 0.1
+done
 xdotool key alt+x
+for _ in $(seq 300); do
+    kill -0 "$viewer" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$viewer" 2>/dev/null; then
+    echo "FAIL: Alt+X did not end the viewer"
+    exit 1
+fi
 status=0
 wait "$viewer" || status=$?
-pids=("${pids[@]/$viewer}")
+pids=("${pids[@]:0:${#pids[@]}-1}")  # the viewer, added last, has ended
 [ "$status" = 0 ] || { echo "FAIL: the viewer ended with $status"; cat "$work/program.log"; exit 1; }
 
 failed=0
