@@ -54,9 +54,11 @@ for _ in $(seq 600); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "FAIL: the main window did not appear"; cat "$work/program.log"; exit 1; }
-# Alt+X once the window has the keyboard: the window manager gives it a moment after mapping.
+# Alt+X once the window has the keyboard. The window manager gives it the focus a moment after
+# mapping; on a loaded machine it may not be up yet, so the focus is also asked for directly.
 for _ in $(seq 300); do
     [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ] && break
+    xdotool windowfocus "$window" 2>/dev/null || true
     sleep 0.1
 done
 xdotool key alt+x
