@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -603,6 +605,78 @@ TEST(OrderedPassTest, aMemberGoneBetweenTheStatAndTheOpenIsMissing) {
     EXPECT_TRUE(missing);
     EXPECT_EQ(missingSink.trace,
               (std::vector<std::string>{"reach 0 A.C", "reach 1 B.C", "0:needle"}));
+}
+
+// Eight members each larger than the window's budget, on eight threads: a buffer past its share
+// of the budget is given back once its member is handed over, so the pass holds about one
+// member at a time, as a pass on one thread does. Measured in a child, where the peak resident
+// size is the pass's own.
+TEST(OrderedPassTest, largeMembersBuffersAreGivenBackPastTheirShare) {
+    tarnwick_test::TempDir dir;
+    const std::size_t size = std::size_t{40} << 20;
+    tarnwick::TextLines files;
+    for (int m = 0; m < 8; ++m) {
+        const std::string name = "L" + std::to_string(m) + ".C";
+        tarnwick_test::WriteMember(dir.path() + "/" + name, std::string(size - 1, 'h') + "\n");
+        files.append(tarnwick_test::FilesLine(name));
+    }
+    tarnwick::IndexLocation index;
+    index.SetIndexPath(dir.path() + "/Pellicor.ndx");
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    // The peak resident size a pass on `threads` threads adds, in a child of its own.
+    const auto peak = [&](std::size_t threads) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            struct rusage before {};
+            ::getrusage(RUSAGE_SELF, &before);
+            PassOptions options;
+            options.threads = threads;
+            options.windowBytes = size / 2;
+            TraceSink sink;
+            const bool complete = OrderedPass(files, index, pattern, options).Run(sink);
+            struct rusage after {};
+            ::getrusage(RUSAGE_SELF, &after);
+            // In MB, through the exit status.
+            ::_exit(complete ? static_cast<int>((after.ru_maxrss - before.ru_maxrss) / 1024) : 255);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    };
+    const int one = peak(1), eight = peak(8);
+    ASSERT_LT(one, 255);
+    EXPECT_GE(one, 40);
+    EXPECT_LE(eight, one * 13 / 10) << "one thread: " << one << " MB";
+}
+
+// Members of more bytes together than the window's budget: each one handed over gives its bytes
+// back to the budget, so the threads go on reading ahead to the end, not only the member the
+// sink waits for.
+TEST(OrderedPassTest, aHandedOverMemberGivesItsBytesBackToTheBudget) {
+    const Uniform c(200, 100);  // 900 bytes each, 180 KB in all
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    std::atomic<std::size_t> started{0}, handed{0};
+    const ReadHook hook([&](std::size_t) { ++started; });
+    PassOptions options;
+    options.threads = 4;
+    options.windowBytes = 4 * 900;  // room for four members
+    OrderedPass pass(c.files, c.index, pattern, options);
+    std::size_t aheadLate = 0;
+    TraceSink sink;
+    sink.keep = [&](const MemberInfo& member) {
+        if (member.file == 150) {
+            // The other three threads read ahead until the budget or the members run out, and
+            // then wait for room: by then they have read what the budget allows.
+            while (started - handed < 4 && pass.waitingForRoomForTesting() < 3)
+                std::this_thread::yield();
+            aheadLate = started - handed;
+        }
+        ++handed;
+        return true;
+    };
+    EXPECT_TRUE(pass.Run(sink));
+    EXPECT_EQ(handed.load(), 200u);
+    EXPECT_GE(aheadLate, 4u);
 }
 
 TEST(OrderedPassTest, usableProcessorsIsTheAffinityMask) {
