@@ -21,9 +21,18 @@ TLoadErrorBox::TLoadErrorBox(QWidget* parent)
     auto* box = static_cast<QVBoxLayout*>(layout());
     box->insertSpacing(box->indexOf(Label3) + 1, 8);
     box->insertWidget(box->indexOf(Label3) + 2, PathLabel);
+    ReasonLabel = new QLabel(this);
+    ReasonLabel->setObjectName(QStringLiteral("ReasonLabel"));
+    ReasonLabel->setAlignment(Qt::AlignHCenter);
+    ReasonLabel->setTextFormat(Qt::PlainText);
+    ReasonLabel->hide();
+    box->insertWidget(box->indexOf(PathLabel) + 1, ReasonLabel);
 }
 
-int TLoadErrorBox::ExecForMember(const QString& memberPath) {
+int TLoadErrorBox::ExecForMember(const QString& memberPath, const QString& reason) {
     PathLabel->setText(memberPath);
+    ReasonLabel->setText(reason);
+    ReasonLabel->setVisible(!reason.isEmpty());
+    adjustSize();
     return exec();
 }

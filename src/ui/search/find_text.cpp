@@ -6,6 +6,7 @@
 #include "core/search/engine/find_ahead.h"
 #include "core/search/find_step.h"
 #include "core/viewer/member_lines.h"
+#include "core/viewer/unreadable_reason.h"
 #include "ui/common/display_text.h"
 #include "ui/common/error_report.h"
 #include "ui/common/finderr.h"
@@ -67,7 +68,9 @@ bool OpenFindView(FindTextPosition& at, int line, ViewSlotTable& viewSlots) {
     ProgramIndex.ResolveMemberPath(
         FilesForm->FileList->lines()[static_cast<std::size_t>(at.FindFileIndex)]);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
-        LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
+        LoadErrorBox->ExecForMember(
+            DisplayText(ProgramIndex.IndexPath),
+            QString::fromStdString(tarnwick::UnreadableReason(ProgramIndex.IndexPath)));
         return false;
     }
     // The window takes FindLines' own buffer: the member is held once. One too long for a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/viewer/unreadable_reason.h"
 #include "ui/common/display_text.h"
 #include "ui/common/line_list_view.h"
 #include "ui/common/loaderr.h"
@@ -33,8 +34,10 @@ void ViewSlotTable::Release(TViewFileForm* window) {
 }
 
 // The slot goes back at the window's next close, once (a window shown again gets a slot anew).
-// A closed window that no slot holds is never shown again, save Find text's own, so it gives
-// back its lines, marks and colouring at once instead of at the program's end.
+// A closed window that no slot holds is never shown again, save Find text's own: no entry names
+// it, and opening its file again makes a new window. It is destroyed, so that it gives back
+// everything (lines, widgets, drawing buffer, platform window) at once, not at the program's
+// end; its lines go at once even before that.
 void ViewSlotTable::ReleaseAtNextClose(TViewFileForm* window) {
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection =
@@ -42,8 +45,10 @@ void ViewSlotTable::ReleaseAtNextClose(TViewFileForm* window) {
             QObject::disconnect(*connection);
             Release(window);
             if (shownAgain_ && shownAgain_(window)) return;
-            if (std::find(windows_.begin(), windows_.end(), window) == windows_.end())
+            if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) {
                 window->GiveBackLines();
+                window->deleteLater();
+            }
         });
 }
 
@@ -75,15 +80,21 @@ void ViewSlotTable::BringBack(int slot) {
 void OpenFilesLine(ViewSlotTable& viewSlots, std::string_view filesLine) {
     ProgramIndex.ResolveMemberPath(filesLine);
     if (!ProgramIndex.MemberPassesReadabilityTest()) {
-        LoadErrorBox->ExecForMember(DisplayText(ProgramIndex.IndexPath));
+        LoadErrorBox->ExecForMember(
+            DisplayText(ProgramIndex.IndexPath),
+            QString::fromStdString(tarnwick::UnreadableReason(ProgramIndex.IndexPath)));
         return;
     }
     const QString name = DisplayText(ProgramIndex.MemberName());
     CreateViewWindow();
     ViewFileForm->setWindowTitle(name);
-    // A member that cannot be read leaves its window titled and empty, without a slot; the
-    // error report has named the file and the reason.
-    if (!ViewFileForm->LoadMemberFile(ProgramIndex.IndexPath)) return;
+    // A member that cannot be read (a directory, a FIFO, a device): the error report has named
+    // the file and the reason, and the window goes again, taking no slot. Left empty, nothing
+    // could ever bring it back.
+    if (!ViewFileForm->LoadMemberFile(ProgramIndex.IndexPath)) {
+        DestroyViewWindow(ViewFileForm);
+        return;
+    }
     ViewFileForm->show();
     ViewFileForm->raise();
     ViewFileForm->activateWindow();

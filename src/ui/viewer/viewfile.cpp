@@ -29,6 +29,10 @@ TViewFileForm::TViewFileForm(QWidget* parent)
     connect(FileLines, &FileLinesView::findInFileRequested, FindInFile, &FindInFileBar::open);
 }
 
+TViewFileForm::~TViewFileForm() {
+    if (ViewFileForm == this) ViewFileForm = nullptr;
+}
+
 void TViewFileForm::FormClose() {
     emit closed();
 }

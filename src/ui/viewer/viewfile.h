@@ -13,12 +13,14 @@ class QAction;
 class QCloseEvent;
 
 // A free-standing window that shows one member file's lines, read-only. Closing it hides it
-// and gives its view slot back; it is destroyed only with the application, or by whoever
-// created it for its own use.
+// and gives its view slot back; one that nothing can show again is then destroyed (see
+// ViewSlotTable), Find text's own window only by Find text.
 class TViewFileForm : public QWidget {
     Q_OBJECT
 public:
     explicit TViewFileForm(QWidget* parent = nullptr);
+    // ViewFileForm names it no longer.
+    ~TViewFileForm() override;
 
     // The file's lines, one row each, drawn as the bytes are (see FileLinesView).
     FileLinesView* FileLines;

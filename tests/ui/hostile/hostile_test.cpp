@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStatusBar>
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Viewer, HostileIndex, testing::ValuesIn(tarnwick_test::
 // Every member of the table, opened from the Files list:
 //   NotReadable: "Error loading file", and no window;
 //   ReadFails:   the general error report names the file and the reason, and the window
-//                made for it stays, titled and empty, without a slot;
+//                made for it goes again: no window, no slot;
 //   Reads:       a view window titled with the name, showing the member's line, in a slot.
 class HostileMember : public Hostile, public testing::WithParamInterface<MemberCase> {};
 
@@ -179,9 +180,8 @@ TEST_P(HostileMember, showsWhatTheTableSaysAndTheNextCommandsWork) {
         case Expect::ReadFails:
             EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
             EXPECT_TRUE(report.contains(QString::fromLatin1(c.detail))) << qPrintable(report);
-            ASSERT_NE(ViewFileForm, before);
-            EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 0);
-            EXPECT_EQ(ViewFileForm->SlotItem, nullptr);
+            EXPECT_EQ(ViewFileForm, nullptr);
+            EXPECT_EQ(MainForm->ViewSlots.windows(), ViewSlotTable::Windows{});
             break;
         case Expect::Reads:
             EXPECT_EQ(answerer.answered(), QStringList());
@@ -313,8 +313,7 @@ TEST_F(Hostile, aMemberThatVanishesAfterTheTestIsReportedAndTheNextCommandsWork)
     EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
     EXPECT_TRUE(report.contains("No such file or directory")) << qPrintable(report);
     EXPECT_TRUE(report.contains(file("GONE.C"))) << qPrintable(report);
-    ASSERT_NE(ViewFileForm, nullptr);
-    EXPECT_EQ(ViewFileForm->FileLines->model()->rowCount(), 0);
+    EXPECT_EQ(ViewFileForm, nullptr);  // no empty window is left behind
     NextCommandsWork(answerer);
 }
 
@@ -356,9 +355,20 @@ TEST_F(Hostile, aMemberThatMayNotBeReadShowsErrorLoadingFileAndTheNextCommandsWo
     ASSERT_EQ(::chmod(qPrintable(file("SECRET.C")), 0), 0);
     StartListing("  SECRET.C    not for you");
     ModalAnswerer answerer;
+    QStringList lines;
+    answerer.answerNextWith([&lines](QWidget* modal) {
+        for (const char* name : {"Label2", "Label3", "PathLabel", "ReasonLabel"})
+            if (auto* label = modal->findChild<QLabel*>(QLatin1String(name)))
+                lines << (label->isVisible() ? label->text() : QString());
+        tarnwick_test::PressDefaultButton(modal);
+    });
     TViewFileForm* before = ViewFileForm;
     OpenLine(1);
     EXPECT_EQ(answerer.answered(), QStringList{"LoadErrorBox"});
+    // The box's texts as they are, the path, and why: the file is there but may not be read.
+    EXPECT_EQ(lines, (QStringList{"Please verify that the file you wish to load is located",
+                                  "in the same directory as the index file and try again.",
+                                  file("SECRET.C"), "permission denied"}));
     EXPECT_EQ(ViewFileForm, before);
     NextCommandsWork(answerer);
 }

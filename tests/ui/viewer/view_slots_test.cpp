@@ -78,6 +78,15 @@ protected:
         return state;
     }
 
+    // The view windows of the process (earlier tests' too).
+    static int ViewWindows() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int windows = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            windows += qobject_cast<TViewFileForm*>(widget) != nullptr;
+        return windows;
+    }
+
     static int RowCount(const TViewFileForm* window) {
         return window->FileLines->model()->rowCount();
     }
@@ -157,18 +166,19 @@ TEST_F(ViewSlotsTest, freedSlotZeroIsTakenBeforeSlotThree) {
     EXPECT_FALSE(MainForm->File41->isVisible());
 }
 
-TEST_F(ViewSlotsTest, closingGivesTheSlotBackHidesTheWindowAndGivesBackItsLines) {
+TEST_F(ViewSlotsTest, closingGivesTheSlotBackAndDestroysTheWindowNothingCanShowAgain) {
     Start();
     QPointer<TViewFileForm> window = Open(kLines);
     window->close();
-    QApplication::processEvents();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isHidden());
-    EXPECT_EQ(window->windowTitle(), "LINES.TXT");
-    // Nothing can show it again: its lines are given back.
+    // Nothing can show it again: its lines are given back at once, the window with them.
     EXPECT_EQ(RowCount(window), 0);
     EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
     EXPECT_FALSE(MainForm->File11->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(ViewFileForm, nullptr);
 }
 
 // The slots end with the main window; a view window lives on with the application, and its
@@ -192,9 +202,10 @@ TEST_F(ViewSlotsTest, ctrlWClosesAViewWindowAsItsCloseButtonDoes) {
     ASSERT_EQ(MainForm->ViewSlots[0], window.data());
     window->FileLines->setFocus();
     QTest::keyClick(window->FileLines, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return window->isHidden(); }));
-    ASSERT_FALSE(window.isNull());
-    EXPECT_EQ(RowCount(window), 0);
+    ASSERT_TRUE(tarnwick_test::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }));
     EXPECT_EQ(MainForm->ViewSlots[0], nullptr);
     EXPECT_FALSE(MainForm->File11->isVisible());
 }
@@ -214,7 +225,7 @@ TEST_F(ViewSlotsTest, thirteenthWindowHasNoSlotAndClosingItChangesNothing) {
     const SlotState full = Slots();
     for (std::size_t n = 0; n < 12; ++n) ASSERT_TRUE(full.visible[n]) << "slot " << n;
 
-    TViewFileForm* thirteenth = Open(kMerge);
+    QPointer<TViewFileForm> thirteenth = Open(kMerge);
     EXPECT_TRUE(thirteenth->isVisible());
     EXPECT_EQ(thirteenth->windowTitle(), "MERGE.C");
     EXPECT_EQ(RowCount(thirteenth), 1);
@@ -225,10 +236,13 @@ TEST_F(ViewSlotsTest, thirteenthWindowHasNoSlotAndClosingItChangesNothing) {
     EXPECT_EQ(Slots(), full);
     // Without a slot nothing could show it again either.
     EXPECT_EQ(RowCount(thirteenth), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(thirteenth.isNull());
 }
 
-TEST_F(ViewSlotsTest, windowsOpenedAndClosedManyTimesHoldNoLinesMarksColouringOrSelection) {
+TEST_F(ViewSlotsTest, windowsOpenedAndClosedManyTimesLeaveNothingBehind) {
     Start();
+    const int windowsBefore = ViewWindows();
     // Up to 200 windows, as many opens and closes of a member; one stays open.
     for (int i = 0; i < 200; ++i) {
         TViewFileForm* window = Open(i % 2 ? kTabs : kMerge);
@@ -237,30 +251,24 @@ TEST_F(ViewSlotsTest, windowsOpenedAndClosedManyTimesHoldNoLinesMarksColouringOr
         window->FileLines->viewport()->repaint();
         ASSERT_NE(window->FileLines->checkpoints(), nullptr);
         window->close();
-    }
-    TViewFileForm* open = Open(kTabs);
-    std::size_t heldBytes = 0;
-    int hidden = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<TViewFileForm*>(widget);
-        if (!window || window == open) continue;
-        ASSERT_TRUE(window->isHidden());
-        ++hidden;
+        // Closed, it holds no lines, marks, colouring or selection even before it goes.
         const FileLinesView* lines = window->FileLines;
-        heldBytes += lines->lines().bufferSize();
+        EXPECT_EQ(lines->lines().bufferSize(), 0u);
         EXPECT_EQ(lines->count(), 0);
         EXPECT_EQ(lines->checkpoints(), nullptr);
         EXPECT_EQ(lines->markPattern(), nullptr);
         EXPECT_TRUE(lines->selectionModel()->selection().isEmpty());
     }
-    EXPECT_EQ(hidden, 200);
-    EXPECT_EQ(heldBytes, 0u);
+    TViewFileForm* open = Open(kTabs);
+    EXPECT_EQ(ViewWindows(), windowsBefore + 1);
     EXPECT_GT(open->FileLines->lines().bufferSize(), 0u);
 }
 
 TEST_F(ViewSlotsTest, secondCloseOfAWindowChangesNoSlot) {
     Start();
+    // Find text's own window, the one window that may be closed twice: it stays when closed.
     TViewFileForm* first = Open(kLines);
+    MainForm->FindText.FindView = first;
     first->close();
     TViewFileForm* second = Open(kMerge);
     ASSERT_EQ(MainForm->ViewSlots[0], second);
@@ -275,6 +283,7 @@ TEST_F(ViewSlotsTest, secondCloseOfAWindowChangesNoSlot) {
     EXPECT_EQ(Slots(), before);
     EXPECT_TRUE(MainForm->File11->isVisible());
     EXPECT_EQ(MainForm->File11->text(), "MERGE.C");
+    MainForm->FindText.FindView = nullptr;
 }
 
 TEST_F(ViewSlotsTest, emptySlotKeyDoesNothing) {
@@ -389,8 +398,10 @@ TEST_F(ViewSlotsTest, missingMemberBoxNamesTheFullPathBelowItsTexts) {
     tarnwick_test::ModalAnswerer answerer;
     QStringList shown;
     answerer.answerNextWith([&shown](QWidget* modal) {
-        for (const char* name : {"Label1", "Label2", "Label3", "PathLabel"})
-            shown << modal->findChild<QLabel*>(QLatin1String(name))->text();
+        for (const char* name : {"Label1", "Label2", "Label3", "PathLabel", "ReasonLabel"}) {
+            const QLabel* label = modal->findChild<QLabel*>(QLatin1String(name));
+            shown << (label->isVisible() ? label->text() : QStringLiteral("(hidden)"));
+        }
         tarnwick_test::PressDefaultButton(modal);
     });
     Open(kMissing);
@@ -398,7 +409,9 @@ TEST_F(ViewSlotsTest, missingMemberBoxNamesTheFullPathBelowItsTexts) {
     EXPECT_EQ(shown, (QStringList{"Error loading file",
                                   "Please verify that the file you wish to load is located",
                                   "in the same directory as the index file and try again.",
-                                  collection_.file("MISSING.C")}));
+                                  collection_.file("MISSING.C"),
+                                  // A file that is not there needs no reason below its path.
+                                  "(hidden)"}));
     // The path's line stands below the two texts.
     EXPECT_GT(LoadErrorBox->PathLabel->geometry().top(), LoadErrorBox->Label3->geometry().bottom());
 }
@@ -417,7 +430,7 @@ void PrintTo(const UnreadableMember& member, std::ostream* out) {
 class UnreadableMemberTest : public ViewSlotsTest,
                              public testing::WithParamInterface<UnreadableMember> {};
 
-TEST_P(UnreadableMemberTest, leavesItsWindowTitledEmptyAndWithoutSlotAndReportsTheReason) {
+TEST_P(UnreadableMemberTest, reportsTheReasonAndLeavesNoWindowAndNoSlot) {
     const QString path = collection_.file("MERGE.C");
     QFile::remove(path);
     GetParam().make(path);
@@ -429,21 +442,23 @@ TEST_P(UnreadableMemberTest, leavesItsWindowTitledEmptyAndWithoutSlotAndReportsT
         tarnwick_test::PressDefaultButton(modal);
     });
 
-    TViewFileForm* window = Open(kMerge);  // a FIFO must not block here
-
-    EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
-    EXPECT_TRUE(report.contains(path)) << report.toStdString();
-    EXPECT_TRUE(report.contains(GetParam().reason)) << report.toStdString();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "MERGE.C");
-    EXPECT_EQ(RowCount(window), 0);
-    EXPECT_EQ(window->SlotItem, nullptr);
-    const SlotState none = Slots();
-    EXPECT_EQ(none.windows, (std::array<TViewFileForm*, 12>{}));
-
-    window->close();
-    EXPECT_EQ(Slots(), none);
+    const SlotState before = Slots();
+    const int windowsBefore = ViewWindows();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Open(kMerge);  // a FIFO must not block here
+        EXPECT_TRUE(report.contains(path)) << report.toStdString();
+        EXPECT_TRUE(report.contains(GetParam().reason)) << report.toStdString();
+        answerer.answerNextWith([&report](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
+            tarnwick_test::PressDefaultButton(modal);
+        });
+    }
+    EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport"}));
+    // No empty window stays, one more each attempt; no slot is taken.
+    EXPECT_EQ(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewWindows(), windowsBefore);
+    EXPECT_EQ(Slots(), before);
+    EXPECT_EQ(before.windows, (std::array<TViewFileForm*, 12>{}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,6 +468,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "directory"},
         UnreadableMember{"Fifo",
                          [](const QString& p) { ASSERT_EQ(::mkfifo(qPrintable(p), 0600), 0); },
+                         "not a regular file"},
+        UnreadableMember{"Device",
+                         [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/null", p)); },
                          "not a regular file"}),
     [](const testing::TestParamInfo<UnreadableMember>& info) {
         return std::string(info.param.name);
