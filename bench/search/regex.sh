@@ -51,6 +51,10 @@ literal prefix -i vs rg -i -e|-i|-i|swap_[a-z]+
 alternation       vs rg -e   ||-s|pivot|partition|median
 no literal        vs rg -e   ||-s|[A-Z][a-z]+_[0-9]+
 no literal -i     vs rg -i -e|-i|-i|[A-Z][a-z]+_[0-9]+
+literal-led zqx   vs rg -e   ||-s|zqx[a-z]+v
+literal-led zq    vs rg -e   ||-s|zq[a-z]+x
+five words        vs rg -e   ||-s|zqxv|qjzw|xvqz|wzqj|vxjq
+no literal digits vs rg -e   ||-s|[a-z]{3}[0-9]{4}q
 ROWS
 done
 

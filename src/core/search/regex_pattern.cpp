@@ -211,6 +211,39 @@ Joined Join(const std::vector<const Written*>& alternatives, bool useUtf8, bool 
     return joined;
 }
 
+// Bytes that are rare in text, so that a single one of them is worth looking for ahead of the
+// automaton; compared folded where the search folds.
+bool IsRareByte(char c) {
+    return std::string_view("qjzxkvQJZXKV").find(c) != std::string_view::npos ||
+           (static_cast<unsigned char>(c) >= 0xE0 + ('J' - 'A') &&
+            std::string_view("JKQVXZ").find(static_cast<char>(
+                'A' + (static_cast<unsigned char>(c) - 0xE0))) != std::string_view::npos);
+}
+
+// A literal of at least two bytes, or a rare byte, that every match of `pattern` holds (the
+// longest such): each of the literals that one byte on gives is tried by asking which
+// patterns could still match were it absent from a text.
+std::optional<std::string> RequiredAtom(const std::string& pattern, const RE2::Options& options) {
+    re2::FilteredRE2 filter(1);
+    int id = 0;
+    if (filter.Add(pattern, options, &id) != RE2::NoError) return std::nullopt;
+    std::vector<std::string> atoms;
+    filter.Compile(&atoms);
+    std::optional<std::string> best;
+    for (std::size_t a = 0; a < atoms.size(); ++a) {
+        const std::string& atom = atoms[a];
+        if (atom.empty() || (atom.size() == 1 && !IsRareByte(atom[0]))) continue;
+        if (best && best->size() >= atom.size()) continue;
+        std::vector<int> others;
+        for (std::size_t b = 0; b < atoms.size(); ++b)
+            if (b != a) others.push_back(static_cast<int>(b));
+        std::vector<int> potential;
+        filter.AllPotentials(others, &potential);
+        if (std::find(potential.begin(), potential.end(), id) == potential.end()) best = atom;
+    }
+    return best;
+}
+
 // The literals of which every match of `pattern` holds one; none when there is no such short
 // list. Lower case, unless `keepCase`: then as written.
 std::vector<std::string> PrefilterAtoms(const std::string& pattern, bool keepCase) {
@@ -226,14 +259,22 @@ std::vector<std::string> PrefilterAtoms(const std::string& pattern, bool keepCas
         if (!capitals) return {};
         searched = std::move(*capitals);
     }
-    re2::FilteredRE2 filter(kPrefilterAtomLength);
-    int id = 0;
     RE2::Options options = FormOptions(true, true);
     options.set_case_sensitive(keepCase);
-    if (filter.Add(searched, options, &id) != RE2::NoError) return {};
     std::vector<std::string> atoms;
-    filter.Compile(&atoms);
-    if (atoms.size() > kMostPrefilterAtoms) return {};
+    {
+        re2::FilteredRE2 filter(kPrefilterAtomLength);
+        int id = 0;
+        if (filter.Add(searched, options, &id) != RE2::NoError) return {};
+        filter.Compile(&atoms);
+    }
+    if (atoms.empty() || atoms.size() > kMostPrefilterAtoms) {
+        // No short list of long literals: one shorter literal that every match holds will do
+        // ("zq" of "zq[a-z]+x", "q" of "[a-z]{3}[0-9]{4}q"), if it is long or rare enough.
+        std::optional<std::string> required = RequiredAtom(searched, options);
+        if (!required) return {};
+        atoms = {std::move(*required)};
+    }
     for (std::string& atom : atoms) {
         if (atom.empty()) return {};
         for (char& c : atom) {

@@ -187,10 +187,20 @@ TEST_F(RegexEquivalence, wholeMembersFindWhatTheLinesMatch) {
                                                "(ab|cd)+e",
                                                "\xE2\x82\xAC|\xCF\x89",
                                                "Median|PARTITION",
-                                               "Node_[0-9]+"};
-    const std::vector<std::string> words = {
-        "swap_ints",         "pivot",     "Median",       "Node_12", "ab",        "cde", "x",
-        "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "\xE2\x82\xAC", "\x80",    "PARTITION", " ",   "_"};
+                                               "Node_[0-9]+",
+                                               "zq[a-z]+x",
+                                               "[a-z]{3}[0-9]{4}q",
+                                               "(zq|QZ)[a-z]*"};
+    const std::vector<std::string> words = {"swap_ints", "pivot",
+                                            "Median",    "Node_12",
+                                            "ab",        "cde",
+                                            "x",         "\xC3\xA9t\xC3\xA9",
+                                            "\xE9t\xE9", "\xE2\x82\xAC",
+                                            "\x80",      "PARTITION",
+                                            " ",         "_",
+                                            "zqab",      "x",
+                                            "abc1234",   "q",
+                                            "QZ",        "Zq"};
     const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
     for (int round = 0; round < 300; ++round) {
         std::string member;
