@@ -86,8 +86,8 @@ public:
     bool Tiled = false;
     bool Cascaded = false;
     ViewSlotTable ViewSlots;
-    FindTextPosition
-        FindText;  // FindView, FindLines, FindTop, FindLeft, FindFileIndex, FindLineIndex
+    // FindView, FindLines, FindTop, FindLeft, FindFileIndex, FindLineIndex.
+    FindTextPosition FindText;
     std::int32_t FileCount = 0;
     std::int32_t SectionCount = 0;
     std::int32_t GroupCount = 0;
