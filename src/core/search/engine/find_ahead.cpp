@@ -125,6 +125,7 @@ FindStepResult FindStepAhead(const TextLines& files, IndexLocation& index,
         options.threads = threads;
         options.from = static_cast<std::size_t>(findFileIndex + 1);
         options.firstMatchOnly = true;
+        options.contentOfEveryMember = true;  // findLines is the last member searched
         // The pass reads by a copy of its own: the caller's is resolved for the observer
         // meanwhile.
         const IndexLocation passIndex = index;

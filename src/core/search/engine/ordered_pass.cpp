@@ -17,9 +17,36 @@
 
 namespace tarnwick {
 
+// A buffer that members are read into, owned by one thread of the pass: that thread takes it
+// for a member while it is free, and whoever is done with the member (its reader, or the
+// thread that hands it over) frees it again. A few per thread, reused member after member, so
+// a pass touches fresh pages only for its largest members.
+struct OrderedPass::Buffer {
+    SearchedFile content;
+    std::atomic<bool> free{true};
+};
+
+struct OrderedPass::Pool {
+    std::vector<std::unique_ptr<Buffer>> buffers;
+
+    Buffer& Take() {
+        for (const std::unique_ptr<Buffer>& buffer : buffers)
+            if (buffer->free.load(std::memory_order_acquire)) {
+                buffer->free.store(false, std::memory_order_relaxed);
+                return *buffer;
+            }
+        buffers.push_back(std::make_unique<Buffer>());
+        buffers.back()->free.store(false, std::memory_order_relaxed);
+        return *buffers.back();
+    }
+};
+
 // One member in the window: read and searched by a thread, handed over in order, then reused.
 struct OrderedPass::Slot {
-    SearchedFile content;  // the member's bytes, through the same read as FindStep's
+    SearchedFile own;              // the single thread's content
+    SearchedFile none;             // what a member whose buffer went back early shows the sink
+    SearchedFile* content = &own;  // the member's bytes, through the same read as FindStep's
+    Buffer* buffer = nullptr;      // the pool's buffer that `content` is, while held
     std::string name;
     MemberRead outcome = MemberRead::Unreadable;
     int refusal = 0;  // Unreadable: why, as ReadMemberInto says
@@ -131,10 +158,10 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
         slot.name.assign(where.MemberName());
         const MemberAdmit admit = [&](std::size_t size) { return Admit(file, size, slot); };
         MemberReadResult read =
-            slot.content.ReadMember(where, directory_, budgeted ? &admit : nullptr, &stopped_);
+            slot.content->ReadMember(where, directory_, budgeted ? &admit : nullptr, &stopped_);
         slot.outcome = read.outcome;
         slot.refusal = read.refusal;
-        slot.lastSize = slot.content.Text().size();
+        slot.lastSize = slot.content->Text().size();
         // The member as read (it may have changed since its size was taken) is what counts.
         const std::size_t held = read.outcome == MemberRead::Read ? slot.lastSize : 0;
         if (budgeted && slot.reserved != held) {
@@ -152,14 +179,14 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
             return;
         }
         std::size_t from = 0;
-        const std::string_view text = slot.content.Text();
+        const std::string_view text = slot.content->Text();
         // Only the member the sink waits for is told of: one read ahead is not yet its concern.
         const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
             if (file == consumed_) sink_->Progress({file, slot.name}, searched, text.size());
         };
         while (const std::optional<std::size_t> line =
-                   slot.content.FindLine(matcher_, from, &stopped_, &progress)) {
-            const std::string_view matched = slot.content.Line(*line);
+                   slot.content->FindLine(matcher_, from, &stopped_, &progress)) {
+            const std::string_view matched = slot.content->Line(*line);
             const std::size_t first = slot.occurrences.size();
             if (options_.occurrences > 0)
                 matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
@@ -176,12 +203,14 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
             }
         }
     } catch (const std::bad_alloc&) {
-        slot.content.clear();
+        slot.content->clear();
         slot.outcome = MemberRead::Failed;
         slot.error = TooLargeError(where.IndexPath);
+        slot.lastSize = 0;
     } catch (const std::exception& error) {
-        slot.content.clear();
+        slot.content->clear();
         slot.outcome = MemberRead::Failed;
+        slot.lastSize = 0;
         slot.error = "Cannot read file \"" + where.IndexPath + "\": " + error.what();
     }
 }
@@ -195,8 +224,8 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
             return sink.Skipped(info);
         }
         if (slot.outcome == MemberRead::Failed) return sink.ReadFailed(info, slot.error);
-        if (!sink.BeginMember(info, slot.content)) return false;
-        const std::string_view text = slot.content.Text();
+        if (!sink.BeginMember(info, *slot.content)) return false;
+        const std::string_view text = slot.content->Text();
         std::int64_t count = 0;
         bool wanted = true;
         for (const Slot::Kept& kept : slot.kept) {
@@ -217,8 +246,8 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
                 sink.Progress(info, searched, size);
             };
             while (const std::optional<std::size_t> line =
-                       slot.content.FindLine(matcher_, from, &stopped_, &progress)) {
-                const std::string_view matched = slot.content.Line(*line);
+                       slot.content->FindLine(matcher_, from, &stopped_, &progress)) {
+                const std::string_view matched = slot.content->Line(*line);
                 slot.occurrences.clear();
                 if (options_.occurrences > 0)
                     matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
@@ -233,11 +262,28 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
             // be told as if it had been.
             if (stopped_) return false;
         }
-        return sink.EndMember(info, slot.content, count);
+        return sink.EndMember(info, *slot.content, count);
     } catch (...) {
         sinkError_ = std::current_exception();
         return false;
     }
+}
+
+// The slot's buffer back to its owner's pool, with its memory when it is past its share of the
+// budget (what the window holds is then what the budget says). With `early`, before the member
+// is handed over: its reserved bytes go back to the budget too.
+void OrderedPass::GiveBack(Slot& slot, bool early) {
+    if (!slot.buffer) return;
+    if (slot.lastSize > options_.windowBytes / slots_.size()) slot.buffer->content = SearchedFile();
+    slot.lastSize = 0;
+    Buffer* buffer = slot.buffer;
+    slot.buffer = nullptr;
+    slot.content = &slot.none;
+    if (early && slot.reserved != 0) {
+        heldBytes_ -= slot.reserved;
+        slot.reserved = 0;
+    }
+    buffer->free.store(true, std::memory_order_release);
 }
 
 // Whoever finds the awaited member ready hands over the run of ready members after it. A
@@ -252,12 +298,7 @@ void OrderedPass::HandOver(MatchSink& sink) {
             Slot& slot = *slots_[file % slots_.size()];
             if (!slot.ready) break;
             const bool more = Deliver(sink, file, slot);
-            // A buffer past its share of the budget is given back now, not when its slot comes
-            // round again: what the window holds is then what the budget says.
-            if (slot.lastSize > options_.windowBytes / slots_.size()) {
-                slot.content = SearchedFile();
-                slot.lastSize = 0;
-            }
+            GiveBack(slot, false);
             slot.ready = false;
             heldBytes_ -= slot.reserved;
             slot.reserved = 0;
@@ -275,7 +316,7 @@ void OrderedPass::HandOver(MatchSink& sink) {
     }
 }
 
-void OrderedPass::Work(MatchSink& sink) {
+void OrderedPass::Work(MatchSink& sink, Pool& pool) {
     try {
         IndexLocation where = index_;
         for (;;) {
@@ -285,7 +326,14 @@ void OrderedPass::Work(MatchSink& sink) {
             if (!RoomFor(file)) SleepUntil([&] { return RoomFor(file); });
             if (stopped_) return;
             Slot& slot = *slots_[file % slots_.size()];
+            Buffer& buffer = pool.Take();
+            slot.buffer = &buffer;
+            slot.content = &buffer.content;
             ReadAndSearch(file, where, slot, true);
+            // A member the sink is given nothing of but its end needs no bytes while it waits.
+            if (!options_.contentOfEveryMember &&
+                (slot.outcome != MemberRead::Read || (slot.kept.empty() && slot.searchedAll)))
+                GiveBack(slot, true);
             slot.ready = true;
             HandOver(sink);
         }
@@ -328,14 +376,17 @@ bool OrderedPass::Run(MatchSink& sink) {
     const std::size_t window = std::min(options_.windowFiles, end_ - consumed_);
     slots_.clear();
     for (std::size_t k = 0; k < window; ++k) slots_.push_back(std::make_unique<Slot>());
+    const std::size_t threads = std::min(options_.threads, window);
+    pools_.clear();
+    for (std::size_t k = 0; k < threads; ++k) pools_.push_back(std::make_unique<Pool>());
     std::vector<std::thread> helpers;
     try {
-        for (std::size_t k = 1; k < std::min(options_.threads, window); ++k)
-            helpers.emplace_back(&OrderedPass::Work, this, std::ref(sink));
+        for (std::size_t k = 1; k < threads; ++k)
+            helpers.emplace_back(&OrderedPass::Work, this, std::ref(sink), std::ref(*pools_[k]));
     } catch (const std::exception&) {
         // Fewer threads than asked for: those that started do the work.
     }
-    Work(sink);
+    Work(sink, *pools_[0]);
     for (std::thread& helper : helpers) helper.join();
     if (sinkError_) std::rethrow_exception(sinkError_);
     return consumed_ >= end_ && !stopAsked_;

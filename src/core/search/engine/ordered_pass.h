@@ -39,6 +39,10 @@ struct PassOptions {
     // is always read, whatever its size.
     std::size_t windowFiles = 256;
     std::size_t windowBytes = std::size_t{128} << 20;
+    // Every member's content goes to BeginMember and EndMember, also one without a match (Find
+    // Next takes it). Otherwise such a member's buffer is reused as soon as it is searched, and
+    // the sink is shown an empty content for it.
+    bool contentOfEveryMember = false;
 };
 
 // One ordered pass over the members of an index: threads read members ahead into a bounded
@@ -73,7 +77,10 @@ public:
 
 private:
     struct Slot;
-    void Work(MatchSink& sink);
+    struct Buffer;
+    struct Pool;
+    void Work(MatchSink& sink, Pool& pool);
+    void GiveBack(Slot& slot, bool early);
     void ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool budgeted);
     bool Admit(std::size_t file, std::size_t size, Slot& slot);
     void HandOver(MatchSink& sink);
@@ -97,9 +104,10 @@ private:
     // reader to the hand-over through its slot's ready flag. A thread sleeps only when the
     // window is full (by members or bytes) and is woken when the hand-over makes room.
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::atomic<std::size_t> nextClaim_{0};  // the next Files line a thread takes
-    std::atomic<std::size_t> consumed_{0};   // the next Files line handed to the sink
-    std::atomic<std::size_t> heldBytes_{0};  // bytes reserved by members not yet handed over
+    std::vector<std::unique_ptr<Pool>> pools_;  // one per thread; outlive the threads
+    std::atomic<std::size_t> nextClaim_{0};     // the next Files line a thread takes
+    std::atomic<std::size_t> consumed_{0};      // the next Files line handed to the sink
+    std::atomic<std::size_t> heldBytes_{0};     // bytes reserved by members not yet handed over
     std::atomic<bool> handingOver_{false};
     std::atomic<bool> stopped_{false};
     std::atomic<bool> stopAsked_{false};  // by Stop()
