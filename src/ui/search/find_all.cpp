@@ -36,6 +36,7 @@
 #include "ui/search/find_all_delegate.h"
 #include "ui/search/find_all_open.h"
 #include "ui/search/find_dialog.h"
+#include "ui/search/find_text_validator.h"
 
 TFindAllForm* FindAllForm = nullptr;
 
@@ -86,6 +87,7 @@ void TFindAllForm::CreateFields() {
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->setMaxLength(FindDialog::kMaxFindTextLength);
+    FindTextValidator::Guard(FindText);
     FindText->installEventFilter(this);
     MatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
@@ -315,6 +317,10 @@ void TFindAllForm::Find() {
     const QString text = FindText->text();
     if (text.isEmpty()) {
         refusal_ = QStringLiteral("Nothing to find: type the text to look for.");
+    } else if (text.contains(QChar(u'\0'))) {
+        refusal_ =
+            QString::fromLatin1(FindTextValidator::kRefusal).section(QLatin1Char('.'), 0, 0) +
+            QLatin1Char('.');
     } else if (files.size() == 0) {
         refusal_ = ProgramIndex.IndexPath.empty()
                        ? QStringLiteral("No index is loaded: nothing to search.")

@@ -2,9 +2,12 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/common/windows_1252.h"
 #include "core/search/byte_search.h"
+#include "core/viewer/tab_stops.h"
 #include "ui/common/line_list_view.h"
 
 namespace {
@@ -51,6 +54,48 @@ QString Number(std::int64_t n) {
 // A match's line number is followed by ':', a context line's by '-', as grep -C prints them.
 QString LineNumber(std::int64_t line, bool context) {
     return QStringLiteral("%1%2 ").arg(line + 1, 8).arg(QLatin1Char(context ? '-' : ':'));
+}
+
+// Expands the tabs of `shown`'s text after its first `prefix` units (the line number), drawn
+// from `column`, and moves its marks with it.
+void ExpandRowTabs(FindAllModel::Shown& shown, int prefix, long long column) {
+    if (!shown.text.contains(QLatin1Char('\t'))) return;
+    const std::u16string_view body(reinterpret_cast<const char16_t*>(shown.text.utf16()) + prefix,
+                                   static_cast<std::size_t>(shown.text.size() - prefix));
+    std::vector<long long> columns;
+    const std::u16string expanded =
+        tarnwick::ExpandTabs(body, tarnwick::kDefaultTabWidth, column, &columns);
+    for (QPoint& mark : shown.marks) {
+        const auto x = static_cast<std::size_t>(std::max(0, mark.x() - prefix));
+        const auto end = std::min(columns.size() - 1, x + static_cast<std::size_t>(mark.y()));
+        mark = QPoint(prefix + static_cast<int>(columns[x]),
+                      static_cast<int>(columns[end] - columns[x]));
+    }
+    shown.text = shown.text.left(prefix) +
+                 QString::fromUtf16(expanded.data(), static_cast<qsizetype>(expanded.size()));
+}
+
+// A tip's text with the tabs after its first `prefix` characters (the line's own text) expanded,
+// broken into lines of at most `width` characters, at a space where one comes near the end.
+QString WrapTip(const QString& text, qsizetype prefix, int width) {
+    const std::u16string expanded = tarnwick::ExpandTabs(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()) + prefix,
+                            static_cast<std::size_t>(text.size() - prefix)),
+        tarnwick::kDefaultTabWidth);
+    const QString flat =
+        text.left(prefix) +
+        QString::fromUtf16(expanded.data(), static_cast<qsizetype>(expanded.size()));
+    QString out;
+    qsizetype at = 0;
+    while (flat.size() - at > width) {
+        qsizetype cut = at + width;
+        const qsizetype space = flat.lastIndexOf(QLatin1Char(' '), cut - 1);
+        if (space > at + width * 3 / 4) cut = space + 1;
+        out += flat.mid(at, cut - at);
+        out += QLatin1Char('\n');
+        at = cut;
+    }
+    return out + flat.mid(at);
 }
 
 }  // namespace
@@ -216,13 +261,27 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
         const int w = Units(bytes, e, m.utf8) - Units(bytes, s, m.utf8);
         shown.marks.append(QPoint(base + x, w));
     }
+    // Tabs to the view window's stops, counted from the line's start where the excerpt starts
+    // there; the marks move with the text they cover.
+    long long startColumn = 0;
+    if (!m.cutBefore && from > 0) {
+        const QString before = Decode(bytes.substr(0, from), m.utf8);
+        startColumn = tarnwick::ColumnAfter(
+            std::u16string_view(reinterpret_cast<const char16_t*>(before.utf16()),
+                                static_cast<std::size_t>(before.size())),
+            tarnwick::kDefaultTabWidth);
+    }
+    ExpandRowTabs(shown, base, startColumn);
     return shown;
 }
 
 QString FindAllModel::tip(int row) const {
     const Place p = place(row);
     if (p.kind != Kind::Match && p.kind != Kind::Context) return shown(row).text;
-    return grepLine(p.member, p.match);
+    // NAME:LINE: before the line's text, whose tabs are counted from its start.
+    const qsizetype prefix =
+        memberName(p.member).size() + 2 + QString::number(lineOf(p.member, p.match) + 1).size();
+    return WrapTip(grepLine(p.member, p.match), prefix, kTipColumns);
 }
 
 QString FindAllModel::grepLine(std::int64_t member, std::int64_t match, const QString& path) const {

@@ -65,7 +65,9 @@ public:
         QList<QPoint> marks;
     };
     Shown shown(int row, int columns = 0) const;
-    // The line as far as it is kept, for a tip.
+    // A tip's lines are at most this wide.
+    static constexpr int kTipColumns = 100;
+    // The line as far as it is kept (1 KB), for a tip: tabs expanded, wrapped at kTipColumns.
     QString tip(int row) const;
     // The row as grep prints it: "NAME:LINE:TEXT", a member row as "NAME".
     QString grepLine(int row) const;

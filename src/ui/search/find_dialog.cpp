@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <string_view>
 
+#include "ui/search/find_text_validator.h"
+
 FindDialog::FindDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -18,6 +20,7 @@ FindDialog::FindDialog(QWidget* parent)
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->setMaxLength(kMaxFindTextLength);
+    FindTextValidator::Guard(FindText);
     label->setBuddy(FindText);
     WholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     WholeWord->setObjectName(QStringLiteral("WholeWord"));

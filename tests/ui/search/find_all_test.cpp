@@ -896,3 +896,35 @@ TEST_F(FindAll, whileALargeMemberIsSearchedTheSummaryNamesItWithThePartDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows and tips draw tabs to 8-column stops as the view window does, the marks over the text
+// they cover; a copy keeps the tabs. A tip wraps at 100 columns.
+TEST_F(FindAll, rowsAndTipsExpandTabsAsTheViewDoesAndATipWrapsAtAHundredColumns) {
+    QByteArray words;
+    for (int n = 0; n < 60; ++n) words += "word ";
+    collection_.write(QStringLiteral("HASH.C"), "x\r\n\tint\tneedle;\r\n" + words + "needle\r\n");
+    Start();
+    Found(QStringLiteral("needle"));
+    const int tabbed = RowOfLine("HASH.C:2:\tint\tneedle;");
+    ASSERT_GE(tabbed, 0) << qPrintable(Rows().join(QLatin1Char('|')));
+    const QString number = QStringLiteral("       2: ");
+    EXPECT_EQ(form->ResultModel->index(tabbed).data().toString(),
+              number + QStringLiteral("        int     needle;"));
+    const FindAllModel::Shown shown = form->ResultModel->shown(tabbed);
+    ASSERT_EQ(shown.marks.size(), 1);
+    EXPECT_EQ(shown.marks[0], QPoint(static_cast<int>(number.size()) + 16, 6));
+    EXPECT_EQ(form->ResultModel->tip(tabbed), QStringLiteral("HASH.C:2:        int     needle;"));
+
+    const int longRow = RowOfLine(QStringLiteral("HASH.C:3:") + QString::fromLatin1(words) +
+                                  QStringLiteral("needle"));
+    ASSERT_GE(longRow, 0);
+    const QStringList tip = form->ResultModel->tip(longRow).split(QLatin1Char('\n'));
+    EXPECT_GT(tip.size(), 3);
+    for (const QString& line : tip) EXPECT_LE(line.size(), FindAllModel::kTipColumns);
+    EXPECT_EQ(tip.join(QString()), form->ResultModel->grepLine(longRow));
+    EXPECT_TRUE(tip.front().endsWith(QLatin1Char(' ')));  // broken between words
+}
+
+}  // namespace

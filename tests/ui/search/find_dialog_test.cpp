@@ -1,11 +1,15 @@
 // The two find dialogs as the user reaches and works them: keys, toolbar buttons and the
 // Tools menu, Enter and Escape in the dialog.
 #include <QAction>
+#include <QClipboard>
+#include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/line_list_view.h"
 #include "ui/navigation/catalogue_list.h"
+#include "ui/search/find_all.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -142,6 +146,28 @@ TEST_F(FindDialogs, theFieldTakesAtMost255Characters) {
     ASSERT_TRUE(ReadyToType(locate));
     Type(locate, QString(300, QLatin1Char('a')));
     EXPECT_EQ(locate->findText().size(), 255);
+}
+
+// A pasted NUL (from a binary file) is refused, not cut off at: the text stays as it was and a
+// tip says why, in Find text's, Locate file's and Find all's fields alike.
+TEST_F(FindDialogs, aPastedNulIsRefusedWithATipNotCutSilently) {
+    MainForm->FindAll1->trigger();
+    ASSERT_NE(FindAllForm, nullptr);
+    for (QLineEdit* field : {MainForm->FindDialog1->FindText, MainForm->FindDialog2->FindText,
+                             FindAllForm->FindText}) {
+        field->setText(QStringLiteral("nul"));
+        field->setCursorPosition(3);
+        QToolTip::hideText();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(" after\0 tail", 12));
+        QTest::keySequence(field, QKeySequence::Paste);
+        EXPECT_EQ(field->text(), QStringLiteral("nul")) << qPrintable(field->objectName());
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("NUL character")))
+            << qPrintable(QToolTip::text());
+        // Text without one pastes as usual.
+        QGuiApplication::clipboard()->setText(QStringLiteral(" after"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        EXPECT_EQ(field->text(), QStringLiteral("nul after"));
+    }
 }
 
 TEST_F(FindDialogs, offersNoChoiceOfDirection) {
