@@ -310,7 +310,15 @@ private:
                 if (state.open == kInHereDocTabs)
                     while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
                 i_ = line_.size();
-                if (line == state.closing) return kNothingOpen;
+                // The terminator is the first word of `closing`; the here-documents started
+                // after it on the same line follow, each as "\n", '-' for <<- or ' ', its word.
+                const std::size_t next = state.closing.find('\n');
+                if (line == std::string_view(state.closing).substr(0, next)) {
+                    if (next == std::string::npos || next + 1 >= state.closing.size())
+                        return kNothingOpen;
+                    return LineState(state.closing[next + 1] == '-' ? kInHereDocTabs : kInHereDoc,
+                                     state.closing.substr(next + 2));
+                }
                 Emit(0, line_.size(), TokenKind::String);
                 return state;
             }
@@ -467,9 +475,12 @@ private:
                 word += line_[k++];
         }
         i_ = k;
-        // Of several on one line, the first here-document is the one followed.
-        if (!word.empty() && hereDoc_.open == kNothingOpen)
+        // Of several on one line, the first one's body comes first, the others' after it.
+        if (word.empty()) return;
+        if (hereDoc_.open == kNothingOpen)
             hereDoc_ = LineState(tabs ? kInHereDocTabs : kInHereDoc, std::move(word));
+        else
+            hereDoc_.closing += '\n' + std::string(1, tabs ? '-' : ' ') + word;
     }
 
     void Number() {
