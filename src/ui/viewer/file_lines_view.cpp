@@ -260,7 +260,7 @@ QString FileLinesView::selectedText() const {
 }
 
 void FileLinesView::copySelection() {
-    CopyRows(lines(), selectionModel()->selection());
+    CopyRows(lines(), selectionModel()->selection(), this);
 }
 
 void FileLinesView::copyPath() {

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -19,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "core/common/test_hooks.h"
 #include "core/search/find_in_line.h"
 #include "core/viewer/member_lines.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "tests/ui/viewer/palettes.h"
+#include "ui/viewer/line_selection.h"
 #include "ui/viewer/row_formats.h"
 #include "ui/viewer/row_text.h"
 #include "ui/viewer/viewfile.h"
@@ -446,6 +449,39 @@ TEST_F(FileLinesViewTest, shiftClickDragAndShiftArrowsSelectARangeAndCtrlCCopies
     send(QEvent::MouseMove, Cell(2, 0), Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Cell(2, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(list->selectedText(), QString::fromUtf8("caf\u00e9\n\u00e9t\u00e9\nlast"));
+}
+
+TEST_F(FileLinesViewTest, aSelectionTooLargeForTheMemoryLeftIsNotCopiedAndABoxSaysSo) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += std::string(49, 'x') + "\n";  // 5,000 bytes
+    Fill(text);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // Room for the copy of 1,000 of them, not of 5,000.
+    tarnwick::SetUsableMemoryForTesting(1000 * kCopyBytesPerByte);
+    tarnwick_test::ModalAnswerer answerer;
+    QString said;
+    answerer.answerNextWith([&said](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) said = box->text();
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(answerer.answered(), QStringList{"CopyTooLargeBox"});
+    EXPECT_EQ(said, "The selected lines are too large to copy.");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    // Nor is it offered as the primary selection.
+    std::unique_ptr<QMimeData> offer(list->primarySelectionOffer());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->text().isEmpty());
+
+    // Twenty lines fit.
+    list->selectionModel()->select(
+        QItemSelection(list->model()->index(0, 0), list->model()->index(19, 0)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    tarnwick::SetUsableMemoryForTesting(std::nullopt);
+    EXPECT_EQ(answerer.answered(), QStringList{"CopyTooLargeBox"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 20 * 50 - 1);
 }
 
 TEST_F(FileLinesViewTest, ctrlASelectsEveryLineAndTheProgramStillSelectsOne) {
