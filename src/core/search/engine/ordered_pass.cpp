@@ -317,6 +317,10 @@ void OrderedPass::HandOver(MatchSink& sink) {
 }
 
 void OrderedPass::Work(MatchSink& sink, Pool& pool) {
+    // A helper thread opens and closes a member after member: with a descriptor table of its
+    // own (a copy of the process's, taken now) those opens do not contend on one table's lock.
+    // Descriptors open now stay usable here; one another thread opens later is not seen here.
+    if (&pool != pools_.front().get()) ::unshare(CLONE_FILES);
     try {
         IndexLocation where = index_;
         for (;;) {

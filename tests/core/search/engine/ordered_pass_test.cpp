@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -665,10 +666,17 @@ TEST(OrderedPassTest, aHandedOverMemberGivesItsBytesBackToTheBudget) {
     TraceSink sink;
     sink.keep = [&](const MemberInfo& member) {
         if (member.file == 150) {
-            // The other three threads read ahead until the budget or the members run out, and
-            // then wait for room: by then they have read what the budget allows.
-            while (started - handed < 4 && pass.waitingForRoomForTesting() < 3)
+            // The other three threads read ahead until the budget is spent: 151 to 153. Were
+            // the bytes not given back they would all wait for room and read nothing more; a
+            // thread just woken still counts as waiting, so waiting is believed only when it
+            // lasts while nothing is read.
+            std::size_t quiet = 0;
+            for (std::size_t seen = started; started - handed < 4 && quiet < 100'000;) {
                 std::this_thread::yield();
+                const bool still = pass.waitingForRoomForTesting() == 3 && started == seen;
+                quiet = still ? quiet + 1 : 0;
+                seen = started;
+            }
             aheadLate = started - handed;
         }
         ++handed;
@@ -677,6 +685,48 @@ TEST(OrderedPassTest, aHandedOverMemberGivesItsBytesBackToTheBudget) {
     EXPECT_TRUE(pass.Run(sink));
     EXPECT_EQ(handed.load(), 200u);
     EXPECT_GE(aheadLate, 4u);
+}
+
+// The helper threads read members through descriptor tables of their own: a descriptor open
+// when the pass starts (the output a sink writes to) serves a sink on every thread, and no
+// member's descriptor is left open after the pass.
+TEST(OrderedPassTest, aSinkWritesToADescriptorOpenBeforeThePassFromEveryThread) {
+    const Uniform c(300, 3);
+    const auto pattern = SearchPattern::FromBytes("needle", {});
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    for (const std::size_t threads : {1u, 4u, 8u}) {
+        tarnwick_test::TempDir out;
+        const int fd = ::open((out.path() + "/out").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const auto before = openDescriptors();
+        class Writing : public tarnwick::MatchSink {
+        public:
+            explicit Writing(int fd) : fd_(fd) {}
+            bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+            bool Match(const LineMatch& match) override {
+                threads.insert(std::this_thread::get_id());
+                const std::string line = std::string(match.text) + "\n";
+                return ::write(fd_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            }
+            std::set<std::thread::id> threads;
+
+        private:
+            int fd_;
+        } sink(fd);
+        PassOptions options;
+        options.threads = threads;
+        options.keptMatches = 0;  // every match written by whichever thread hands over
+        EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(sink));
+        EXPECT_EQ(openDescriptors(), before) << threads << " threads";
+        ::close(fd);
+        std::string lines;
+        for (int k = 0; k < 900; ++k) lines += "a needle\n";
+        EXPECT_EQ(std::filesystem::file_size(out.path() + "/out"), lines.size())
+            << threads << " threads, the sink ran on " << sink.threads.size();
+    }
 }
 
 TEST(OrderedPassTest, usableProcessorsIsTheAffinityMask) {
