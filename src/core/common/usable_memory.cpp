@@ -72,7 +72,8 @@ std::pair<std::string, std::string> CgroupMemory() {
         };
         if (controllers.empty() && line.substr(0, first) == "0")
             v2 = read("/sys/fs/cgroup", "memory.max", "memory.current");
-        else if (("," + std::string(controllers) + ",").find(",memory,") != std::string::npos)
+        else if (std::string(",").append(controllers).append(",").find(",memory,") !=
+                 std::string::npos)
             v1 = read("/sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes");
     }
     return v2.first.empty() ? v1 : v2;
