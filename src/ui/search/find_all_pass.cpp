@@ -23,8 +23,8 @@ struct FindAllPass::Shared {
     std::mutex mutex;
     FindAllBatch ready;
     std::vector<Problem> problems;
-    bool noticed = false;  // the window has been told of what is ready and has not taken it
-    std::atomic<std::int64_t> searched{0};
+    bool noticed = false;       // the window has been told of what is ready and has not taken it
+    std::int64_t searched = 0;  // members done, their rows in `ready` or taken
     std::atomic<std::int64_t> total{-1};
     Progress progress;  // under mutex
 };
@@ -67,8 +67,6 @@ public:
           context_(shared.context),
           progressHook_(ProgressHook) {}
 
-    // Each member is counted after what it gave is in the shared part: a window that has seen
-    // the count also finds its rows and problems there.
     // A member that was not searched is counted apart from the searched ones, with its reason.
     bool Skipped(const tarnwick::MemberInfo& member) override {
         if (member.name.empty()) {
@@ -131,7 +129,6 @@ public:
     }
     bool EndMember(const tarnwick::MemberInfo&, tarnwick::SearchedFile&, std::int64_t) override {
         AddContextAfter(INT64_MAX);
-        publish();
         count();
         return true;
     }
@@ -177,9 +174,15 @@ private:
             lastEnd_ = stop;
         }
     }
+    // The member's last rows and its count go in under one lock: whatever the window takes,
+    // every member counted has its rows there.
     void count() {
-        shared_.searched.fetch_add(1, std::memory_order_release);
         std::unique_lock lock(shared_.mutex);
+        if (!batch_.empty()) {
+            shared_.ready.append(std::move(batch_));
+            batch_ = FindAllBatch{};
+        }
+        ++shared_.searched;
         shared_.progress = {};
         notice(lock);
     }
@@ -310,10 +313,9 @@ void FindAllPass::Notified() {
 
 FindAllPass::Arrived FindAllPass::Take() {
     Arrived arrived;
-    // The count first: the rows of every member it counts are then in the batch taken.
-    arrived.searched = shared_->searched.load(std::memory_order_acquire);
     arrived.total = shared_->total.load(std::memory_order_acquire);
     std::lock_guard lock(shared_->mutex);
+    arrived.searched = shared_->searched;
     std::swap(arrived.batch, shared_->ready);
     arrived.problems.swap(shared_->problems);
     arrived.progress = shared_->progress;

@@ -928,3 +928,27 @@ TEST_F(FindAll, rowsAndTipsExpandTabsAsTheViewDoesAndATipWrapsAtAHundredColumns)
 }
 
 }  // namespace
+
+namespace {
+
+// Enter on a folded member's row opens its first result and leaves the fold; Next result
+// unfolds the member whose result it shows (as the README says).
+TEST_F(FindAll, enterKeepsAFoldAndNextResultUnfoldsTheMemberItShows) {
+    Start();
+    Found(QStringLiteral("needle"));
+    const int qsort = RowOfLine("M QSORT.C");
+    form->ResultModel->setFolded(qsort, true);
+    form->Results->setFocus();
+    form->Results->setCurrentIndex(form->ResultModel->index(qsort));
+    QTest::keyClick(form->Results, Qt::Key_Return);
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(ViewFileForm->windowTitle(), QStringLiteral("QSORT.C"));
+    EXPECT_EQ(ViewFileForm->FileLines->matchLine(), 1);
+    EXPECT_TRUE(form->ResultModel->isFolded(qsort));
+
+    NextFindAllResult();
+    EXPECT_FALSE(form->ResultModel->isFolded(qsort));
+    EXPECT_EQ(form->Results->currentIndex().row(), RowOfLine("QSORT.C:2:static int needle;"));
+}
+
+}  // namespace
