@@ -1,27 +1,16 @@
 #include "ui/viewer/find_in_file_bar.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 
-#include <atomic>
-#include <thread>
 #include <utility>
 
-#include "ui/common/display_text.h"
+#include "ui/common/background_job.h"
 #include "ui/viewer/file_lines_view.h"
-
-// What the UI thread and a search's thread share: the search's stop, and whether the bar is
-// still there to take its result (read and written on the UI thread only).
-struct FindInFileBar::Channel {
-    std::atomic<bool> stopped{false};
-    bool open = true;
-};
 
 FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
     : QWidget(parent),
@@ -33,8 +22,7 @@ FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
       Next(new QToolButton(this)),
       CloseButton(new QToolButton(this)),
       Count(new QLabel(this)),
-      view_(view),
-      channel_(std::make_shared<Channel>()) {
+      view_(view) {
     setObjectName(QStringLiteral("FindInFile"));
     Text->setObjectName(QStringLiteral("FindInFileText"));
     Text->setAccessibleName(QStringLiteral("Find in this file"));
@@ -75,10 +63,7 @@ FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
     hide();
 }
 
-FindInFileBar::~FindInFileBar() {
-    channel_->stopped = true;
-    channel_->open = false;
-}
+FindInFileBar::~FindInFileBar() = default;
 
 void FindInFileBar::open() {
     const QModelIndex at = view_->currentIndex();
@@ -93,7 +78,7 @@ void FindInFileBar::open() {
 }
 
 void FindInFileBar::close() {
-    channel_->stopped = true;
+    job_.reset();
     ++search_;
     searching_ = false;
     hide();
@@ -125,8 +110,7 @@ bool FindInFileBar::eventFilter(QObject* watched, QEvent* event) {
 void FindInFileBar::restart() {
     if (isHidden()) return;
     // The search under way is of a text no longer wanted.
-    channel_->stopped = true;
-    channel_ = std::make_shared<Channel>();
+    job_.reset();
     const unsigned search = ++search_;
     found_.reset();
     matcher_.reset();
@@ -143,24 +127,23 @@ void FindInFileBar::restart() {
                                           WholeWord->isChecked(), RegularExpression->isChecked()};
     searching_ = true;
     Count->setText(QStringLiteral("Searching\u2026"));
-    // The lines are held by the search, so that the window may drop or replace its own.
-    std::thread([this, search, request = std::move(request), lines = view_->sharedLines(),
-                 channel = channel_] {
+    // The lines are held by the search, so that the window may drop or replace its own; a
+    // regular expression is compiled there too, as its compiling may take long.
+    job_ = std::make_unique<BackgroundJob>();
+    job_->Start([this, search, request = std::move(request),
+                 lines = view_->sharedLines()](BackgroundJob::Link& link) {
         auto matcher = tarnwick::MatcherFor(request);
         std::optional<tarnwick::MemberOccurrences> found;
         if (matcher.ok() && matcher.value())
             found = tarnwick::FindMemberOccurrences(*lines, *matcher.value(),
-                                                    [&channel] { return channel->stopped.load(); });
-        if (channel->stopped) return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [this, search, channel, matcher = std::move(matcher).value(), found = std::move(found),
-             error = QString::fromStdString(matcher.error())]() mutable {
-                if (channel->open && !channel->stopped)
-                    deliver(search, std::move(matcher), std::move(found), error);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+                                                    [&link] { return link.Cancelled(); });
+        if (link.Cancelled()) return;
+        // Runs on the UI thread only while the job, and so the bar, is there.
+        link.Post([this, search, matcher = std::move(matcher).value(), found = std::move(found),
+                   error = QString::fromStdString(matcher.error())]() mutable {
+            deliver(search, std::move(matcher), std::move(found), error);
+        });
+    });
 }
 
 void FindInFileBar::deliver(unsigned search, std::shared_ptr<const tarnwick::LineMatcher> matcher,

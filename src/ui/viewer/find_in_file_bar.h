@@ -8,6 +8,7 @@
 
 #include "core/viewer/member_occurrences.h"
 
+class BackgroundJob;
 class FileLinesView;
 class QCheckBox;
 class QLabel;
@@ -57,7 +58,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Channel;
     void restart();
     void deliver(unsigned search, std::shared_ptr<const tarnwick::LineMatcher> matcher,
                  std::optional<tarnwick::MemberOccurrences> found, const QString& error);
@@ -65,7 +65,7 @@ private:
     void linesReplaced();
 
     FileLinesView* view_;
-    std::shared_ptr<Channel> channel_;
+    std::unique_ptr<BackgroundJob> job_;
     unsigned search_ = 0;  // counts the searches started; only the latest one's result is taken
     bool searching_ = false;
     std::shared_ptr<const tarnwick::LineMatcher> matcher_;
