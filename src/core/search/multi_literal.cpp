@@ -196,6 +196,13 @@ void MultiLiteral::AppendOccurrences(std::string_view line, std::size_t from, st
     }
 }
 
+std::size_t MultiLiteral::LongestCandidate() const {
+    std::size_t longest = 1;
+    for (const Text& text : texts_)
+        longest = std::max({longest, text.utf8.size(), text.other ? text.other->size() : 0});
+    return longest;
+}
+
 std::size_t MultiLiteral::NextCandidate(std::string_view text, std::size_t from) const {
     if (from >= text.size()) return text.size();
     if (anyEmpty_) return from;

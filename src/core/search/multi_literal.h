@@ -43,6 +43,8 @@ public:
     // The first position at or after `from` where any form of any text begins (folded unless
     // match case), ignoring whole word; `from` when a text is empty.
     std::size_t NextCandidate(std::string_view text, std::size_t from) const override;
+    // The longest form of any text (at least 1).
+    std::size_t LongestCandidate() const override;
 
 private:
     struct Text {

@@ -516,6 +516,14 @@ void RegexPattern::AppendOccurrences(std::string_view line, std::size_t from, st
     }
 }
 
+std::size_t RegexPattern::LongestCandidate() const {
+    if (literal_) return literal_->LongestCandidate();
+    if (prefilter_.empty()) return kUnbounded;
+    std::size_t longest = 1;
+    for (const std::string& atom : prefilter_) longest = std::max(longest, atom.size());
+    return longest;
+}
+
 std::size_t RegexPattern::NextCandidate(std::string_view text, std::size_t from) const {
     if (literal_) return literal_->NextCandidate(text, from);
     if (from >= text.size()) return text.size();

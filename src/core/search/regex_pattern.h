@@ -79,6 +79,9 @@ public:
     // that one; text.size() when no line from there on can match. A search need only try the
     // line that holds the result, then ask again after it.
     std::size_t NextCandidate(std::string_view text, std::size_t from) const override;
+    // Bounded where NextCandidate finds fixed text or the prefilter's literals: the longest of
+    // them; unbounded where it asks the automaton.
+    std::size_t LongestCandidate() const override;
 
     // The literals (ASCII; lower case and compared folded, except under match case) by which
     // NextCandidate finds its lines, one of which every match holds; none when the automaton

@@ -102,6 +102,38 @@ TEST(RegexLongPatterns, plainTextAndFixedTextsAreSearchedWithoutTheAutomaton) {
     }
 }
 
+// A long line is searched in blocks where the candidates are fixed text or the prefilter's
+// literals: one that straddles a block's end is still found, by every kind of matcher.
+TEST(RegexLongPatterns, aCandidateAcrossABlockEndInALongLineIsFound) {
+    const std::size_t block = tarnwick::SearchedFile::kSearchBlock;
+    struct Row {
+        std::vector<std::string> patterns;
+        bool literal;
+        std::string text;  // put so that it runs across the first block's end
+    };
+    const std::string longText = "pivot_" + std::string(200, 'q') + "_end";
+    for (const Row& row :
+         {Row{{"zz", longText}, true, longText}, Row{{"pivot_q+_end"}, false, "pivot_qqqq_end"},
+          Row{{"pivot\\.c"}, false, "pivot.c"}, Row{{"(pivot|median)_q+\\("}, false, "median_q("},
+          Row{{"0", "1", "2", "3", "4", "5", "6", "7", "8", longText}, true, longText}}) {
+        for (const std::size_t back : {std::size_t{1}, row.text.size() / 2, row.text.size() - 1}) {
+            std::string member = "first\n" + std::string(3 * block, 'x');
+            member.replace(6 + block - back, row.text.size(), row.text);
+            member += "\nlast\n";
+            RegexSource source;
+            source.patterns = row.patterns;
+            source.literal = row.literal;
+            const auto compiled = RegexPattern::Compile(source);
+            ASSERT_TRUE(compiled.ok()) << compiled.error();
+            ASSERT_NE(compiled.value()->LongestCandidate(), tarnwick::LineMatcher::kUnbounded);
+            tarnwick::SearchedFile file;
+            file.Assign(member);
+            EXPECT_EQ(file.FindLine(*compiled.value(), 0), std::optional<std::size_t>(1))
+                << row.patterns.back() << " " << back;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RegexHostile,
                          testing::Values(HostileCase{"(a|aa)*b", 'a', false},
                                          HostileCase{"(x+x+)+y", 'x', false},
