@@ -1,10 +1,13 @@
 #include "core/search/byte_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "core/common/byte_mask.h"
 #include "core/common/char_class.h"
@@ -14,17 +17,6 @@ namespace {
 
 inline bool IsLetterByte(unsigned char c) {
     return FoldCase(c) >= 'A' && FoldCase(c) <= 'Z';
-}
-
-// Bytes 1 .. L-2 of an occurrence whose first and last byte are known to agree.
-inline bool InnerBytesAgree(const char* at, std::string_view needle, bool matchCase) {
-    if (needle.size() <= 2) return true;
-    if (matchCase) return std::memcmp(at + 1, needle.data() + 1, needle.size() - 2) == 0;
-    for (std::size_t k = 1; k + 1 < needle.size(); ++k)
-        if (FoldCase(static_cast<unsigned char>(at[k])) !=
-            FoldCase(static_cast<unsigned char>(needle[k])))
-            return false;
-    return true;
 }
 
 // One byte of the needle as a test on one byte of the text: (x | caseBit) == target. With case
@@ -151,6 +143,46 @@ std::size_t FindByTwoWay(std::string_view text, std::size_t from, std::string_vi
     return TwoWay<FoldedBytes>(needle, {}).Find(text, from);
 }
 
+// The bytes of source text from the most common to the least (a fixed ranking, counted over a
+// system's C headers): the search looks for a needle's rarest bytes, so its candidates are few.
+constexpr unsigned char kCommonFirst[] = {
+    32,  101, 116, 110, 105, 95, 114, 97, 111, 115, 10,  13, 100, 42,  99,  108, 102, 117, 69,  84,
+    112, 104, 109, 83,  82,  73, 65,  76, 67,  78,  80,  47, 9,   103, 44,  79,  41,  40,  98,  71,
+    121, 48,  68,  85,  118, 77, 35,  46, 59,  70,  120, 45, 49,  50,  119, 107, 66,  86,  88,  51,
+    72,  75,  89,  52,  56,  54, 58,  61, 87,  122, 34,  60, 53,  62,  64,  92,  57,  113, 123, 125,
+    106, 55,  39,  90,  38,  91, 93,  81, 43,  74,  124, 33, 37,  96,  63,  94,  126, 36,
+};
+
+// How common a byte is, higher for more common: the ranking above, then the bytes of UTF-8 and
+// Windows-1252 text, then the control bytes.
+constexpr std::array<unsigned char, 256> kByteRank = [] {
+    std::array<unsigned char, 256> rank{};
+    for (std::size_t c = 0x80; c < 256; ++c) rank[c] = 20;
+    for (std::size_t k = 0; k < std::size(kCommonFirst); ++k)
+        rank[kCommonFirst[k]] = static_cast<unsigned char>(255 - k);
+    return rank;
+}();
+
+// The position in the needle of its rarest byte (the first of equals).
+std::size_t RarestByte(std::string_view needle) {
+    std::size_t rarest = 0;
+    for (std::size_t k = 1; k < needle.size(); ++k)
+        if (kByteRank[static_cast<unsigned char>(needle[k])] <
+            kByteRank[static_cast<unsigned char>(needle[rarest])])
+            rarest = k;
+    return rarest;
+}
+
+// Whether the whole needle stands at `at`.
+inline bool NeedleAt(const char* at, std::string_view needle, bool matchCase) {
+    if (matchCase) return std::memcmp(at, needle.data(), needle.size()) == 0;
+    for (std::size_t k = 0; k < needle.size(); ++k)
+        if (FoldCase(static_cast<unsigned char>(at[k])) !=
+            FoldCase(static_cast<unsigned char>(needle[k])))
+            return false;
+    return true;
+}
+
 // Checking candidates may cost this many inner bytes, plus as many as the filter has passed
 // over, before the rest of the text goes to the Two-Way matcher: the common case never gets
 // there, and the worst case reads each byte a bounded number of times.
@@ -158,17 +190,20 @@ constexpr std::size_t kCheckAllowance = 4096;
 
 }  // namespace
 
-std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle,
-                      bool matchCase) {
+namespace {
+
+// The search by masks: 32 starting positions a step, each tried by two of the needle's bytes
+// (`one` and `two`, positions in it) before the whole of it is compared.
+std::size_t FindBytesByMasks(std::string_view text, std::size_t from, std::string_view needle,
+                             bool matchCase, std::size_t one, std::size_t two) {
     const std::size_t n = text.size();
     const std::size_t length = needle.size();
     if (length == 0 || length > n || from > n - length) return n;
     const std::size_t lastStart = n - length;
     const char* s = text.data();
     const byte_mask::ByteTest first =
-        NeedleByte(static_cast<unsigned char>(needle.front()), matchCase);
-    const byte_mask::ByteTest last =
-        NeedleByte(static_cast<unsigned char>(needle.back()), matchCase);
+        NeedleByte(static_cast<unsigned char>(needle[one]), matchCase);
+    const byte_mask::ByteTest last = NeedleByte(static_cast<unsigned char>(needle[two]), matchCase);
     std::size_t p = from;
     // Inner bytes compared so far; past the allowance the Two-Way matcher takes the rest.
     std::size_t checked = 0;
@@ -177,24 +212,63 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
         checked += inner;
         return checked > kCheckAllowance + 2 * (at - from);
     };
-    // 32 starting positions a step: the needle's first byte at p + k and its last at
-    // p + k + length - 1 must both pass before the rest is compared.
-    const char* tail = s + length - 1;
+    // 32 starting positions a step: the needle's byte `one` at p + k + one and its byte `two`
+    // at p + k + two must both pass before the rest is compared.
+    const char* head = s + one;
+    const char* tail = s + two;
     for (; p + 32 <= lastStart + 1; p += 32) {
         const std::uint32_t low =
-            byte_mask::Mask16(s + p, first) & byte_mask::Mask16(tail + p, last);
+            byte_mask::Mask16(head + p, first) & byte_mask::Mask16(tail + p, last);
         const std::uint32_t high =
-            byte_mask::Mask16(s + p + 16, first) & byte_mask::Mask16(tail + p + 16, last);
+            byte_mask::Mask16(head + p + 16, first) & byte_mask::Mask16(tail + p + 16, last);
         for (std::uint32_t both = low | (high << 16); both != 0; both &= both - 1) {
             const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(both));
             if (overBudget(at)) return FindByTwoWay(text, at, needle, matchCase);
-            if (InnerBytesAgree(s + at, needle, matchCase)) return at;
+            if (NeedleAt(s + at, needle, matchCase)) return at;
         }
     }
     for (; p <= lastStart; ++p) {
-        if (!first(s[p]) || !last(s[p + length - 1])) continue;
+        if (!first(s[p + one]) || !last(s[p + two])) continue;
         if (overBudget(p)) return FindByTwoWay(text, p, needle, matchCase);
-        if (InnerBytesAgree(s + p, needle, matchCase)) return p;
+        if (NeedleAt(s + p, needle, matchCase)) return p;
+    }
+    return n;
+}
+
+// Candidates by memchr may come this densely (one per so many bytes passed, after the first
+// few) before the rest goes to the masks: a text full of the rare byte is searched at the
+// masks' speed, not one memchr call per byte.
+constexpr std::size_t kBytesPerCandidate = 512;
+constexpr std::size_t kFreeCandidates = 4;
+// Bytes ranked above this (the 40 most common) are left to the masks.
+constexpr unsigned char kRareBelow = 255 - 40;
+
+}  // namespace
+
+std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle,
+                      bool matchCase) {
+    const std::size_t n = text.size();
+    const std::size_t length = needle.size();
+    if (length == 0 || length > n || from > n - length) return n;
+    // With folding, or without a byte rare enough that memchr meets it seldom, the masks of the
+    // first and last byte (a common byte would stop memchr every few dozen bytes).
+    if (!matchCase) return FindBytesByMasks(text, from, needle, matchCase, 0, length - 1);
+    const std::size_t one = RarestByte(needle);
+    if (kByteRank[static_cast<unsigned char>(needle[one])] > kRareBelow)
+        return FindBytesByMasks(text, from, needle, matchCase, 0, length - 1);
+    // Match case: memchr for the rarest byte, then the whole needle compared.
+    const char* s = text.data();
+    const char rare = needle[one];
+    const std::size_t lastStart = n - length;
+    std::size_t candidates = 0;
+    for (std::size_t p = from; p <= lastStart;) {
+        const void* hit = std::memchr(s + p + one, rare, lastStart - p + 1);
+        if (hit == nullptr) return n;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - s) - one;
+        if (std::memcmp(s + at, needle.data(), length) == 0) return at;
+        if (++candidates > kFreeCandidates && (at - from) / candidates < kBytesPerCandidate)
+            return FindBytesByMasks(text, at + 1, needle, matchCase, 0, length - 1);
+        p = at + 1;
     }
     return n;
 }

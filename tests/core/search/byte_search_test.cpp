@@ -60,6 +60,10 @@ TEST(FindBytes, agreesWithThePlainSearchWhereCandidatesAbound) {
          "abaabaab" + std::string(120, 'a')},
         {"oneLetterNeedle", run, std::string(400, 'a')},
         {"twoByteNeedle", run + "ba", "ba"},
+        // The needle's rarest byte is the text's every byte: past a few candidates the search
+        // leaves memchr for the masks, from the candidate after the last one tried.
+        {"rareByteEverywhere", "qqqqqqqzq" + std::string(20000, 'q') + "zq" + std::string(100, 'q'),
+         "qqzq"},
     };
     for (const Shape& shape : shapes) {
         for (const bool matchCase : {false, true}) {
