@@ -7,6 +7,8 @@
 //   find      the Find text dialog over the view window of the first match of --find TEXT
 //             ("pivot" unless given)
 //   marked    that match's view window alone, the match marked and the source coloured
+//   findbar   the view window of --member NAME with its find bar open on --find TEXT, the
+//             occurrences marked and counted
 // With --scheme FILE the windows take the palette of a qt6ct colour scheme, as on a desktop
 // that sets its theme through qt6ct.
 //   about     the About box
@@ -148,6 +150,22 @@ QPixmap MarkedShot(const QString& text) {
     return view ? Framed(view) : QPixmap();
 }
 
+// The member's window with its find bar open on `text`, typed as the user types it after /.
+QPixmap FindBarShot(QWidget*& view, const QString& member, const QString& text) {
+    if (!view) view = OpenMember(member);
+    auto* window = qobject_cast<TViewFileForm*>(view);
+    if (!window) return {};
+    window->resize(window->width(), window->height() + 40);
+    window->FileLines->setFocus();
+    emit window->FileLines->findInFileRequested();
+    window->FindInFile->Text->setText(text);
+    while (window->FindInFile->searching()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The eighth occurrence, as after seven presses of Enter: the first below the window's
+    // first screen, brought to stand a third of the way down.
+    for (int n = 0; n < 7; ++n) window->FindInFile->findNext();
+    return Framed(window);
+}
+
 // The palette of a qt6ct colour scheme (its active, inactive and disabled lists of colours, one
 // per role in the roles' order), as the qt6ct platform theme gives it to the program: a stock
 // theme, not one tuned for the pictures.
@@ -176,7 +194,7 @@ int Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s COLLECTION_DIR [--member NAME] [--find TEXT] [--scheme QT6CT.conf] "
                  "SHOT=FILE.png...\n"
-                 "shots: main, view, find, marked, about, badindex\n",
+                 "shots: main, view, find, marked, findbar, about, badindex\n",
                  program);
     return 2;
 }
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
          }},
         {QStringLiteral("find"), [&] { return FindShot(findText); }},
         {QStringLiteral("marked"), [&] { return MarkedShot(findText); }},
+        {QStringLiteral("findbar"), [&] { return FindBarShot(view, member, findText); }},
     };
     bool ok = true;
     for (const auto& [shot, path] : shots) {

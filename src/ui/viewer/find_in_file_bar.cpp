@@ -43,7 +43,9 @@ FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(Text, 1);
+    // Room for a word or a short pattern: about 24 characters.
+    Text->setMinimumWidth(Text->fontMetrics().averageCharWidth() * 24);
+    layout->addWidget(Text, 3);
     layout->addWidget(Previous);
     layout->addWidget(Next);
     layout->addWidget(MatchCase);
