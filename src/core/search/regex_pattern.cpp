@@ -211,18 +211,20 @@ Joined Join(const std::vector<const Written*>& alternatives, bool useUtf8, bool 
     return joined;
 }
 
-// Bytes that are rare in text, so that a single one of them is worth looking for ahead of the
-// automaton; compared folded where the search folds.
+// Bytes that are rare in text and code, so that a literal holding one is worth looking for
+// ahead of the automaton: a common pair ("th", "in") makes most lines candidates, each then
+// searched by itself, which costs more than the automaton over the whole member (1.7-2.7 times
+// on the benchmark's members). Capitals are also seen as the bytes CapitalsAsLatin1 makes.
 bool IsRareByte(char c) {
-    return std::string_view("qjzxkvQJZXKV").find(c) != std::string_view::npos ||
-           (static_cast<unsigned char>(c) >= 0xE0 + ('J' - 'A') &&
-            std::string_view("JKQVXZ").find(static_cast<char>(
-                'A' + (static_cast<unsigned char>(c) - 0xE0))) != std::string_view::npos);
+    const auto byte = static_cast<unsigned char>(c);
+    const char letter =
+        byte >= 0xE0 && byte < 0xE0 + 26 ? static_cast<char>('A' + (byte - 0xE0)) : c;
+    return std::string_view("qjzQJZ").find(letter) != std::string_view::npos;
 }
 
-// A literal of at least two bytes, or a rare byte, that every match of `pattern` holds (the
-// longest such): each of the literals that one byte on gives is tried by asking which
-// patterns could still match were it absent from a text.
+// A literal of three bytes or more, or a shorter one with a rare byte, that every match of
+// `pattern` holds (the longest such): each of the literals that one byte on gives is tried by
+// asking which patterns could still match were it absent from a text.
 std::optional<std::string> RequiredAtom(const std::string& pattern, const RE2::Options& options) {
     re2::FilteredRE2 filter(1);
     int id = 0;
@@ -232,7 +234,7 @@ std::optional<std::string> RequiredAtom(const std::string& pattern, const RE2::O
     std::optional<std::string> best;
     for (std::size_t a = 0; a < atoms.size(); ++a) {
         const std::string& atom = atoms[a];
-        if (atom.empty() || (atom.size() == 1 && !IsRareByte(atom[0]))) continue;
+        if (atom.size() < 3 && std::none_of(atom.begin(), atom.end(), IsRareByte)) continue;
         if (best && best->size() >= atom.size()) continue;
         std::vector<int> others;
         for (std::size_t b = 0; b < atoms.size(); ++b)
@@ -270,7 +272,7 @@ std::vector<std::string> PrefilterAtoms(const std::string& pattern, bool keepCas
     }
     if (atoms.empty() || atoms.size() > kMostPrefilterAtoms) {
         // No short list of long literals: one shorter literal that every match holds will do
-        // ("zq" of "zq[a-z]+x", "q" of "[a-z]{3}[0-9]{4}q"), if it is long or rare enough.
+        // ("zq" of "zq[a-z]+x", "q" of "[a-z]{3}[0-9]{4}q"), if it holds a rare byte.
         std::optional<std::string> required = RequiredAtom(searched, options);
         if (!required) return {};
         atoms = {std::move(*required)};

@@ -279,12 +279,13 @@ TEST(RegexPattern, literalsThatEveryMatchHoldsArePrefiltered) {
     std::sort(alternation.begin(), alternation.end());
     EXPECT_EQ(alternation, (Atoms{"median", "partition", "pivot"}));
     EXPECT_TRUE(Compiled({"[A-Z][a-z]+_[0-9]+"})->prefilter().empty());
-    // Without literals of three bytes, one shorter literal that every match holds, if it is
-    // two bytes long or a rare byte.
+    // Without literals of three bytes, one shorter literal that every match holds, if it has
+    // a rare byte.
     EXPECT_EQ(Compiled({"zq[a-z]+x"})->prefilter(), (Atoms{"zq"}));
     EXPECT_EQ(Compiled({"[a-z]{3}[0-9]{4}q"})->prefilter(), (Atoms{"q"}));
     EXPECT_EQ(Compiled({"[a-z]{3}[0-9]{4}Q"}, kCase)->prefilter(), (Atoms{"Q"}));
     EXPECT_TRUE(Compiled({"[a-z]{3}[0-9]{4}e"})->prefilter().empty());
+    EXPECT_TRUE(Compiled({"th[a-z]+[0-9]{3}"})->prefilter().empty());
     EXPECT_TRUE(Compiled({"zq[a-z]+|x"})->prefilter().empty());
     EXPECT_TRUE(Compiled({"swap|x*"})->prefilter().empty());
     // An escape may name a character whose lower case is ASCII: no prefilter to trust.
