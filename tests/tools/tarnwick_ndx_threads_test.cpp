@@ -11,6 +11,7 @@
 
 #include "core/cli/ndx_arguments.h"
 #include "tests/core/support/temp_dir.h"
+#include "tests/support/sanitized.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -135,14 +136,6 @@ TEST(NdxFindThreads, printsWhatTheSingleThreadedPassPrintsAtEveryThreadCount) {
         }
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARNWICK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TARNWICK_SANITIZED 1
-#endif
-#endif
 
 // A member of 15 M matching lines, read ahead on four threads, within an address space that
 // holds its text and the threads but not a record of each match: the matches beyond a few are

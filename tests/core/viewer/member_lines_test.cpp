@@ -17,6 +17,7 @@
 #include "tests/core/support/data_file.h"
 #include "tests/core/support/line_vector.h"
 #include "tests/core/support/temp_dir.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -247,16 +248,6 @@ TEST_F(ReadMemberLinesTest, permissionDeniedIsAnError) {
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error().find("Permission denied"), std::string::npos) << result.error();
 }
-
-// GCC says so by __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; clang only by __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARNWICK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define TARNWICK_SANITIZED 1
-#endif
-#endif
 
 TEST_F(ReadMemberLinesTest, fileTooLargeToHoldIsAnErrorNotACrash) {
 #ifdef TARNWICK_SANITIZED

@@ -346,7 +346,9 @@ TEST_F(ViewLinesReader, theTextsSelectionsAreTheSelectedLinesAfterEveryKey) {
     for (const Step& step : steps) {
         ListenAsAReader reader;
         press(step.key, step.modifiers);
-        const std::string where = QTest::toString(QKeySequence(step.modifiers | step.key));
+        const std::string where = QKeySequence(step.modifiers | step.key)
+                                      .toString(QKeySequence::PortableText)
+                                      .toStdString();
         EXPECT_EQ(selections(), step.selections) << where;
         // The lone current line aside, the selections are the selected lines.
         Ranges selected = selectedLines();

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/sanitized.h"
 #include "tests/ui/support/ui_test_support.h"
 #include "ui/viewer/view_slots.h"
 #include "ui/viewer/viewfile.h"
@@ -43,6 +44,9 @@ void OpenAndClose(ViewSlotTable& table, const std::string& path) {
 }
 
 TEST(ClosedWindowMemory, aHundredOpenAndCloseCyclesGrowTheProcessByLessThanTwoMegabytes) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep freed memory in quarantine";
+#endif
     tarnwick_test::EnsureApplication();
     if (qEnvironmentVariableIsSet(kChildVariable)) {
         std::array<std::unique_ptr<QAction>, kViewSlotCount> owned;

@@ -30,6 +30,7 @@
 #include "core/search/skipped_member.h"
 #include "tests/core/search/engine/random_collection.h"
 #include "tests/core/support/find_step_reference.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -613,6 +614,9 @@ TEST(OrderedPassTest, aMemberGoneBetweenTheStatAndTheOpenIsMissing) {
 // member at a time, as a pass on one thread does. Measured in a child, where the peak resident
 // size is the pass's own.
 TEST(OrderedPassTest, largeMembersBuffersAreGivenBackPastTheirShare) {
+#ifdef TARNWICK_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep freed buffers in quarantine";
+#endif
     tarnwick_test::TempDir dir;
     const std::size_t size = std::size_t{40} << 20;
     tarnwick::TextLines files;
