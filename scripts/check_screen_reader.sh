@@ -78,6 +78,8 @@ import time
 log = os.path.join(os.environ["WORK"], "log", "speech-dispatcher.log")
 verbose = os.environ.get("VERBOSE") == "1"
 failures = []
+# How long a step may take at most before it counts as never coming.
+SHORT = float(os.environ.get("STEP_SECONDS", "60"))
 queued = re.compile(r"Queueing message \|(.*?)\| with priority", re.S)
 tags = re.compile(r"<[^>]*>")
 
@@ -109,7 +111,7 @@ class Step:
     def heard(self):
         return phrases()[self.start:]
 
-    def wait(self, test, what, seconds=60):
+    def wait(self, test, what, seconds=SHORT):
         # The bound is only for a phrase that never comes: each poll reads the log anew.
         end = time.time() + seconds
         while time.time() < end:
@@ -120,15 +122,18 @@ class Step:
             time.sleep(0.05)
         return None
 
-    def wait_for(self, pattern, seconds=60):
+    def wait_for(self, pattern, seconds=SHORT):
         rx = re.compile(pattern)
         return self.wait(lambda said: rx.search(said), pattern, seconds)
 
     def show(self):
         if verbose:
-            print(f"--- {self.name}")
+            print(f"--- {self.name} ({time.time() - began:.1f} s)")
             for said in self.heard():
                 print(f"    {said!r}")
+
+
+began = time.time()
 
 
 def check(ok, what):
@@ -195,6 +200,87 @@ reached = [step.wait_for(re.escape(line) if not line.startswith("^") else line, 
 step.show()
 check(sum(1 for r in reached if r is not None) >= 5,
       f"Say All reads at least five lines ({quote(step.heard())})")
+# Say All reads to the end of the member (the dummy module speaks at once), and Orca leaves
+# the caret there: a key pressed before that would only stop it, and it would move the caret
+# and the focus back into the view under the next window.
+end = step.wait_for(r"^qsort3_range\(a, 0, \(ptrdiff_t\)n - 1\);$")
+check(end is not None, "Say All reads on to the member's last lines")
+
+def open_and_type(name, keys, field, text):
+    # Opens a window by its keys, waits for its field to be spoken as the focus, types the text
+    # and waits for the echo of its last key: the text is in the field before the next key.
+    step = Step(name)
+    key(keys)
+    check(step.wait_for(field) is not None, f"{keys} opens {name} ({quote(step.heard())})")
+    typed = Step(name + ": typing")
+    type_text(text)
+    typed.wait_for("^" + re.escape(text[-1]) + "$")
+    step.show()
+
+
+# Find text: each press of Find Next says where the match is.
+open_and_type("Find text", "ctrl+f", r"^Find what", "pivot")
+step = Step("Find Next")
+key("Return")
+check(step.wait_for(r"QSORT3\.C|[Ll]ine \d+", SHORT) is not None,
+      f"Find Next speaks the member or the line number ({quote(step.heard())})")
+step.show()
+step = Step("Find Next again")
+key("Return")
+check(step.wait_for(r"[Ll]ine \d+", SHORT) is not None,
+      f"the next Find Next speaks the line number ({quote(step.heard())})")
+step.show()
+step = Step("back to the view")
+key("Escape")
+step.wait_for(r"^File lines")
+
+# Locate file: the Files line it found.
+open_and_type("Locate file", "ctrl+l", r"^Find what", "CRC")
+step = Step("Locate file's Find Next")
+key("Return")
+check(step.wait_for(r"CRC32\.C", SHORT) is not None,
+      f"Locate file speaks the line it found ({quote(step.heard())})")
+step.show()
+step = Step("back to the lists")
+key("Escape")
+step.wait_for(r"frame\.$|^Files|CRC32\.C")
+
+# Find all: Return runs the pass and its summary is spoken.
+open_and_type("Find all", "ctrl+shift+f", r"^Text to find", "pivot")
+step = Step("Find all's Return")
+key("Return")
+check(step.wait_for(r"\d+ match", SHORT) is not None,
+      f"Find all's Return speaks the summary ({quote(step.heard())})")
+step.show()
+step = Step("back to the view")
+key("Escape")
+step.wait_for(r"frame\.$")
+
+# Go to member: the top row of what is typed.
+step = Step("Go to member")
+key("ctrl+p")
+check(step.wait_for(r"^Member to go to") is not None, f"Ctrl+P opens Go to member ({quote(step.heard())})")
+step.show()
+step = Step("Go to member: typing")
+type_text("heap")
+last = step.wait_for(r"^p$")
+# The count of the whole text typed: the ranking of "heap" has come.
+counted = Step("Go to member: the count") if last is None else step
+if last is not None:
+    counted.start = last + 1
+check(counted.wait_for(r"^notification \d+ matching member", SHORT) is not None,
+      f"Go to member speaks how many members match ({quote(step.heard())})")
+step.show()
+# The top row is spoken when it becomes the current row again: Down, then Up.
+step = Step("Go to member: Down")
+key("Down")
+step.wait_for(r"^notification .*\.C")
+step.show()
+step = Step("Go to member: Up")
+key("Up")
+check(step.wait_for(r"HEAP\.C", SHORT) is not None,
+      f"Go to member speaks its top row ({quote(step.heard())})")
+step.show()
 key("Escape")
 
 if failures:

@@ -28,6 +28,7 @@
 #include "core/search/skipped_member.h"
 #include "ui/common/display_text.h"
 #include "ui/common/program_index.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -449,6 +450,8 @@ void TFindAllForm::Finish(bool stopped) {
     state_ = stopped ? State::Stopped : State::Done;
     StopButton->setEnabled(false);
     UpdateSummary();
+    // The keyboard stays where it was: a screen reader is told how the pass ended.
+    SayToScreenReader(this, Summary->text());
     emit finished();
 }
 

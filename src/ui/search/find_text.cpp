@@ -13,6 +13,7 @@
 #include "ui/common/line_list_view.h"
 #include "ui/common/loaderr.h"
 #include "ui/common/program_index.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/search/find_dialog.h"
@@ -106,6 +107,11 @@ bool OpenFindView(FindTextPosition& at, int line, ViewSlotTable& viewSlots) {
 
 }  // namespace
 
+QString MatchPhrase(const QString& member, int line, const QString& text) {
+    const QString where = QStringLiteral("line %1: %2").arg(line + 1).arg(text.trimmed());
+    return member.isEmpty() ? where : member + QStringLiteral(" ") + where;
+}
+
 void OpenFindText(FindTextPosition& at, FindDialog* dialog) {
     at.FindFileIndex = -1;
     dialog->Open(QStringLiteral("Find text"));
@@ -149,6 +155,7 @@ void FindTextStep(FindTextPosition& at, FindDialog* dialog, const SearchStatusLi
 
     // Within the window's rows: a file of more lines than a list can number has no window.
     const int line = static_cast<int>(at.FindLineIndex - 1);
+    const bool newFile = !at.FindView;
     if (at.FindView)
         ShowMatchInFindView(at.FindView, line, viewSlots);
     else if (!OpenFindView(at, line, viewSlots))
@@ -157,4 +164,10 @@ void FindTextStep(FindTextPosition& at, FindDialog* dialog, const SearchStatusLi
     at.FindView->FileLines->showMatch(dialog->Pattern(), line);
     at.FindView->raise();
     dialog->BringToTop();
+    // The keyboard stays in the dialog: a screen reader is told where the match is.
+    SayToScreenReader(
+        dialog,
+        MatchPhrase(
+            newFile ? at.FindView->windowTitle() : QString(), line,
+            at.FindView->FileLines->model()->index(line, 0).data(Qt::DisplayRole).toString()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "core/search/searched_file.h"
@@ -32,3 +33,7 @@ void OpenFindText(FindTextPosition& at, FindDialog* dialog);
 // closes, "No more matches found" is shown and the next press starts over.
 void FindTextStep(FindTextPosition& at, FindDialog* dialog, const SearchStatusLine& status,
                   ViewSlotTable& viewSlots);
+
+// What a screen reader is told of a match, whose line is `line` (from 0) and reads `text`:
+// "line 4: text", or "QSORT3.C line 4: text" when `member` names the member it moved to.
+QString MatchPhrase(const QString& member, int line, const QString& text);

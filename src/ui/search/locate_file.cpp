@@ -5,6 +5,7 @@
 
 #include "core/search/locate_step.h"
 #include "ui/common/locerr.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/files.h"
 #include "ui/navigation/groups.h"
@@ -39,4 +40,9 @@ void LocateFileStep(LocateFilePosition& at, FindDialog* dialog, const SearchStat
     mainWindow->raise();
     mainWindow->activateWindow();
     dialog->BringToTop();
+    // The keyboard stays in the dialog: a screen reader is told the line found.
+    SayToScreenReader(dialog, FilesForm->FileList->model()
+                                  ->index(FilesForm->FileList->itemIndex(), 0)
+                                  .data(Qt::DisplayRole)
+                                  .toString());
 }

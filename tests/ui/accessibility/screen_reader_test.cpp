@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/ui/search/search_test_support.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/common/test_hooks.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
@@ -501,6 +502,40 @@ TEST_F(ScreenReader, findTextsHitIsTheCaretLineOfItsWindow) {
     int end = -1;
     EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end),
               "static int needle;\n");
+}
+
+// The keyboard stays in the dialog while Find Next and Locate file move elsewhere: a screen
+// reader is told where each press went, as a notice it speaks as it appears.
+TEST_F(ScreenReader, eachFindNextAndLocateFileSaysWhereItWent) {
+    ListenAsAReader reader;
+    MainForm->Find1Click();
+    Enter(MainForm->FindDialog1, "needle");
+    Press(MainForm->FindDialog1);
+    // A new member is named; the next match in the same member says its line alone.
+    EXPECT_EQ(LastSaidToScreenReader(MainForm->FindDialog1), "QSORT.C line 2: static int needle;");
+    Press(MainForm->FindDialog1);
+    EXPECT_EQ(LastSaidToScreenReader(MainForm->FindDialog1),
+              "line 4: int main(void) { return needle; }");
+    Press(MainForm->FindDialog1);
+    EXPECT_EQ(LastSaidToScreenReader(MainForm->FindDialog1), "HEAP.C line 1: int needle_count;");
+    bool shown = false;
+    for (QObject* notice : MainForm->FindDialog1->window()->children())
+        if (notice->objectName() == "SpokenNotice") {
+            shown = !reader.of(QAccessible::ObjectShow, notice).empty();
+            QAccessibleInterface* node = Interface(notice);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->role(), QAccessible::Notification);
+            EXPECT_EQ(node->text(QAccessible::Name), "HEAP.C line 1: int needle_count;");
+        }
+    EXPECT_TRUE(shown);
+    MainForm->FindDialog1->close();
+
+    MainForm->Locate1Click();
+    Enter(MainForm->FindDialog2, "heap");
+    Press(MainForm->FindDialog2);
+    ASSERT_EQ(FilesForm->FileList->itemIndex(), kHeap);
+    EXPECT_EQ(LastSaidToScreenReader(MainForm->FindDialog2),
+              FilesForm->FileList->model()->index(kHeap, 0).data().toString());
 }
 
 TEST_F(ScreenReader, theStatusLineIsNamedByItsMessage) {

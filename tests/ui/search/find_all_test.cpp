@@ -22,6 +22,7 @@
 #include "ui/common/background_job.h"
 #include "ui/common/line_list_view.h"
 #include "ui/common/program_index.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/mainwin/startup.h"
 #include "ui/navigation/catalogue_list.h"
@@ -138,6 +139,8 @@ TEST_F(FindAll, listsEveryMatchingLineByMemberInFilesOrderAndUnreadableMembersLa
         QStringLiteral("7 matches on 6 lines in 3 members; 1 cannot be read (searched 5 of 6 "
                        "members in ")))
         << qPrintable(form->Summary->text());
+    // The keyboard stays in the text field: a screen reader is told the summary.
+    EXPECT_EQ(LastSaidToScreenReader(form), form->Summary->text());
     EXPECT_TRUE(form->ResultModel->index(5).data().toString().endsWith(
         QStringLiteral("(4 matches on 3 lines)")));
     // Find text's state and windows are untouched, and no box was shown.
