@@ -15,9 +15,9 @@
 FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
     : QWidget(parent),
       Text(new QLineEdit(this)),
-      MatchCase(new QCheckBox(QStringLiteral("Match &case"), this)),
-      WholeWord(new QCheckBox(QStringLiteral("&Whole word"), this)),
-      RegularExpression(new QCheckBox(QStringLiteral("Regular e&xpression"), this)),
+      MatchCase(new QCheckBox(QStringLiteral("&Case"), this)),
+      WholeWord(new QCheckBox(QStringLiteral("&Word"), this)),
+      RegularExpression(new QCheckBox(QStringLiteral("Rege&x"), this)),
       Previous(new QToolButton(this)),
       Next(new QToolButton(this)),
       CloseButton(new QToolButton(this)),
@@ -38,13 +38,21 @@ FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
     CloseButton->setToolTip(QStringLiteral("Close (Escape)"));
     CloseButton->setAccessibleName(QStringLiteral("Close the find bar"));
     CloseButton->setAutoRaise(true);
+    // Short labels, so that the bar fits a window of 80 columns with its count in sight; the
+    // options' names are Find all's, in their tips and for a screen reader.
+    for (auto [option, name] :
+         {std::pair{MatchCase, "Match case"}, std::pair{WholeWord, "Whole word"},
+          std::pair{RegularExpression, "Regular expression"}}) {
+        option->setToolTip(QString::fromLatin1(name));
+        option->setAccessibleName(QString::fromLatin1(name));
+    }
     Count->setObjectName(QStringLiteral("FindInFileCount"));
     Count->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    // Room for a word or a short pattern: about 24 characters.
-    Text->setMinimumWidth(Text->fontMetrics().averageCharWidth() * 24);
+    // Room for a word or a short pattern: about 12 characters, more as the window widens.
+    Text->setMinimumWidth(Text->fontMetrics().averageCharWidth() * 12);
     layout->addWidget(Text, 3);
     layout->addWidget(Previous);
     layout->addWidget(Next);
@@ -173,23 +181,21 @@ void FindInFileBar::deliver(unsigned search, std::shared_ptr<const tarnwick::Lin
         k = std::min(found_->size() - 1, k + originInLine_);
     const bool wrapped = k >= found_->size();
     go(wrapped ? 0 : static_cast<std::int64_t>(k), false,
-       wrapped ? QStringLiteral("wrapped to the start") : QString());
+       wrapped ? QStringLiteral("wrapped") : QString());
 }
 
 void FindInFileBar::findNext() {
     if (!found_ || found_->empty()) return;
     const auto total = static_cast<std::int64_t>(found_->size());
     const bool wrapped = current_ + 1 >= total;
-    go(wrapped ? 0 : current_ + 1, false,
-       wrapped ? QStringLiteral("wrapped to the start") : QString());
+    go(wrapped ? 0 : current_ + 1, false, wrapped ? QStringLiteral("wrapped") : QString());
 }
 
 void FindInFileBar::findPrevious() {
     if (!found_ || found_->empty()) return;
     const auto total = static_cast<std::int64_t>(found_->size());
     const bool wrapped = current_ <= 0;
-    go(wrapped ? total - 1 : current_ - 1, false,
-       wrapped ? QStringLiteral("wrapped to the end") : QString());
+    go(wrapped ? total - 1 : current_ - 1, false, wrapped ? QStringLiteral("wrapped") : QString());
 }
 
 void FindInFileBar::go(std::int64_t k, bool jump, const QString& word) {

@@ -106,11 +106,14 @@ TEST_F(FindInFileBarTest, enterAndShiftEnterGoThroughTheOccurrencesInFileOrderAn
     EXPECT_EQ(view->marksOnRow(5), line5);
 
     QTest::keyClick(bar->Text, Qt::Key_Return);
-    EXPECT_EQ(bar->Count->text(), "1 of 5 (wrapped to the start)");
+    EXPECT_EQ(bar->Count->text(), "1 of 5 (wrapped)");
     EXPECT_EQ(Current(), order[0]);
     QTest::keyClick(bar->Text, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(bar->Count->text(), "5 of 5 (wrapped to the end)");
+    EXPECT_EQ(bar->Count->text(), "5 of 5 (wrapped)");
     EXPECT_EQ(Current(), order[4]);
+    // The bar, its count and word included, fits a window of 80 columns of the view's font
+    // (a new window's width).
+    EXPECT_LE(bar->minimumSizeHint().width(), 80 * view->columnWidth());
     QTest::keyClick(bar->Text, Qt::Key_Enter, Qt::ShiftModifier);
     EXPECT_EQ(bar->Count->text(), "4 of 5");
     EXPECT_EQ(Current(), order[3]);
@@ -144,7 +147,7 @@ TEST_F(FindInFileBarTest, theSearchStartsFromTheLineTheViewIsAtAndWrapsPastTheEn
     QTest::keyClick(bar->Text, Qt::Key_Escape);
     view->setItemIndex(6);
     QTest::keyClick(view, Qt::Key_Slash);
-    EXPECT_EQ(Type("lock"), "1 of 5 (wrapped to the start)");
+    EXPECT_EQ(Type("lock"), "1 of 5 (wrapped)");
 }
 
 TEST_F(FindInFileBarTest, anOccurrenceFarDownIsBroughtIntoSightAThirdOfTheWayDown) {
