@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/common/background_job.h"
 #include "ui/mainwin/load_index.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/startup.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     stopping.start();
     FindAllForm->Stop();
     const double stopMs = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
-    while (FindAllForm->stoppingPasses() > 0 && stopping.elapsed() < 600000)
+    while (BackgroundJob::LiveTasks() > 0 && stopping.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double endedMs = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
     std::printf("paint_ms %.1f stop_ms %.2f ended_ms %.1f\n", paintMs, stopMs, endedMs);

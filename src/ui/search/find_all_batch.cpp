@@ -44,7 +44,8 @@ std::size_t FindAllBatch::addExcerpt(std::int64_t line, std::string_view lineTex
     m.firstMark = static_cast<std::uint32_t>(marks.size());
     m.cutBefore = from > 0;
     m.cutAfter = to < lineText.size();
-    m.utf8 = tarnwick::search_detail::IsValidUtf8(lineText);
+    m.utf8Known = m.cutBefore || m.cutAfter;
+    if (m.utf8Known) m.utf8 = tarnwick::search_detail::IsValidUtf8(lineText);
     text.append(lineText.substr(from, to - from));
     matches.push_back(m);
     ++members.back().rows;

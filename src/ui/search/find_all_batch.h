@@ -36,7 +36,10 @@ struct FindAllBatch {
         std::uint32_t marks = 0;
         bool cutBefore = false;  // the line goes on before / after the excerpt
         bool cutAfter = false;
-        bool utf8 = true;      // the line decodes as UTF-8 (else as Windows-1252)
+        // The line decodes as UTF-8 (else as Windows-1252). Only a cut line is checked on the
+        // pass's thread; a whole one is its excerpt, checked when it is shown.
+        bool utf8 = true;
+        bool utf8Known = false;
         bool context = false;  // a line around a match, shown and copied, never counted
     };
     struct Mark {

@@ -98,6 +98,12 @@ QString WrapTip(const QString& text, qsizetype prefix, int width) {
     return out + flat.mid(at);
 }
 
+// Whether a row's text decodes as UTF-8: known for a cut line, its excerpt's own for a whole
+// one (`bytes`, the row's excerpt).
+bool RowIsUtf8(const FindAllBatch::Match& m, std::string_view bytes) {
+    return m.utf8Known ? m.utf8 : IsUtf8(bytes);
+}
+
 }  // namespace
 
 FindAllModel::FindAllModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -180,9 +186,10 @@ QString FindAllModel::memberName(const Member& m) const {
 QString FindAllModel::excerptText(const FindAllBatch::Match& m, std::size_t from,
                                   std::size_t to) const {
     const std::string_view bytes = chunkText(m.chunk, m.offset, m.length);
+    const bool utf8 = RowIsUtf8(m, bytes);
     QString text;
     if (m.cutBefore || from > 0) text += kEllipsis;
-    text += Decode(bytes.substr(from, to - from), m.utf8);
+    text += Decode(bytes.substr(from, to - from), utf8);
     if (m.cutAfter || to < bytes.size()) text += kEllipsis;
     return text;
 }
@@ -217,6 +224,7 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
     const Member& member = members_[static_cast<std::size_t>(p.member)];
     const FindAllBatch::Match& m = matches_[member.firstMatch + static_cast<std::size_t>(p.match)];
     const std::string_view bytes = chunkText(m.chunk, m.offset, m.length);
+    const bool utf8 = RowIsUtf8(m, bytes);
     const QString number = LineNumber(m.line, m.context);
     const int lead = static_cast<int>(number.size()) + (m.cutBefore ? 1 : 0);
 
@@ -225,13 +233,13 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
     std::size_t from = 0;
     if (columns > 0 && m.marks > 0) {
         const FindAllBatch::Mark& first = marks_[m.firstMark];
-        const int end = lead + Units(bytes, first.start + first.length, m.utf8);
+        const int end = lead + Units(bytes, first.start + first.length, utf8);
         if (end > columns) {
             std::size_t start = first.start;
             int back = 0;
             while (start > 0 && back < kShownBefore) {
                 --start;
-                if (!m.utf8 || !IsContinuation(static_cast<unsigned char>(bytes[start]))) ++back;
+                if (!utf8 || !IsContinuation(static_cast<unsigned char>(bytes[start]))) ++back;
             }
             from = start;
         }
@@ -243,29 +251,29 @@ FindAllModel::Shown FindAllModel::shown(int row, int columns) const {
         std::size_t limit = static_cast<std::size_t>(columns) + 2;
         std::size_t i = from;
         for (; i < bytes.size() && units < limit; ++i)
-            if (!m.utf8 || !IsContinuation(static_cast<unsigned char>(bytes[i]))) ++units;
-        while (i < bytes.size() && m.utf8 && IsContinuation(static_cast<unsigned char>(bytes[i])))
+            if (!utf8 || !IsContinuation(static_cast<unsigned char>(bytes[i]))) ++units;
+        while (i < bytes.size() && utf8 && IsContinuation(static_cast<unsigned char>(bytes[i])))
             ++i;
         to = i;
     }
     shown.text = number + excerptText(m, from, to);
     const int base = static_cast<int>(number.size()) + ((m.cutBefore || from > 0) ? 1 : 0);
-    const int fromUnits = Units(bytes, from, m.utf8);
+    const int fromUnits = Units(bytes, from, utf8);
     for (std::uint32_t k = 0; k < m.marks; ++k) {
         const FindAllBatch::Mark& mark = marks_[m.firstMark + k];
         if (mark.start + mark.length <= from) continue;
         if (mark.start >= to) break;
         const std::size_t s = std::max<std::size_t>(mark.start, from);
         const std::size_t e = std::min<std::size_t>(mark.start + mark.length, to);
-        const int x = Units(bytes, s, m.utf8) - fromUnits;
-        const int w = Units(bytes, e, m.utf8) - Units(bytes, s, m.utf8);
+        const int x = Units(bytes, s, utf8) - fromUnits;
+        const int w = Units(bytes, e, utf8) - Units(bytes, s, utf8);
         shown.marks.append(QPoint(base + x, w));
     }
     // Tabs to the view window's stops, counted from the line's start where the excerpt starts
     // there; the marks move with the text they cover.
     long long startColumn = 0;
     if (!m.cutBefore && from > 0) {
-        const QString before = Decode(bytes.substr(0, from), m.utf8);
+        const QString before = Decode(bytes.substr(0, from), utf8);
         startColumn = tarnwick::ColumnAfter(
             std::u16string_view(reinterpret_cast<const char16_t*>(before.utf16()),
                                 static_cast<std::size_t>(before.size())),
