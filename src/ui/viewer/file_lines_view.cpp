@@ -288,6 +288,8 @@ void FileLinesView::goToLine(long long number) {
     const int row = static_cast<int>(std::clamp<long long>(number, 1, count()) - 1);
     setItemIndex(row);
     placeInContext(row);
+    // From its start, as an editor's cursor goes to a line's first column.
+    horizontalScrollBar()->setValue(0);
 }
 
 void FileLinesView::askForLine() {

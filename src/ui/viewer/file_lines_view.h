@@ -77,7 +77,7 @@ public:
     void copyPath();
 
     // Selects line `number` (counted from 1; past the last, the last) and places it about a
-    // third of the way down.
+    // third of the way down, shown from its first column.
     void goToLine(long long number);
     // Asks for a line number (Ctrl+G); the dialog is window-modal and returns at once.
     void askForLine();

@@ -556,7 +556,11 @@ TEST_F(FileLinesViewTest, theGutterNumbersTheLinesOnScreen) {
 TEST_F(FileLinesViewTest, goToLinePlacesTheLineAThirdOfTheWayDownWithinTheBounds) {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + "\n";
-    Fill(text);
+    Fill(text + std::string(300, 'w') + "\n");
+    // Scrolled sideways, a line gone to shows from its start.
+    list->horizontalScrollBar()->setValue(120);
+    list->goToLine(50);
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
     const int third = list->viewport()->height() / list->lineHeight() / 3;
     ASSERT_GT(third, 1);
     struct Case {
@@ -564,7 +568,7 @@ TEST_F(FileLinesViewTest, goToLinePlacesTheLineAThirdOfTheWayDownWithinTheBounds
         int row;
     };
     for (const Case& c : {Case{42, 41}, Case{1, 0}, Case{0, 0}, Case{-5, 0}, Case{3, 2},
-                          Case{100, 99}, Case{101, 99}, Case{2'000'000'000, 99}}) {
+                          Case{101, 100}, Case{102, 100}, Case{2'000'000'000, 100}}) {
         list->goToLine(c.number);
         EXPECT_EQ(list->itemIndex(), c.row) << c.number;
         EXPECT_EQ(SelectedRowCount(), 1) << c.number;
@@ -579,7 +583,7 @@ TEST_F(FileLinesViewTest, goToLinePlacesTheLineAThirdOfTheWayDownWithinTheBounds
     // Ctrl+G asks, and the answer goes there.
     QTest::keyClick(list, Qt::Key_G, Qt::ControlModifier);
     ASSERT_TRUE(WaitFor([this] { return list->lineDialog() && list->lineDialog()->isVisible(); }));
-    EXPECT_EQ(list->lineDialog()->intValue(), 100);  // the selected line's number
+    EXPECT_EQ(list->lineDialog()->intValue(), 101);  // the selected line's number
     list->lineDialog()->setIntValue(30);
     list->lineDialog()->accept();
     EXPECT_EQ(list->itemIndex(), 29);
