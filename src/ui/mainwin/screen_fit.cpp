@@ -79,11 +79,11 @@ QRect FitOnScreen(const QRect& inside, const QMargins& frame, const QRect& avail
                   const QSize& minimum, bool placed) {
     const int roomWidth = available.width() - frame.left() - frame.right();
     const int roomHeight = available.height() - frame.top() - frame.bottom();
-    // A window that fits and whose title bar can be reached stays where it was put, also when
-    // it sticks out at the right or the bottom: the user may have put it there.
+    // A window that fits and lies wholly on the area stays where it was put. One that sticks
+    // out at any edge is moved in as it is shown: at a large scale a window placed for a larger
+    // screen has its status line or its buttons past the bottom edge though it would fit.
     const bool tooLarge = inside.width() > roomWidth || inside.height() > roomHeight;
-    const QPoint corner = inside.topLeft() - QPoint(frame.left(), frame.top());
-    if (!tooLarge && (!placed || available.contains(corner))) return inside;
+    if (!tooLarge && (!placed || available.contains(inside.marginsAdded(frame)))) return inside;
     QRect fitted = inside;
     fitted.setWidth(std::max(std::min(inside.width(), roomWidth), minimum.width()));
     fitted.setHeight(std::max(std::min(inside.height(), roomHeight), minimum.height()));

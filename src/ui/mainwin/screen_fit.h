@@ -11,13 +11,13 @@
 // `inside` is the window without its frame, `frame` the frame the window system adds (or is
 // expected to add) around it, `available` the screen's area for windows. A window wider or
 // higher than the room is made as small as the room, but not below `minimum`; one the program
-// placed (`placed`) there, or whose frame's top left corner lies off the area, is moved as
-// little as needed for its whole frame to lie inside. A window that fits and whose top left
-// corner is on the area is left alone, also where it sticks out at the right or the bottom
-// (the user may have moved it there); one the window manager places is only made smaller. The
-// result is the new inside.
+// placed (`placed`) whose frame reaches past any edge of the area is moved as little as needed
+// for its whole frame to lie inside, and where it is still wider or higher than the room its
+// top left corner (the title bar) stays on the area. A window that lies wholly on the area is
+// left alone; one the window manager places is only made smaller. The result is the new
+// inside.
 //   FitOnScreen({87,58 640x480}, {4,24,4,4}, {0,0 640x512}, {}, true) -> {4,28 632x480}
-//   FitOnScreen({100,450 200x100}, {4,24,4,4}, {0,0 640x512}, {}, true) -> unchanged
+//   FitOnScreen({100,450 200x100}, {4,24,4,4}, {0,0 640x512}, {}, true) -> {100,408 200x100}
 //   FitOnScreen({-50,-30 200x100}, {4,24,4,4}, {0,0 640x512}, {}, true) -> {4,24 200x100}
 QRect FitOnScreen(const QRect& inside, const QMargins& frame, const QRect& available,
                   const QSize& minimum, bool placed);

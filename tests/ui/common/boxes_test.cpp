@@ -89,13 +89,25 @@ TEST_F(MessageBoxes, haveNoTitleBarButtonsAndOpenAtTheirPlace) {
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinMaxButtonsHint)) << c.name;
         EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint)) << c.name;
         QPoint shownAt;
+        QRect frame;
         ModalAnswerer answerer;
-        answerer.answerNextWith([&shownAt](QWidget* modal) {
+        answerer.answerNextWith([&shownAt, &frame](QWidget* modal) {
             shownAt = modal->pos();
+            frame = modal->frameGeometry();
             tarnwick_test::PressDefaultButton(modal);
         });
         box->exec();
-        EXPECT_EQ(shownAt, c.position) << c.name;
+        // At its place where the screen has room for it; else moved onto the screen (the
+        // offscreen screen is 800 wide: the Load error box's place at 466 with its 340 leaves
+        // its frame 10 px past the right edge).
+        const QRect available = box->screen()->availableGeometry();
+        const QRect atPlace = frame.translated(c.position - shownAt);
+        if (available.contains(atPlace)) {
+            EXPECT_EQ(shownAt, c.position) << c.name;
+        } else {
+            EXPECT_TRUE(available.contains(frame)) << c.name;
+            EXPECT_EQ(shownAt.y(), c.position.y()) << c.name;
+        }
     }
 }
 

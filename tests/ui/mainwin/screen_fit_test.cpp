@@ -6,10 +6,13 @@
 #include <QTest>
 
 #include "tests/ui/support/ui_test_support.h"
+#include "ui/common/about.h"
+#include "ui/common/loaderr.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/screen_fit.h"
 #include "ui/navigation/notes.h"
 #include "ui/search/find_all.h"
+#include "ui/search/find_dialog.h"
 #include "ui/viewer/viewfile.h"
 
 namespace {
@@ -30,14 +33,22 @@ TEST(FitOnScreen, keepsTheWholeFrameInsideTheAvailableArea) {
          {87, 58, 640, 480},
          true,
          {4, 28, 632, 480}},
-        {"past the bottom edge, title bar on the area: where it was put",
+        {"past the bottom edge, title bar on the area: moved up",
          {100, 450, 200, 100},
          true,
-         {100, 450, 200, 100}},
-        {"past the right edge, title bar on the area: where it was put",
+         {100, 408, 200, 100}},
+        {"past the right edge, title bar on the area: moved left",
          {600, 100, 200, 100},
          true,
-         {600, 100, 200, 100}},
+         {436, 100, 200, 100}},
+        {"the frame's bottom edge one pixel past the area: moved up by it",
+         {100, 409, 200, 100},
+         true,
+         {100, 408, 200, 100}},
+        {"the frame on the area's last row: where it was put",
+         {100, 408, 200, 100},
+         true,
+         {100, 408, 200, 100}},
         {"wholly past the bottom right corner: moved in",
          {700, 600, 200, 100},
          true,
@@ -56,6 +67,15 @@ TEST(FitOnScreen, keepsTheWholeFrameInsideTheAvailableArea) {
 TEST(FitOnScreen, neverMakesAWindowSmallerThanItsMinimum) {
     EXPECT_EQ(FitOnScreen({0, 30, 200, 900}, kFrame, kScreen, {100, 600}, true),
               QRect(4, 24, 200, 600));
+}
+
+// A window that cannot be made as narrow as the room keeps its title bar on the area: its top
+// left corner, not its right edge, is put inside.
+TEST(FitOnScreen, aWindowWiderThanTheRoomKeepsItsTopLeftOnTheArea) {
+    EXPECT_EQ(FitOnScreen({300, 50, 700, 100}, kFrame, kScreen, {700, 0}, true),
+              QRect(4, 50, 700, 100));
+    EXPECT_EQ(FitOnScreen({-300, 50, 700, 100}, kFrame, kScreen, {700, 0}, true),
+              QRect(4, 50, 700, 100));
 }
 
 class WindowsOnScreen : public tarnwick_test::ProgramTest {
@@ -90,6 +110,25 @@ TEST_F(WindowsOnScreen, aWindowPlacedPastTheEdgesIsShownInside) {
     TViewFileForm* view =
         CreateViewWindow(QPoint(available_.right() + 50, available_.bottom() + 50));
     ExpectOnScreen(view);
+}
+
+// The dialogs are fitted as the other windows are: Find text's, the About box, a message box.
+TEST_F(WindowsOnScreen, dialogsPlacedPastTheEdgesAreShownInside) {
+    MainForm->Find1Click();
+    QWidget* find = MainForm->FindDialog1;
+    ASSERT_TRUE(find->isVisible());
+    find->hide();
+    find->move(available_.right() - 30, available_.bottom() - 30);
+    find->show();
+    ExpectOnScreen(find);
+    find->hide();
+
+    for (QWidget* dialog : std::initializer_list<QWidget*>{AboutBox, LoadErrorBox}) {
+        dialog->move(available_.right() - 30, available_.bottom() - 30);
+        dialog->show();
+        ExpectOnScreen(dialog);
+        dialog->hide();
+    }
 }
 
 TEST_F(WindowsOnScreen, findAllTooLargeForTheScreenIsMadeToFit) {

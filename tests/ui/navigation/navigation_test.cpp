@@ -151,7 +151,8 @@ TEST_F(Navigation, notesCommandShowsTheNotesWhichTheNextLoadHidesAgain) {
 
 TEST_F(Navigation, closingNotesHidesItAndTheCommandShowsItWhereItWas) {
     MainForm->Notes1Click();
-    NotesForm->move(300, 250);
+    // A place where the whole window lies on the screen (one past an edge is moved onto it).
+    NotesForm->move(30, 25);
     const QPoint place = NotesForm->pos();
     EXPECT_TRUE(NotesForm->close());
     EXPECT_FALSE(NotesForm->isVisible());

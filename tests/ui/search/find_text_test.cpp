@@ -142,7 +142,8 @@ TEST_F(FindText, theNextFilesWindowOpensWhereTheLastOneStoodAfterTheUserMovedIt)
     Find("needle");
     Press();
     ASSERT_EQ(Current().member, "QSORT.C");
-    const QPoint moved(321, 123);
+    // A place where the whole window lies on the screen (one past an edge is moved onto it).
+    const QPoint moved(21, 23);
     ASSERT_NE(MainForm->FindText.FindView->pos(), moved);
     MainForm->FindText.FindView->move(moved);
     QApplication::processEvents();
