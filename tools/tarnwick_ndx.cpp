@@ -195,6 +195,7 @@ void FindInIndex(const std::string& indexArgument, const tarnwick::LineMatcher& 
     options.threads = threads;
     options.firstMatchOnly = printer.OneMatchPerMember();
     options.occurrences = printer.OccurrencesWanted();
+    options.countOnly = printer.CountsOnly();
     tarnwick::IndexLocation where = index;  // the member's full path, for its errors
     // A member whose search or printing ran out of memory.
     const auto tooLarge = [&](const tarnwick::MemberInfo& member) {

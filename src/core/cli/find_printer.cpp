@@ -160,6 +160,12 @@ void FindPrinter::Match(std::int64_t line, std::string_view text,
     afterUntil_ = LastAfter(line, options_.after);
 }
 
+void FindPrinter::PrintCount(std::string_view path, std::int64_t matches, std::string& out) {
+    BeginMember(path);
+    matches_ = matches;
+    EndMember(out);
+}
+
 void FindPrinter::EndMember(std::string& out) {
     if (context_ && !summaryOnly()) ContextUpTo(afterUntil_, out);
     if (options_.count && !options_.filesWithMatches && matches_ > 0) {

@@ -65,6 +65,10 @@ public:
 
     // Whether Match needs the member's lines around its matches (for context lines).
     bool NeedsMemberLines() const { return context_ && !summaryOnly(); }
+    // Whether a member's count is all the printer uses (-c): PrintCount instead of Match.
+    bool CountsOnly() const { return options_.count && !options_.filesWithMatches; }
+    // A member's count, as BeginMember, `matches` calls of Match and EndMember print it.
+    void PrintCount(std::string_view path, std::int64_t matches, std::string& out);
     // Whether the member's first match is all the printer uses (-l): the rest may be skipped.
     bool OneMatchPerMember() const { return options_.filesWithMatches; }
     // How many occurrences of a matching line Match looks at: all of them for colour.

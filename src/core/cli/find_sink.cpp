@@ -125,7 +125,13 @@ bool FindPrintSink::Match(const LineMatch& match) {
     }
 }
 
-bool FindPrintSink::EndMember(const MemberInfo&, SearchedFile&, std::int64_t) {
+bool FindPrintSink::EndMember(const MemberInfo&, SearchedFile&, std::int64_t matches) {
+    // A pass that only counts calls no Match: the count comes here.
+    if (!begun_ && printer_.CountsOnly() && matches > 0) {
+        anyMatch_ = true;
+        printer_.PrintCount(ShellPath(indexArgument_, name_), matches, out_);
+        return Flush();
+    }
     if (!begun_) return !writeFailed_;
     printer_.EndMember(out_);
     begun_ = false;

@@ -273,6 +273,61 @@ std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view 
     return n;
 }
 
+// A line holds the needle when a start of it lies between the line end before and its own:
+// with Y the bytes that end no line and M the needle's starts, Y + M carries from each start up
+// to the next line end, setting that end's bit once however many starts lie before it; the
+// carry out of one 64-byte step goes on into the next, and the one left at the end is a last
+// line without its end.
+std::size_t CountLinesHolding(std::string_view text, std::string_view needle, bool matchCase) {
+    const char* s = text.data();
+    const std::size_t n = text.size();
+    const std::size_t length = needle.size();
+    const byte_mask::ByteTest first =
+        NeedleByte(static_cast<unsigned char>(needle.front()), matchCase);
+    const byte_mask::ByteTest last =
+        NeedleByte(static_cast<unsigned char>(needle.back()), matchCase);
+    std::size_t count = 0;
+    std::uint64_t carry = 0;
+    const auto step = [&](std::uint64_t ends, std::uint64_t starts) {
+        const std::uint64_t y = ~ends;
+        std::uint64_t sum = 0;
+        const bool over = __builtin_add_overflow(y, starts, &sum);
+        const bool overAgain = __builtin_add_overflow(sum, carry, &sum);
+        count += static_cast<std::size_t>(std::popcount(sum & ends));
+        carry = (over || overAgain) ? 1 : 0;
+    };
+    std::size_t i = 0;
+    // Whole steps whose every start can be compared within the text.
+    for (; i + 64 + length - 1 <= n; i += 64) {
+        // Every CR and LF counts as an end here: the LF of a CR LF only closes an empty line,
+        // which holds no start.
+        const std::uint64_t ends =
+            byte_mask::Mask64(s + i, byte_mask::Equal('\r'), byte_mask::Equal('\n'));
+        std::uint64_t starts = 0;
+        for (std::uint64_t both =
+                 byte_mask::Mask64(s + i, first) & byte_mask::Mask64(s + i + length - 1, last);
+             both != 0; both &= both - 1) {
+            const int k = std::countr_zero(both);
+            if (NeedleAt(s + i + static_cast<std::size_t>(k), needle, matchCase))
+                starts |= std::uint64_t{1} << k;
+        }
+        step(ends, starts);
+    }
+    // The rest byte by byte, past the text's end neither ends nor starts.
+    for (; i < n; i += 64) {
+        std::uint64_t ends = 0, starts = 0;
+        for (std::size_t k = 0; k < 64 && i + k < n; ++k) {
+            const std::size_t at = i + k;
+            if (s[at] == '\r' || s[at] == '\n')
+                ends |= std::uint64_t{1} << k;
+            else if (at + length <= n && NeedleAt(s + at, needle, matchCase))
+                starts |= std::uint64_t{1} << k;
+        }
+        step(ends, starts);
+    }
+    return count + static_cast<std::size_t>(carry);
+}
+
 bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase, bool wholeWord) {
     if (const void* nul = std::memchr(line.data(), '\0', line.size()))
         line =

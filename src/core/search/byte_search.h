@@ -13,6 +13,11 @@ namespace tarnwick::search_detail {
 std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle,
                       bool matchCase);
 
+// How many lines of `text` (whole lines by the member-line rule: it starts where a line starts,
+// and a last line without its end counts) hold needle's bytes, compared as FindBytes compares
+// them. needle is not empty and holds no CR or LF. 64 bytes a step, with no call per line.
+std::size_t CountLinesHolding(std::string_view text, std::string_view needle, bool matchCase);
+
 // FindInLine(line, needle, ...) != -1, by FindBytes: line is cut at its first NUL; needle holds
 // no NUL.
 bool OccursInLine(std::string_view line, std::string_view needle, bool matchCase, bool wholeWord);

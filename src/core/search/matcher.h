@@ -39,6 +39,12 @@ public:
     // this many bytes less one past its end, so that a stop is seen inside one line too; without
     // one, a block runs on to the end of its last line.
     static constexpr std::size_t kUnbounded = SIZE_MAX;
+
+    // Whether CountMatchingLines can count lines without trying them one by one.
+    virtual bool CountsInBulk() const { return false; }
+    // With CountsInBulk: how many lines of `text` match (whole lines by the member-line rule; a
+    // last line without its end counts).
+    virtual std::size_t CountMatchingLines(std::string_view /*text*/) const { return 0; }
     virtual std::size_t LongestCandidate() const { return kUnbounded; }
 
     std::vector<Occurrence> OccurrencesIn(std::string_view line, std::size_t from, std::size_t to,

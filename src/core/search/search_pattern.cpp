@@ -96,6 +96,15 @@ void SearchPattern::AppendOccurrences(std::string_view line, std::size_t from, s
     }
 }
 
+bool SearchPattern::CountsInBulk() const {
+    return !primary_.empty() && !options_.wholeWord && !byEncoding_ &&
+           primary_.find_first_of("\r\n") == std::string::npos;
+}
+
+std::size_t SearchPattern::CountMatchingLines(std::string_view text) const {
+    return search_detail::CountLinesHolding(text, primary_, options_.matchCase);
+}
+
 std::size_t SearchPattern::LongestCandidate() const {
     return std::max<std::size_t>({1, primary_.size(), windows1252_ ? windows1252_->size() : 0});
 }

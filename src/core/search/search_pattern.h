@@ -59,6 +59,9 @@ public:
     // FindInLine in a line of `text` starts at such a position, so a search need only look at
     // the lines that hold one. The empty text begins everywhere: the result is `from`.
     std::size_t NextCandidate(std::string_view text, std::size_t from) const override;
+    // Plain text (not whole word, one form for every line, no line end in it) counts in bulk.
+    bool CountsInBulk() const override;
+    std::size_t CountMatchingLines(std::string_view text) const override;
     // The longer of the text's forms (at least 1).
     std::size_t LongestCandidate() const override;
 

@@ -216,6 +216,36 @@ std::optional<std::size_t> SearchedFile::FindLine(const LineMatcher& pattern, st
     return std::nullopt;
 }
 
+std::size_t SearchedFile::CountLines(const LineMatcher& matcher, const std::atomic<bool>* stop,
+                                     const SearchProgress* progress) {
+    std::size_t count = 0;
+    if (!matcher.CountsInBulk()) {
+        std::size_t from = 0;
+        while (const std::optional<std::size_t> line = FindLine(matcher, from, stop, progress)) {
+            ++count;
+            from = *line + 1;
+        }
+        return count;
+    }
+    const std::string_view text = Text();
+    // Blocks of whole lines: each ends after a line end (after both bytes of a CR LF).
+    for (std::size_t start = 0; start < textEnd_;) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
+        if (progress && start >= reported_ + kSearchBlock) {
+            reported_ = start;
+            (*progress)(start);
+        }
+        std::size_t end = textEnd_;
+        if (textEnd_ - start > kSearchBlock) {
+            const std::size_t lineEnd = search_detail::FindLineEnd(text, start + kSearchBlock);
+            if (lineEnd < textEnd_) end = NextLineStart(lineEnd);
+        }
+        count += matcher.CountMatchingLines(text.substr(start, end - start));
+        start = end;
+    }
+    return count;
+}
+
 std::optional<std::size_t> SearchedFile::EndOfLineUnlessStopped(
     std::size_t from, const std::atomic<bool>* stop) const {
     const std::string_view text = Text();

@@ -78,6 +78,12 @@ public:
                                         const SearchProgress* progress);
     static constexpr std::size_t kSearchBlock = std::size_t{4} << 20;
 
+    // How many lines match `matcher`, all of them (the -c of a search that shows no line):
+    // counted in bulk where the matcher can, else line by line. Stop and progress as FindLine
+    // takes them; a stop ends the count early.
+    std::size_t CountLines(const LineMatcher& matcher, const std::atomic<bool>* stop,
+                           const SearchProgress* progress);
+
 private:
     struct Place {
         std::size_t line = 0;   // a line number

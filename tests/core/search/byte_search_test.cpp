@@ -13,9 +13,11 @@
 
 #include "core/common/char_class.h"
 #include "core/search/find_in_line.h"
+#include "core/viewer/member_lines.h"
 
 namespace {
 
+using tarnwick::search_detail::CountLinesHolding;
 using tarnwick::search_detail::FindBytes;
 
 std::size_t PlainFind(std::string_view text, std::size_t from, std::string_view needle,
@@ -70,6 +72,27 @@ TEST(FindBytes, agreesWithThePlainSearchWhereCandidatesAbound) {
             SCOPED_TRACE(std::string(shape.name) + (matchCase ? ", match case" : ", folded"));
             ExpectSameMatches(shape.text, shape.needle, matchCase);
         }
+    }
+}
+
+// The bulk count of lines holding a needle against the lines split and tried one by one: line
+// ends of every kind (a CR LF across a 64-byte step too), needles across steps, a last line
+// with and without its end.
+TEST(CountLinesHolding, countsTheLinesThatTriedOneByOneHoldTheNeedle) {
+    std::mt19937 random(20270105);
+    const char* const pieces[] = {"a", "ab", "A", "b", "\n", "\r", "\r\n", " ", "xyz"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t size = random() % 400;
+        while (text.size() < size) text += pieces[random() % std::size(pieces)];
+        const std::string needle = round % 3 == 0 ? "a" : round % 3 == 1 ? "ab" : "bxyza";
+        const bool matchCase = round % 2 == 0;
+        const tarnwick::TextLines lines = tarnwick::SplitMemberLines(text, 1);
+        std::size_t expected = 0;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            expected += tarnwick::FindInLine(lines[k], needle, matchCase, false) != -1;
+        EXPECT_EQ(CountLinesHolding(text, needle, matchCase), expected)
+            << "round " << round << ", " << text.size() << " bytes";
     }
 }
 

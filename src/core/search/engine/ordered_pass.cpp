@@ -59,7 +59,8 @@ struct OrderedPass::Slot {
     };
     std::vector<Kept> kept;
     std::vector<Occurrence> occurrences;
-    bool searchedAll = true;  // else the search goes on from resumeLine when handed over
+    bool searchedAll = true;   // else the search goes on from resumeLine when handed over
+    std::int64_t counted = 0;  // with countOnly: the member's matching lines
     std::size_t resumeLine = 0;
     std::size_t reserved = 0;  // counted in heldBytes_
     std::size_t lastSize = 0;  // of the text last read into content
@@ -173,6 +174,15 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
             slot.error = std::move(read.error);
             return;
         }
+        if (options_.countOnly) {
+            const std::size_t size = slot.content->Text().size();
+            const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
+                if (file == consumed_) sink_->Progress({file, slot.name}, searched, size);
+            };
+            slot.counted =
+                static_cast<std::int64_t>(slot.content->CountLines(matcher_, &stopped_, &progress));
+            return;
+        }
         const std::size_t most = options_.firstMatchOnly ? 1 : keptMatches_;
         if (most == 0) {
             slot.searchedAll = false;
@@ -225,6 +235,7 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
         }
         if (slot.outcome == MemberRead::Failed) return sink.ReadFailed(info, slot.error);
         if (!sink.BeginMember(info, *slot.content)) return false;
+        if (options_.countOnly) return sink.EndMember(info, *slot.content, slot.counted);
         const std::string_view text = slot.content->Text();
         std::int64_t count = 0;
         bool wanted = true;

@@ -43,6 +43,10 @@ struct PassOptions {
     // Next takes it). Otherwise such a member's buffer is reused as soon as it is searched, and
     // the sink is shown an empty content for it.
     bool contentOfEveryMember = false;
+    // Only how many lines of each member match is wanted: the sink gets no Match, and
+    // EndMember's count is the member's whole count (lines are counted in bulk where the
+    // matcher can).
+    bool countOnly = false;
 };
 
 // One ordered pass over the members of an index: threads read members ahead into a bounded

@@ -733,6 +733,45 @@ TEST(OrderedPassTest, aSinkWritesToADescriptorOpenBeforeThePassFromEveryThread) 
     }
 }
 
+// A pass that only counts gives each member's count in its EndMember, with no Match, the same
+// as counting the matches of a pass that shows them, at every thread count.
+TEST(OrderedPassTest, aCountingPassGivesEachMembersCountAtEveryThreadCount) {
+    const tarnwick_test::RandomCollection c(17, 120);
+    class Counts : public tarnwick::MatchSink {
+    public:
+        bool ReadFailed(const MemberInfo&, std::string_view) override { return true; }
+        bool Match(const LineMatch&) override {
+            ++matches;
+            return true;
+        }
+        bool EndMember(const MemberInfo& member, tarnwick::SearchedFile&,
+                       std::int64_t count) override {
+            counts.push_back(std::to_string(member.file) + ":" + std::to_string(count));
+            return true;
+        }
+        std::vector<std::string> counts;
+        std::size_t matches = 0;
+    };
+    for (const SearchPattern& pattern :
+         {SearchPattern::FromBytes("needle", {false, false}),
+          SearchPattern::FromBytes("needle", {true, true}), SearchPattern::FromBytes("le", {})}) {
+        Counts shown;
+        PassOptions plain;
+        plain.threads = 1;
+        ASSERT_TRUE(OrderedPass(c.files, c.index, pattern, plain).Run(shown));
+        ASSERT_GT(shown.matches, 0u);
+        for (const std::size_t threads : {1u, 2u, 5u, 9u}) {
+            Counts counted;
+            PassOptions options;
+            options.threads = threads;
+            options.countOnly = true;
+            EXPECT_TRUE(OrderedPass(c.files, c.index, pattern, options).Run(counted));
+            EXPECT_EQ(counted.matches, 0u);
+            EXPECT_EQ(counted.counts, shown.counts) << threads << " threads";
+        }
+    }
+}
+
 TEST(OrderedPassTest, usableProcessorsIsTheAffinityMask) {
     cpu_set_t set;
     CPU_ZERO(&set);
