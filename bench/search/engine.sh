@@ -10,6 +10,8 @@
 #   TARNWICK_BENCH_SIZES="20000:400 100000:1000"  members:megabytes of each collection
 #   TARNWICK_BENCH_LARGE=100     megabytes of the one all-matching member (0: none)
 #   TARNWICK_BENCH_HUGE="8:600"  count:megabytes of the large no-match members (empty: none)
+#   TARNWICK_BENCH_REAL=20000    real text files flattened by bench/search/real_files.sh
+#   TARNWICK_BENCH_GIGA=1        the one-line member of 1 GB (0: none)
 # Needs hyperfine and rg (ripgrep); prints medians and subject / reference for each pair.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -78,6 +80,48 @@ index_of() {
         for name in "$@"; do printf '  %-12s bench\n' "$name"; done
     } >"$dir/bench.ndx"
 }
+
+# Real files: the machine's own C headers and shared data files, flattened into one directory.
+real=$work/real
+"$root/bench/search/real_files.sh" "$ndx" "$real" "${TARNWICK_BENCH_REAL:-20000}"
+find "$real" -type f -exec cat {} + >/dev/null
+echo "real files: $(ls "$real" | wc -l) members, $(du -sm "$real" | cut -f1) MB"
+bench_pair "real files, no match        vs rg -F   " "${p}rg -F -q -j$cores zqxv $real" \
+    "${p}$ndx find -s -j$cores zqxv $real/real.ndx"
+
+# One member of 105 MB with one match in the middle: context lines cost their own bytes only.
+dir=$work/context
+if [ ! -f "$dir/bench.ndx" ]; then
+    mkdir -p "$dir"
+    python3 - "$dir/CTX.C" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as out:
+    half = b"hay stack and more hay\n" * (1 << 21)
+    out.write(half + b"the pivot line\n" + half)
+PY
+    index_of "$dir" CTX.C
+fi
+cat "$dir/CTX.C" >/dev/null
+bench_pair "-C1, one match             vs no -C   " "${p}$ndx find -s -j1 pivot $dir/bench.ndx" \
+    "${p}$ndx find -s -j1 -C1 pivot $dir/bench.ndx"
+echo "peak memory, one match in $(du -m "$dir/CTX.C" | cut -f1) MB: -C1" \
+    "$(peak "${pin[@]}" "$ndx" find -s -j1 -C1 pivot "$dir/bench.ndx") MB, without" \
+    "$(peak "${pin[@]}" "$ndx" find -s -j1 pivot "$dir/bench.ndx") MB"
+
+# One line of 1 GB holding the match, printed: the line is written from the member's bytes.
+if [ "${TARNWICK_BENCH_GIGA:-1}" != 0 ]; then
+    dir=$work/giga
+    if [ ! -f "$dir/bench.ndx" ]; then
+        mkdir -p "$dir"
+        { head -c 536870912 /dev/zero | tr '\0' 'a'; printf pivot
+          head -c 536870912 /dev/zero | tr '\0' 'b'; printf '\n'; } >"$dir/ONE.C"
+        index_of "$dir" ONE.C
+    fi
+    echo "peak memory printing one line of $(du -m "$dir/ONE.C" | cut -f1) MB:" \
+        "find $(peak "${pin[@]}" "$ndx" find -s pivot "$dir/bench.ndx") MB," \
+        "-C1 $(peak "${pin[@]}" "$ndx" find -s -C1 pivot "$dir/bench.ndx") MB," \
+        "grep $(peak "${pin[@]}" grep pivot "$dir/ONE.C") MB"
+fi
 
 large=${TARNWICK_BENCH_LARGE:-100}
 if [ "$large" != 0 ]; then
