@@ -257,13 +257,20 @@ key("Escape")
 step.wait_for(r"frame\.$")
 
 # Go to member: the top row of what is typed.
-step = Step("Go to member")
+step = opening = Step("Go to member")
 key("ctrl+p")
 check(step.wait_for(r"^Member to go to") is not None, f"Ctrl+P opens Go to member ({quote(step.heard())})")
 step.show()
 step = Step("Go to member: typing")
 type_text("heap")
 last = step.wait_for(r"^p$")
+# Opening speaks the dialog and its field, not the window beneath ("QSORT3.C frame"): from the
+# echo of Ctrl+P's Control (what the step before says late comes before it) to the last
+# letter's echo, by which whatever the opening said has been said.
+control = opening.wait_for(r"^left control$", SHORT)
+opened = phrases()[control if control is not None else opening.start:last]
+check(not any(s.endswith("frame.") or s.endswith("frame") for s in opened),
+      f"Go to member's opening speaks no frame ({quote(opened)})")
 # The count of the whole text typed: the ranking of "heap" has come.
 counted = Step("Go to member: the count") if last is None else step
 if last is not None:
