@@ -46,6 +46,8 @@ bool TViewFileForm::LoadMemberFile(const std::string& path) {
     tarnwick::MemberLines member = tarnwick::ReadMemberLines(path);
     if (!member.ok()) {
         FileLines->setLines({});
+        // An empty window behind the report would look like the file's content.
+        hide();
         ReportHandlerError(DisplayText(member.error()));
         return false;
     }

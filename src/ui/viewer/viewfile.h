@@ -35,7 +35,8 @@ public:
 
     // Fills the list from the member file at `path` (read whole, split by the member-line
     // rule), which Copy path then gives. When it cannot be read, the list is left empty, the
-    // general error report names the file and the reason, and the result is false.
+    // window is hidden, the general error report names the file and the reason, and the result
+    // is false.
     bool LoadMemberFile(const std::string& path);
 
     // Empties the list, its marks, colouring and selection with it; title and path stay. For a

@@ -42,7 +42,9 @@ TEST(MemberTooLarge, anAllocationFailureAnywhereInTheOpeningIsReportedNotACrash)
         EXPECT_EQ(answerer.answered(), QStringList{"ErrorReport"});
         EXPECT_EQ(report, "Cannot read file \"" + path + "\": it is too large to hold in memory");
         EXPECT_EQ(window->FileLines->count(), 0);
-        EXPECT_TRUE(window->isVisible());
+        // No empty window behind the report; its opener then destroys it.
+        EXPECT_FALSE(window->isVisible());
+        DestroyViewWindow(window);
     }
 }
 

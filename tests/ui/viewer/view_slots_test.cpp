@@ -437,8 +437,11 @@ TEST_P(UnreadableMemberTest, reportsTheReasonAndLeavesNoWindowAndNoSlot) {
     Start();
     tarnwick_test::ModalAnswerer answerer;
     QString report;
-    answerer.answerNextWith([&report](QWidget* modal) {
+    bool windowShown = true;
+    answerer.answerNextWith([&report, &windowShown](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) report = box->text();
+        // No empty window stands behind the report.
+        windowShown = ViewFileForm && ViewFileForm->isVisible();
         tarnwick_test::PressDefaultButton(modal);
     });
 
@@ -454,6 +457,7 @@ TEST_P(UnreadableMemberTest, reportsTheReasonAndLeavesNoWindowAndNoSlot) {
         });
     }
     EXPECT_EQ(answerer.answered(), (QStringList{"ErrorReport", "ErrorReport"}));
+    EXPECT_FALSE(windowShown);
     // No empty window stays, one more each attempt; no slot is taken.
     EXPECT_EQ(ViewFileForm, nullptr);
     EXPECT_EQ(ViewWindows(), windowsBefore);
