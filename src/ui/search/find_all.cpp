@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -36,6 +35,8 @@
 #include "ui/search/find_all_copy.h"
 #include "ui/search/find_all_delegate.h"
 #include "ui/search/find_all_open.h"
+#include "ui/search/find_all_scope.h"
+#include "ui/search/find_all_summary.h"
 #include "ui/search/find_dialog.h"
 #include "ui/search/find_text_validator.h"
 
@@ -44,31 +45,6 @@ TFindAllForm* FindAllForm = nullptr;
 namespace {
 
 std::atomic<std::uint64_t> StopsAsked{0};
-
-QString Number(std::int64_t n) {
-    return QLocale(QLocale::English).toString(static_cast<qlonglong>(n));
-}
-
-QString Plural(std::int64_t n, const char* one, const char* many) {
-    return Number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
-}
-
-tarnwick::FilesRange ScopeRange(FindAllScope scope, std::size_t fileCount) {
-    if (scope == FindAllScope::Section)
-        return tarnwick::SectionFiles(SectionsForm->FirstGroup, GroupsForm->FirstFile,
-                                      SectionsForm->SectionList->itemIndex(), fileCount);
-    if (scope == FindAllScope::Group)
-        return tarnwick::GroupFiles(GroupsForm->FirstFile, GroupsForm->GroupList->itemIndex(),
-                                    fileCount);
-    return {0, fileCount};
-}
-
-// A line of the Sections or Groups list as an entry names it.
-QString ListLineName(const CatalogueList* list) {
-    const int n = list->itemIndex();
-    if (n < 0 || n >= list->count()) return {};
-    return DisplayText(list->lines()[static_cast<std::size_t>(n)]).trimmed();
-}
 
 }  // namespace
 
@@ -293,14 +269,8 @@ TFindAllForm::~TFindAllForm() {
 }
 
 void TFindAllForm::NameScopes() {
-    const QString section = SectionsForm ? ListLineName(SectionsForm->SectionList) : QString();
-    const QString group = GroupsForm ? ListLineName(GroupsForm->GroupList) : QString();
-    const auto name = [this](FindAllScope scope, const QString& what, const QString& line) {
-        Scope->setItemText(static_cast<int>(scope),
-                           what + (line.isEmpty() ? QStringLiteral("none selected") : line));
-    };
-    name(FindAllScope::Section, QStringLiteral("Section: "), section);
-    name(FindAllScope::Group, QStringLiteral("Group: "), group);
+    for (const FindAllScope scope : {FindAllScope::Section, FindAllScope::Group})
+        Scope->setItemText(static_cast<int>(scope), FindAllScopeEntry(scope));
 }
 
 void TFindAllForm::Find() {
@@ -328,17 +298,8 @@ void TFindAllForm::Find() {
                        : QStringLiteral("The index lists no members: nothing to search.");
     }
     const auto scope = static_cast<FindAllScope>(Scope->currentIndex());
-    const bool section = scope == FindAllScope::Section;
-    const tarnwick::FilesRange range = ScopeRange(scope, files.size());
-    if (refusal_.isEmpty() && scope != FindAllScope::WholeIndex && range.first == range.end) {
-        const bool none = (section ? SectionsForm->SectionList->itemIndex()
-                                   : GroupsForm->GroupList->itemIndex()) < 0;
-        refusal_ =
-            none
-                ? QStringLiteral("No %1 is selected: nothing to search.")
-                      .arg(section ? QStringLiteral("section") : QStringLiteral("group"))
-                : QStringLiteral("%1 has no members: nothing to search.").arg(Scope->currentText());
-    }
+    const tarnwick::FilesRange range = FindAllScopeRange(scope, files.size());
+    if (refusal_.isEmpty()) refusal_ = FindAllScopeRefusal(scope, range, Scope->currentText());
     shown_ = CurrentQuery();
     if (!refusal_.isEmpty()) {
         state_ = State::Refused;
@@ -468,49 +429,27 @@ QString TFindAllForm::SummaryText() const {
     if (state_ == State::Idle) return {};
     if (state_ == State::Refused) return refusal_;
     if (state_ == State::Compiling) return QStringLiteral("Compiling the regular expression…");
-    if (Stale()) {
-        const QString now = FindText->text();
-        const QString then = shown_->text.left(64);
-        return now == shown_->text
-                   ? QStringLiteral(
-                         "Results for \"%1\" — press Enter to search with the fields "
-                         "as they are now")
-                         .arg(then)
-                   : QStringLiteral("Results for \"%1\" — press Enter to search for \"%2\"")
-                         .arg(then, now.left(64));
-    }
+    if (Stale()) return FindAllStaleSummary(shown_->text, FindText->text());
+    FindAllFigures figures;
+    figures.occurrences = ResultModel->occurrences();
+    figures.lines = ResultModel->lines();
+    figures.members = ResultModel->memberCount();
     // Members not searched are counted apart, also while the pass runs.
-    std::int64_t missing = ResultModel->missing();
-    std::int64_t unreadable = ResultModel->unreadable();
-    for (const FindAllPass::Problem& p : problems_) ++(p.missing ? missing : unreadable);
-    QString found = QStringLiteral("%1 on %2 in %3")
-                        .arg(Plural(ResultModel->occurrences(), "match", "matches"),
-                             Plural(ResultModel->lines(), "line", "lines"),
-                             Plural(ResultModel->memberCount(), "member", "members"));
-    if (missing > 0)
-        found +=
-            QStringLiteral("; %1 missing").arg(Plural(missing, "listed member", "listed members"));
-    if (unreadable > 0) found += QStringLiteral("; %1 cannot be read").arg(Number(unreadable));
-    if (ResultModel->lines() > kMostMatchesKept)
-        found += QStringLiteral("; the first %1 lines are listed").arg(Number(kMostMatchesKept));
-    const double seconds = std::chrono::duration<double>(took_).count();
-    const QString of =
-        total_ >= 0
-            ? QStringLiteral("%1 of %2").arg(Number(searched_), Plural(total_, "member", "members"))
-            : Plural(searched_, "member", "members");
-    switch (state_) {
-        case State::Running:
-            if (progress_.size > 0)
-                return QStringLiteral("Searching %1 (%2: %3%): %4")
-                    .arg(of, DisplayText(progress_.member),
-                         QString::number(progress_.searched * 100 / progress_.size), found);
-            return QStringLiteral("Searching %1: %2").arg(of, found);
-        case State::Stopped:
-            return QStringLiteral("Stopped after %1: %2").arg(of, found);
-        default:
-            return QStringLiteral("%1 (searched %2 in %3 s)")
-                .arg(found, of, QString::number(seconds, 'f', 1));
-    }
+    figures.missing = ResultModel->missing();
+    figures.unreadable = ResultModel->unreadable();
+    for (const FindAllPass::Problem& p : problems_)
+        ++(p.missing ? figures.missing : figures.unreadable);
+    figures.mostKept = kMostMatchesKept;
+    figures.searched = searched_;
+    figures.total = total_;
+    figures.seconds = std::chrono::duration<double>(took_).count();
+    figures.member = DisplayText(progress_.member);
+    figures.memberSearched = progress_.searched;
+    figures.memberSize = progress_.size;
+    return FindAllSummary(state_ == State::Running   ? FindAllPhase::Running
+                          : state_ == State::Stopped ? FindAllPhase::Stopped
+                                                     : FindAllPhase::Done,
+                          figures);
 }
 
 void TFindAllForm::OpenResult(int n) {
@@ -533,42 +472,11 @@ void TFindAllForm::OpenResult(int n) {
 }
 
 void TFindAllForm::StepResult(int direction) {
-    const std::int64_t members = ResultModel->memberCount();
-    if (members == 0) return;
-    const FindAllModel::Place at = ResultModel->place(Results->currentIndex().row());
-    // The (member, line) to go to, as if every member were unfolded.
-    std::int64_t member = at.member;
-    std::int64_t match = at.match;
-    if (member < 0) {
-        member = direction > 0 ? -1 : members;
-        match = 0;
-    }
-    auto advance = [&] {
-        if (direction > 0) {
-            if (member >= 0 && match + 1 < ResultModel->keptMatches(member)) {
-                ++match;
-                return;
-            }
-            member = (member + 1) % members;
-            match = 0;
-        } else {
-            if (member < members && match > 0) {
-                match = std::min(match, ResultModel->keptMatches(member)) - 1;
-                return;
-            }
-            member = (member - 1 + members) % members;
-            match = ResultModel->keptMatches(member) - 1;
-        }
-    };
-    // Members without kept lines, and lines of context, are stepped over.
-    std::int64_t rows = members;
-    for (std::int64_t n = 0; n < members; ++n) rows += ResultModel->keptMatches(n);
-    const auto skipped = [&] {
-        return ResultModel->keptMatches(member) == 0 || ResultModel->isContext(member, match);
-    };
-    advance();
-    for (std::int64_t tries = 0; skipped() && tries < rows; ++tries) advance();
-    if (skipped()) return;
+    const FindAllModel::Place at =
+        ResultModel->NextResult(ResultModel->place(Results->currentIndex().row()), direction);
+    if (at.member < 0) return;
+    const std::int64_t member = at.member;
+    const std::int64_t match = at.match;
     const int head = ResultModel->rowOf(member);
     if (ResultModel->isFolded(head)) ResultModel->setFolded(head, false);
     const int row = ResultModel->rowOf(member, match);

@@ -18,6 +18,7 @@
 #include "ui/search/find_all_pass.h"
 #include "ui/search/find_all_query.h"
 #include "ui/search/find_all_results_view.h"
+#include "ui/search/find_all_scope.h"
 
 class QAction;
 class QCheckBox;
@@ -29,9 +30,6 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTimer;
-
-// The entries of Find all's Scope, in their order: the Files lines a search covers.
-enum class FindAllScope { WholeIndex, Section, Group };
 
 class TFindAllForm : public QWidget {
     Q_OBJECT

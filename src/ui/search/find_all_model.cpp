@@ -318,6 +318,43 @@ QString FindAllModel::grepLine(int row) const {
     }
 }
 
+FindAllModel::Place FindAllModel::NextResult(Place at, int direction) const {
+    const std::int64_t members = memberCount();
+    if (members == 0) return {};
+    // The (member, line) to go to, as if every member were unfolded.
+    std::int64_t member = at.member;
+    std::int64_t match = at.match;
+    if (member < 0) {
+        member = direction > 0 ? -1 : members;
+        match = 0;
+    }
+    auto advance = [&] {
+        if (direction > 0) {
+            if (member >= 0 && match + 1 < keptMatches(member)) {
+                ++match;
+                return;
+            }
+            member = (member + 1) % members;
+            match = 0;
+        } else {
+            if (member < members && match > 0) {
+                match = std::min(match, keptMatches(member)) - 1;
+                return;
+            }
+            member = (member - 1 + members) % members;
+            match = keptMatches(member) - 1;
+        }
+    };
+    // Members without kept lines, and lines of context, are stepped over.
+    std::int64_t rows = members;
+    for (std::int64_t n = 0; n < members; ++n) rows += keptMatches(n);
+    const auto skipped = [&] { return keptMatches(member) == 0 || isContext(member, match); };
+    advance();
+    for (std::int64_t tries = 0; skipped() && tries < rows; ++tries) advance();
+    if (skipped()) return {};
+    return {Kind::Match, member, match};
+}
+
 bool FindAllModel::isContext(std::int64_t member, std::int64_t match) const {
     if (member < 0 || member >= memberCount() || match < 0 || match >= keptMatches(member))
         return false;

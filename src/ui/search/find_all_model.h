@@ -75,6 +75,9 @@ public:
     // one is given: the one place these lines are made.
     QString grepLine(std::int64_t member, std::int64_t match, const QString& path = {}) const;
     QString memberName(std::int64_t member) const;
+    // The next (+1) or previous (-1) matching line after `at`, wrapping round, as if every
+    // member were unfolded; lines of context are stepped over. Member -1: none.
+    Place NextResult(Place at, int direction) const;
     // A member's row k (from 0, under its head): a line of context, not a match; its line.
     bool isContext(std::int64_t member, std::int64_t match) const;
     std::int64_t lineOf(std::int64_t member, std::int64_t match) const;
