@@ -99,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"find", "-e", "(a,", "-e", "-x"},
                      0,
                      "SORT.C:2:swap_ints(a, b);\nUTF.C:2:-x = 1;\n"},
+        // More texts than are searched one by one: the same answers by the texts' automaton,
+        // whole word ("(a," follows a letter) and the Windows-1252 form of a typed text.
+        RegexCliCase{
+            "manyFixedTexts",
+            {"find", "-w", "-e", "(a,", "-e", "-x", "-e", "max", "-e", "caf\xc3\xa9", "-e",
+             "q1",   "-e", "q2", "-e",  "q3", "-e", "q4", "-e",  "q5", "-e",          "q6"},
+            0,
+            "SORT.C:4:imax max\nENC.C:1:caf\xe9 cr\xe8me\nUTF.C:1:caf\xc3\xa9\n"
+            "UTF.C:2:-x = 1;\n"},
         RegexCliCase{"fixedIsTheDefaultAndAccepted", {"find", "-F", "a.b"}, 1, ""},
         RegexCliCase{"dashText", {"find", "-E", "--", "-x"}, 0, "UTF.C:2:-x = 1;\n"},
         RegexCliCase{"colourMarksEveryOccurrence",
