@@ -17,7 +17,7 @@ FindInFileBar::FindInFileBar(FileLinesView* view, QWidget* parent)
       Text(new QLineEdit(this)),
       MatchCase(new QCheckBox(QStringLiteral("&Case"), this)),
       WholeWord(new QCheckBox(QStringLiteral("&Word"), this)),
-      RegularExpression(new QCheckBox(QStringLiteral("Rege&x"), this)),
+      RegularExpression(new QCheckBox(QStringLiteral("&Regex"), this)),
       Previous(new QToolButton(this)),
       Next(new QToolButton(this)),
       CloseButton(new QToolButton(this)),

@@ -120,6 +120,11 @@ TEST_F(FindInFileBarTest, enterAndShiftEnterGoThroughTheOccurrencesInFileOrderAn
 }
 
 TEST_F(FindInFileBarTest, theOptionsAreFindAllsAndARegularExpressionsErrorIsSaid) {
+    // Find all's letters; none takes Alt+X, the program's Exit from every window.
+    EXPECT_EQ(QKeySequence::mnemonic(bar->MatchCase->text()), QKeySequence(Qt::ALT | Qt::Key_C));
+    EXPECT_EQ(QKeySequence::mnemonic(bar->WholeWord->text()), QKeySequence(Qt::ALT | Qt::Key_W));
+    EXPECT_EQ(QKeySequence::mnemonic(bar->RegularExpression->text()),
+              QKeySequence(Qt::ALT | Qt::Key_R));
     Fill(kScript);
     QTest::keyClick(view, Qt::Key_Slash);
     ASSERT_EQ(Type("lock"), "1 of 5");
