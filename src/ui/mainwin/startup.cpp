@@ -10,6 +10,7 @@
 #include "ui/common/locerr.h"
 #include "ui/common/ndxerror.h"
 #include "ui/mainwin/accessible_windows.h"
+#include "ui/mainwin/keyboard_reach.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/mainwin/screen_fit.h"
 #include "ui/navigation/files.h"
@@ -50,6 +51,9 @@ void CreateForms(const std::function<void(QWidget*)>& windowCreated) {
     LocateErrorBox = created(new TLocateErrorBox(MainForm));
     LoadErrorBox = created(new TLoadErrorBox(MainForm));
     FindErrorBox = created(new TFindErrorBox(MainForm));
+    // After the frame's children: the frame takes Ctrl+Tab by a filter on the application as
+    // they come, and the filter installed last hears a key first.
+    InstallKeyboardReach();
 }
 
 void DestroyForms() {

@@ -1,5 +1,7 @@
 #include "ui/navigation/notes.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "ui/navigation/catalogue_list.h"
@@ -16,6 +18,10 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(NoteList);
     resize(560, 300);
+    // Closed from the keyboard as a view window is.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void TNotesForm::setVisible(bool visible) {

@@ -285,4 +285,54 @@ TEST_F(Accessibility, ctrlTabMovesToAnotherList) {
     EXPECT_TRUE(WaitFor([&] { return reached->widget()->hasFocus(); }));
 }
 
+// Ctrl+Tab moves through the three lists in the order they stand, and Ctrl+Shift+Tab back.
+TEST_F(Accessibility, ctrlTabAndCtrlShiftTabGoThroughTheThreeListsInOrder) {
+    MainForm->Sections1Click();
+    ASSERT_TRUE(WaitFor([] { return SectionsForm->widget()->hasFocus(); }));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers, QMdiSubWindow* next) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return WaitFor([next] { return next->widget()->hasFocus(); });
+    };
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, GroupsForm));
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, FilesForm));
+    EXPECT_TRUE(press(Qt::Key_Tab, Qt::ControlModifier, SectionsForm));
+    EXPECT_TRUE(press(Qt::Key_Backtab, back, FilesForm));
+    EXPECT_TRUE(press(Qt::Key_Backtab, back, GroupsForm));
+    EXPECT_TRUE(press(Qt::Key_Backtab, back, SectionsForm));
+}
+
+// Shift+F10 opens the context menu where the Menu key does: in a view window, the menu with
+// Copy path and Line numbers.
+TEST_F(Accessibility, shiftF10OpensTheContextMenuAsTheMenuKeyDoes) {
+    TViewFileForm* view = OpenMerge();
+    ASSERT_NE(view, nullptr);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->FileLines->setFocus();
+    ASSERT_TRUE(WaitFor([view] { return view->FileLines->hasFocus(); }));
+    QTest::keyClick(view->FileLines, Qt::Key_F10, Qt::ShiftModifier);
+    QWidget* popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (popup = QApplication::activePopupWidget()); }));
+    auto* menu = qobject_cast<QMenu*>(popup);
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << action->text().remove(QLatin1Char('&'));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Copy path"))) << qPrintable(entries.join(", "));
+    menu->close();
+}
+
+// The Notes window closes from the keyboard as a view window does: Escape, Ctrl+W.
+TEST_F(Accessibility, escapeAndCtrlWCloseTheNotesWindow) {
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        MainForm->Notes1Click();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(NotesForm));
+        ASSERT_TRUE(WaitFor([] { return NotesForm->NoteList->hasFocus(); }));
+        QTest::keyClick(NotesForm->NoteList, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(WaitFor([] { return !NotesForm->isVisible(); }))
+            << QKeySequence(key).toString().toStdString();
+    }
+}
+
 }  // namespace
