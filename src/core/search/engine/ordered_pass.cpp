@@ -148,6 +148,27 @@ bool OrderedPass::Admit(std::size_t file, std::size_t size, Slot& slot) {
     }
 }
 
+// The one search loop, for the lines kept while a member waits and for the rest of it in the
+// hand-over: each matching line from `from` on, its occurrences appended to the slot's (from
+// `first` on), to `take` until it returns false. The line to go on from then; none once the
+// member's end, or a stop, ended the search.
+template <class Take>
+std::optional<std::size_t> OrderedPass::SearchLines(Slot& slot, std::size_t from,
+                                                    const SearchedFile::SearchProgress& progress,
+                                                    Take&& take) {
+    while (const std::optional<std::size_t> line =
+               slot.content->FindLine(matcher_, from, &stopped_, &progress)) {
+        const std::string_view matched = slot.content->Line(*line);
+        const std::size_t first = slot.occurrences.size();
+        if (options_.occurrences > 0)
+            matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
+                                       slot.occurrences);
+        from = *line + 1;
+        if (!take(*line, matched, first)) return from;
+    }
+    return std::nullopt;
+}
+
 void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool budgeted) {
     slot.kept.clear();
     slot.occurrences.clear();
@@ -188,29 +209,22 @@ void OrderedPass::ReadAndSearch(std::size_t file, IndexLocation& where, Slot& sl
             slot.searchedAll = false;
             return;
         }
-        std::size_t from = 0;
         const std::string_view text = slot.content->Text();
         // Only the member the sink waits for is told of: one read ahead is not yet its concern.
         const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
             if (file == consumed_) sink_->Progress({file, slot.name}, searched, text.size());
         };
-        while (const std::optional<std::size_t> line =
-                   slot.content->FindLine(matcher_, from, &stopped_, &progress)) {
-            const std::string_view matched = slot.content->Line(*line);
-            const std::size_t first = slot.occurrences.size();
-            if (options_.occurrences > 0)
-                matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
-                                           slot.occurrences);
-            slot.kept.push_back({static_cast<std::int64_t>(*line),
-                                 static_cast<std::size_t>(matched.data() - text.data()),
-                                 matched.size(), first, slot.occurrences.size() - first});
-            if (options_.firstMatchOnly) return;
-            from = *line + 1;
-            if (slot.kept.size() >= most) {
-                slot.searchedAll = false;
-                slot.resumeLine = from;
-                return;
-            }
+        const std::optional<std::size_t> next = SearchLines(
+            slot, 0, progress, [&](std::size_t line, std::string_view matched, std::size_t first) {
+                slot.kept.push_back({static_cast<std::int64_t>(line),
+                                     static_cast<std::size_t>(matched.data() - text.data()),
+                                     matched.size(), first, slot.occurrences.size() - first});
+                return !options_.firstMatchOnly && slot.kept.size() < most;
+            });
+        // Kept all it may: the rest is searched when the member is handed over.
+        if (next && !options_.firstMatchOnly) {
+            slot.searchedAll = false;
+            slot.resumeLine = *next;
         }
     } catch (const std::bad_alloc&) {
         slot.content->clear();
@@ -256,19 +270,15 @@ bool OrderedPass::Deliver(MatchSink& sink, std::size_t file, Slot& slot) {
             const SearchedFile::SearchProgress progress = [&](std::size_t searched) {
                 sink.Progress(info, searched, size);
             };
-            while (const std::optional<std::size_t> line =
-                       slot.content->FindLine(matcher_, from, &stopped_, &progress)) {
-                const std::string_view matched = slot.content->Line(*line);
-                slot.occurrences.clear();
-                if (options_.occurrences > 0)
-                    matcher_.AppendOccurrences(matched, 0, matched.size(), options_.occurrences,
-                                               slot.occurrences);
-                ++count;
-                if (!sink.Match({static_cast<std::int64_t>(*line), matched, slot.occurrences}))
-                    break;
-                if (options_.firstMatchOnly) break;
-                from = *line + 1;
-            }
+            slot.occurrences.clear();
+            SearchLines(
+                slot, from, progress, [&](std::size_t line, std::string_view matched, std::size_t) {
+                    ++count;
+                    const bool more =
+                        sink.Match({static_cast<std::int64_t>(line), matched, slot.occurrences});
+                    slot.occurrences.clear();
+                    return more && !options_.firstMatchOnly;
+                });
             // A member whose search a stop cut short was not searched to its end: it must not
             // be told as if it had been.
             if (stopped_) return false;

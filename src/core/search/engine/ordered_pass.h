@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/catalogue/member_path.h"
@@ -16,6 +17,7 @@
 #include "core/common/text_lines.h"
 #include "core/search/match_sink.h"
 #include "core/search/matcher.h"
+#include "core/search/searched_file.h"
 
 namespace tarnwick {
 
@@ -85,6 +87,10 @@ private:
     struct Pool;
     void Work(MatchSink& sink, Pool& pool);
     void GiveBack(Slot& slot, bool early);
+    template <class Take>
+    std::optional<std::size_t> SearchLines(Slot& slot, std::size_t from,
+                                           const SearchedFile::SearchProgress& progress,
+                                           Take&& take);
     void ReadAndSearch(std::size_t file, IndexLocation& where, Slot& slot, bool budgeted);
     bool Admit(std::size_t file, std::size_t size, Slot& slot);
     void HandOver(MatchSink& sink);

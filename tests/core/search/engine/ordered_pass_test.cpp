@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -609,13 +610,21 @@ TEST(OrderedPassTest, aMemberGoneBetweenTheStatAndTheOpenIsMissing) {
               (std::vector<std::string>{"reach 0 A.C", "reach 1 B.C", "0:needle"}));
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARNWICK_OWN_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARNWICK_OWN_MALLOC 1
+#endif
+#endif
+
 // Eight members each larger than the window's budget, on eight threads: a buffer past its share
 // of the budget is given back once its member is handed over, so the pass holds about one
-// member at a time, as a pass on one thread does. Measured in a child, where the peak resident
-// size is the pass's own.
+// member at a time, as a pass on one thread does. What is held is the C library's count of the
+// bytes allocated, taken as each member is about to be read.
 TEST(OrderedPassTest, largeMembersBuffersAreGivenBackPastTheirShare) {
-#ifdef TARNWICK_SANITIZED
-    GTEST_SKIP() << "the sanitizers keep freed buffers in quarantine";
+#ifdef TARNWICK_OWN_MALLOC
+    GTEST_SKIP() << "the sanitizers keep their own account of memory";
 #endif
     tarnwick_test::TempDir dir;
     const std::size_t size = std::size_t{40} << 20;
@@ -628,30 +637,26 @@ TEST(OrderedPassTest, largeMembersBuffersAreGivenBackPastTheirShare) {
     tarnwick::IndexLocation index;
     index.SetIndexPath(dir.path() + "/Pellicor.ndx");
     const auto pattern = SearchPattern::FromBytes("needle", {});
-    // The peak resident size a pass on `threads` threads adds, in a child of its own.
-    const auto peak = [&](std::size_t threads) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            struct rusage before {};
-            ::getrusage(RUSAGE_SELF, &before);
-            PassOptions options;
-            options.threads = threads;
-            options.windowBytes = size / 2;
-            TraceSink sink;
-            const bool complete = OrderedPass(files, index, pattern, options).Run(sink);
-            struct rusage after {};
-            ::getrusage(RUSAGE_SELF, &after);
-            // In MB, through the exit status.
-            ::_exit(complete ? static_cast<int>((after.ru_maxrss - before.ru_maxrss) / 1024) : 255);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    // The most allocated as a member's read begins, on `threads` threads.
+    const auto held = [&](std::size_t threads) {
+        std::mutex mutex;
+        std::size_t most = 0;
+        const ReadHook hook([&](std::size_t) {
+            const struct mallinfo2 info = ::mallinfo2();
+            const std::size_t now = info.uordblks + info.hblkhd;
+            std::lock_guard lock(mutex);
+            most = std::max(most, now);
+        });
+        PassOptions options;
+        options.threads = threads;
+        options.windowBytes = size / 2;
+        TraceSink sink;
+        EXPECT_TRUE(OrderedPass(files, index, pattern, options).Run(sink));
+        return most;
     };
-    const int one = peak(1), eight = peak(8);
-    ASSERT_LT(one, 255);
-    EXPECT_GE(one, 40);
-    EXPECT_LE(eight, one * 13 / 10) << "one thread: " << one << " MB";
+    const std::size_t one = held(1), eight = held(8);
+    EXPECT_GE(one, size);  // one thread keeps its buffer from member to member
+    EXPECT_LE(eight, one * 13 / 10) << "one thread: " << one / (1 << 20) << " MB";
 }
 
 // Members of more bytes together than the window's budget: each one handed over gives its bytes
