@@ -1,6 +1,9 @@
 #include "ui/mainwin/accessible_windows.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QWidget>
 
 #include "ui/common/line_list_accessible.h"
@@ -18,6 +21,32 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
     return new QAccessibleWidget(widget, QAccessible::Window);
 }
 
+// A message box is read as a dialog whose description is its whole text, every line shown in
+// the order it stands (the path of the Load error box too, a selectable label a reader passes
+// over as text of its own, and Tab does not reach it).
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text type) const override {
+        if (type != QAccessible::Description) return QAccessibleWidget::text(type);
+        QList<QLabel*> labels = widget()->findChildren<QLabel*>();
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+        QStringList lines;
+        for (const QLabel* label : labels)
+            if (!label->isHidden() && !label->text().trimmed().isEmpty())
+                lines << label->text().simplified();
+        return lines.join(QLatin1Char(' '));
+    }
+};
+
+QAccessibleInterface* MessageBoxFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("MessageBoxForm") || !object || !object->isWidgetType())
+        return nullptr;
+    return new MessageBoxAccessible(static_cast<QWidget*>(object));
+}
+
 }  // namespace
 
 void InstallAccessibleInterfaces() {
@@ -25,6 +54,7 @@ void InstallAccessibleInterfaces() {
         InstallLineListAccessibility();
         InstallFileLinesAccessibility();
         QAccessible::installFactory(WindowFactory);
+        QAccessible::installFactory(MessageBoxFactory);
         return true;
     }();
     (void)installed;

@@ -96,6 +96,8 @@ bool OpenFindView(FindTextPosition& at, int line, ViewSlotTable& viewSlots) {
         place = QPoint(at.FindLeft, at.FindTop) + FrameMargin;
     TViewFileForm* view = CreateViewWindow(place);
     view->setWindowTitle(name);
+    // Titled as any view window of the member; a screen reader tells the search's own apart.
+    view->setAccessibleName(name + QStringLiteral(" (Find text)"));
     view->FileLines->setLines(std::move(lines));
     view->FileLines->setMemberPath(ProgramIndex.IndexPath);
     view->FileLines->selectAndBringToTop(line);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/ui/search/search_test_support.h"
+#include "ui/common/loaderr.h"
 #include "ui/common/spoken_notice.h"
 #include "ui/common/test_hooks.h"
 #include "ui/mainwin/mainform.h"
@@ -536,6 +537,38 @@ TEST_F(ScreenReader, eachFindNextAndLocateFileSaysWhereItWent) {
     ASSERT_EQ(FilesForm->FileList->itemIndex(), kHeap);
     EXPECT_EQ(LastSaidToScreenReader(MainForm->FindDialog2),
               FilesForm->FileList->model()->index(kHeap, 0).data().toString());
+}
+
+// A message box is read as a dialog whose description is its whole text, the path included.
+TEST_F(ScreenReader, aMessageBoxIsDescribedByItsWholeTextWithThePath) {
+    QString description;
+    QAccessible::Role role = QAccessible::NoRole;
+    boxes->answerNextWith([&](QWidget* modal) {
+        QAccessibleInterface* box = Interface(modal);
+        role = box->role();
+        description = box->text(QAccessible::Description);
+        tarnwick_test::PressDefaultButton(modal);
+    });
+    LoadErrorBox->ExecForMember(QStringLiteral("/collection/QSORT.C"));
+    EXPECT_EQ(role, QAccessible::Dialog);
+    EXPECT_EQ(description,
+              "Error loading file Please verify that the file you wish to load is located in the "
+              "same directory as the index file and try again. /collection/QSORT.C");
+}
+
+// Find text's own window bears the member's name as its title, as any view window of the
+// member does; a screen reader is told it is the search's.
+TEST_F(ScreenReader, findTextsWindowIsToldApartFromTheMembersViewWindow) {
+    TViewFileForm* plain = Open(kQsort);
+    ASSERT_NE(plain, nullptr);
+    MainForm->Find1Click();
+    Enter(MainForm->FindDialog1, "needle");
+    Press(MainForm->FindDialog1);
+    TViewFileForm* found = MainForm->FindText.FindView;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->windowTitle(), plain->windowTitle());
+    EXPECT_EQ(Interface(plain)->text(QAccessible::Name), "QSORT.C");
+    EXPECT_EQ(Interface(found)->text(QAccessible::Name), "QSORT.C (Find text)");
 }
 
 TEST_F(ScreenReader, theStatusLineIsNamedByItsMessage) {
