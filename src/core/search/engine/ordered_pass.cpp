@@ -16,6 +16,24 @@
 #include "core/search/searched_file.h"
 
 namespace tarnwick {
+namespace {
+
+// ThreadSanitizer keeps one account of descriptors for the whole process: the same number open
+// at once in two tables looks to it like one descriptor closed while in use. Under it the
+// helpers share the process's table.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kOwnDescriptorTables = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kOwnDescriptorTables = false;
+#else
+constexpr bool kOwnDescriptorTables = true;
+#endif
+#else
+constexpr bool kOwnDescriptorTables = true;
+#endif
+
+}  // namespace
 
 // A buffer that members are read into, owned by one thread of the pass: that thread takes it
 // for a member while it is free, and whoever is done with the member (its reader, or the
@@ -341,7 +359,7 @@ void OrderedPass::Work(MatchSink& sink, Pool& pool) {
     // A helper thread opens and closes a member after member: with a descriptor table of its
     // own (a copy of the process's, taken now) those opens do not contend on one table's lock.
     // Descriptors open now stay usable here; one another thread opens later is not seen here.
-    if (&pool != pools_.front().get()) ::unshare(CLONE_FILES);
+    if (kOwnDescriptorTables && &pool != pools_.front().get()) ::unshare(CLONE_FILES);
     try {
         IndexLocation where = index_;
         for (;;) {
