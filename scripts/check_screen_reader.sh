@@ -290,6 +290,13 @@ check(step.wait_for(r"HEAP\.C", SHORT) is not None,
 step.show()
 key("Escape")
 
+# Next result, from any window: the member and the line number with the line.
+step = Step("Next result")
+key("ctrl+alt+n")
+check(step.wait_for(r"^notification [A-Z0-9_]+\.C line \d+: ", SHORT) is not None,
+      f"Next result speaks the member and the line number ({quote(step.heard())})")
+step.show()
+
 if failures:
     print("\n".join(["FAILED:"] + failures))
 sys.exit(1 if failures else 0)

@@ -38,7 +38,10 @@
 #include "ui/search/find_all_scope.h"
 #include "ui/search/find_all_summary.h"
 #include "ui/search/find_dialog.h"
+#include "ui/search/find_text.h"
 #include "ui/search/find_text_validator.h"
+#include "ui/viewer/file_lines_view.h"
+#include "ui/viewer/viewfile.h"
 
 TFindAllForm* FindAllForm = nullptr;
 
@@ -452,10 +455,10 @@ QString TFindAllForm::SummaryText() const {
                           figures);
 }
 
-void TFindAllForm::OpenResult(int n) {
-    if (n < 0 || n >= ResultModel->rowCount() || !pattern_) return;
+TViewFileForm* TFindAllForm::OpenResult(int n) {
+    if (n < 0 || n >= ResultModel->rowCount() || !pattern_) return nullptr;
     const FindAllModel::Place place = ResultModel->place(n);
-    if (place.member < 0) return;  // a missing or unreadable member: nothing to show
+    if (place.member < 0) return nullptr;  // a missing or unreadable member: nothing to show
     // A member's row opens at its first match.
     std::int64_t line = ResultModel->lineOf(n);
     if (place.kind == FindAllModel::Kind::Member) {
@@ -467,8 +470,8 @@ void TFindAllForm::OpenResult(int n) {
     }
     const std::int64_t file = ResultModel->fileOf(n);
     const tarnwick::TextLines& files = FilesForm->FileList->lines();
-    if (file < 0 || static_cast<std::size_t>(file) >= files.size()) return;
-    ShowFindAllResult(files[static_cast<std::size_t>(file)], line, pattern_);
+    if (file < 0 || static_cast<std::size_t>(file) >= files.size()) return nullptr;
+    return ShowFindAllResult(files[static_cast<std::size_t>(file)], line, pattern_);
 }
 
 void TFindAllForm::StepResult(int direction) {
@@ -483,7 +486,15 @@ void TFindAllForm::StepResult(int direction) {
     const QModelIndex index = ResultModel->index(row);
     Results->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     Results->scrollTo(index);
-    OpenResult(row);
+    TViewFileForm* view = OpenResult(row);
+    const std::int64_t line = ResultModel->lineOf(row);
+    if (!view || line < 0 || line >= view->FileLines->count()) return;
+    // A screen reader is told the member and the line number along with the line.
+    SayToScreenReader(view, MatchPhrase(view->windowTitle(), static_cast<int>(line),
+                                        view->FileLines->model()
+                                            ->index(static_cast<int>(line), 0)
+                                            .data(Qt::DisplayRole)
+                                            .toString()));
 }
 
 void TFindAllForm::CopySelected() {

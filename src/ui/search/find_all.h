@@ -20,6 +20,7 @@
 #include "ui/search/find_all_results_view.h"
 #include "ui/search/find_all_scope.h"
 
+class TViewFileForm;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -85,7 +86,8 @@ public:
     void ForgetFiles();
     // Shows the result of row n in a view window of its member (a member row: its first
     // match), marked, and selects the row.
-    void OpenResult(int row);
+    // The view window the result is shown in, none if it could not be.
+    TViewFileForm* OpenResult(int row);
     // The next (+1) or previous (-1) matching line after the current row, wrapping round:
     // selected, and opened.
     void StepResult(int direction);

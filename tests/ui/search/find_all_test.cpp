@@ -856,6 +856,9 @@ TEST_F(FindAll, contextLinesAreListedAndCopiedAsTheCommandLineToolPrintsThem) {
     form->Results->setCurrentIndex(form->ResultModel->index(head + 2));  // needle a
     NextFindAllResult();
     EXPECT_EQ(form->Results->currentIndex().row(), head + 4);  // needle b
+    // A screen reader is told the member and the line along with the line.
+    ASSERT_NE(ViewFileForm, nullptr);
+    EXPECT_EQ(LastSaidToScreenReader(ViewFileForm), QStringLiteral("HASH.C line 4: needle b"));
     NextFindAllResult();
     EXPECT_EQ(form->Results->currentIndex().row(), head + 7);  // needle c
     PreviousFindAllResult();
