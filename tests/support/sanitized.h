@@ -11,3 +11,13 @@
 #define TARNWICK_SANITIZED 1
 #endif
 #endif
+
+// TARNWICK_THREAD_SANITIZED: ThreadSanitizer alone. Clang 14's fails a check of its own
+// (SlotAttachAndLock in ForkAfter) when a process with threads of Qt's forks a child.
+#if defined(__SANITIZE_THREAD__)
+#define TARNWICK_THREAD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARNWICK_THREAD_SANITIZED 1
+#endif
+#endif

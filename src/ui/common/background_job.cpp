@@ -36,11 +36,20 @@ void CloseGate() {
     GateClosed = true;
 }
 
+// The post is made under the gate's lock, and its delivery takes that lock before it reads
+// anything: Qt's event queue hands the call over under a lock of its own that ThreadSanitizer
+// cannot see (Qt is not built with it), and this one it can.
 template <typename F>
 void PostToUi(QObject* relay, F&& deliver) {
     std::lock_guard lock(GateMutex);
     if (GateClosed) return;
-    QMetaObject::invokeMethod(relay, std::forward<F>(deliver), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        relay,
+        [deliver = std::forward<F>(deliver)]() mutable {
+            { std::lock_guard handedOver(GateMutex); }
+            deliver();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

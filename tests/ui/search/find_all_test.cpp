@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/common/test_hooks.h"
+#include "tests/support/sanitized.h"
 #include "tests/ui/search/search_test_support.h"
 #include "ui/common/background_job.h"
 #include "ui/common/line_list_view.h"
@@ -816,6 +817,9 @@ QStringList ToolLines(const QStringList& arguments) {
 // never counted; a copy is what the command-line tool prints, line by line, with "--" between
 // groups; Next result steps over them.
 TEST_F(FindAll, contextLinesAreListedAndCopiedAsTheCommandLineToolPrintsThem) {
+#ifdef TARNWICK_THREAD_SANITIZED
+    GTEST_SKIP() << "the tool is started as a child, and ThreadSanitizer cannot fork here";
+#endif
     // Matches two lines apart, so that one line of context joins them and none keeps them apart.
     collection_.write(
         QStringLiteral("HASH.C"),
