@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "core/search/byte_search.h"
 #include "core/search/multi_literal.h"
@@ -323,37 +324,12 @@ struct RegexPattern::Forms {
 RegexPattern::RegexPattern() : forms_(std::make_unique<Forms>()) {}
 RegexPattern::~RegexPattern() = default;
 
-Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSource& source) {
-    const SearchOptions options = source.options;
-    // Typed patterns are matched line by line in the line's own form when all of them are
-    // valid UTF-8; otherwise every pattern is bytes for every line.
-    bool byLine = source.typed;
-    for (const std::string& given : source.patterns)
-        byLine = byLine && search_detail::IsValidUtf8(UpToNul(given));
-    // Fixed texts, and patterns that are plain text, are searched as fixed text.
-    std::vector<std::string> texts;
-    for (const std::string& given : source.patterns) {
-        const std::string_view pattern = UpToNul(given);
-        if (source.literal) {
-            texts.emplace_back(pattern);
-            continue;
-        }
-        if (const std::size_t deep = search_detail::GroupNestedDeeperThan(pattern, kMostNesting);
-            deep != std::string_view::npos)
-            return Failure{"invalid regular expression " + QuotedForMessage(pattern) +
-                           " at position " +
-                           std::to_string(CharacterPosition(pattern, deep, !byLine)) +
-                           ": groups nested deeper than " + std::to_string(kMostNesting)};
-        if (std::optional<std::string> plain = search_detail::PlainTextOfRegex(pattern))
-            texts.push_back(std::move(*plain));
-    }
-    if (texts.size() == source.patterns.size()) {
-        std::shared_ptr<RegexPattern> pattern(new RegexPattern());
-        pattern->options_ = options;
-        pattern->literal_ = std::make_unique<const MultiLiteral>(texts, options, source.typed);
-        return std::shared_ptr<const RegexPattern>(std::move(pattern));
-    }
+namespace {
 
+// Each pattern as RE2 runs it: checked as written, then rewritten for ASCII folding, in the
+// line forms it can match (UTF-8, and Latin-1 for lines that are not UTF-8).
+Result<std::vector<Written>> WriteForms(const RegexSource& source, bool byLine) {
+    const SearchOptions& options = source.options;
     std::vector<Written> written;
     for (const std::string& given : source.patterns) {
         const std::string_view pattern = UpToNul(given);
@@ -396,6 +372,73 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
         }
         written.push_back(std::move(form));
     }
+    return written;
+}
+
+// The literals a line must hold for any pattern to match it, and whether they keep their case.
+std::pair<std::vector<std::string>, bool> ChoosePrefilter(const std::vector<Written>& written,
+                                                          bool byLine,
+                                                          const SearchOptions& options) {
+    std::pair<std::vector<std::string>, bool> chosen{{}, false};
+    std::string joinedText;
+    bool emptyFixed = false;
+    for (const Written& form : written) {
+        if (form.emptyFixed) emptyFixed = true;
+        if (form.emptyFixed) continue;
+        if (!joinedText.empty()) joinedText += '|';
+        // The form RE2 runs, where the pattern's own flags are folds written out.
+        joinedText += "(?:" + (byLine ? form.utf8 : form.latin1) + ")";
+    }
+    // Under match case the literals keep their case; a folded letter is a class of both.
+    bool keepCase = options.matchCase;
+    if (!emptyFixed && !joinedText.empty()) {
+        std::vector<std::string> atoms;
+        if (keepCase) atoms = PrefilterAtoms(joinedText, true);
+        if (atoms.empty()) {
+            atoms = PrefilterAtoms(joinedText, false);
+            keepCase = false;
+        }
+        chosen = {std::move(atoms), keepCase};
+    }
+    return chosen;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSource& source) {
+    const SearchOptions options = source.options;
+    // Typed patterns are matched line by line in the line's own form when all of them are
+    // valid UTF-8; otherwise every pattern is bytes for every line.
+    bool byLine = source.typed;
+    for (const std::string& given : source.patterns)
+        byLine = byLine && search_detail::IsValidUtf8(UpToNul(given));
+    // Fixed texts, and patterns that are plain text, are searched as fixed text.
+    std::vector<std::string> texts;
+    for (const std::string& given : source.patterns) {
+        const std::string_view pattern = UpToNul(given);
+        if (source.literal) {
+            texts.emplace_back(pattern);
+            continue;
+        }
+        if (const std::size_t deep = search_detail::GroupNestedDeeperThan(pattern, kMostNesting);
+            deep != std::string_view::npos)
+            return Failure{"invalid regular expression " + QuotedForMessage(pattern) +
+                           " at position " +
+                           std::to_string(CharacterPosition(pattern, deep, !byLine)) +
+                           ": groups nested deeper than " + std::to_string(kMostNesting)};
+        if (std::optional<std::string> plain = search_detail::PlainTextOfRegex(pattern))
+            texts.push_back(std::move(*plain));
+    }
+    if (texts.size() == source.patterns.size()) {
+        std::shared_ptr<RegexPattern> pattern(new RegexPattern());
+        pattern->options_ = options;
+        pattern->literal_ = std::make_unique<const MultiLiteral>(texts, options, source.typed);
+        return std::shared_ptr<const RegexPattern>(std::move(pattern));
+    }
+
+    Result<std::vector<Written>> writtenForms = WriteForms(source, byLine);
+    if (!writtenForms.ok()) return Failure{writtenForms.error()};
+    const std::vector<Written> written = std::move(writtenForms).value();
 
     std::shared_ptr<RegexPattern> pattern(new RegexPattern());
     pattern->options_ = options;
@@ -435,29 +478,9 @@ Result<std::shared_ptr<const RegexPattern>> RegexPattern::Compile(const RegexSou
             build(false, forms.lineLatin1, forms.nextLatin1, forms.textLatin1))
         return *failed;
 
-    if (source.prefilter) {
-        std::string joinedText;
-        bool emptyFixed = false;
-        for (const Written& form : written) {
-            if (form.emptyFixed) emptyFixed = true;
-            if (form.emptyFixed) continue;
-            if (!joinedText.empty()) joinedText += '|';
-            // The form RE2 runs, where the pattern's own flags are folds written out.
-            joinedText += "(?:" + (byLine ? form.utf8 : form.latin1) + ")";
-        }
-        // Under match case the literals keep their case; a folded letter is a class of both.
-        bool keepCase = options.matchCase;
-        if (!emptyFixed && !joinedText.empty()) {
-            std::vector<std::string> atoms;
-            if (keepCase) atoms = PrefilterAtoms(joinedText, true);
-            if (atoms.empty()) {
-                atoms = PrefilterAtoms(joinedText, false);
-                keepCase = false;
-            }
-            pattern->prefilter_ = std::move(atoms);
-            pattern->prefilterMatchCase_ = keepCase;
-        }
-    }
+    if (source.prefilter)
+        std::tie(pattern->prefilter_, pattern->prefilterMatchCase_) =
+            ChoosePrefilter(written, byLine, options);
     return std::shared_ptr<const RegexPattern>(std::move(pattern));
 }
 

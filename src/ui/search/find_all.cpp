@@ -158,8 +158,7 @@ void TFindAllForm::LayOut() {
     OptionsRow->addWidget(WholeWord);
     OptionsRow->addWidget(RegularExpression);
     OptionsRow->addStretch(1);
-    // The scope has a row of its own: beside the three options it made the window too wide
-    // for a screen at twice the scale.
+    // The scope has a row of its own, or the window is too wide for a screen at twice the scale.
     auto* filesLabel = new QLabel(QStringLiteral("Fi&les:"), this);
     filesLabel->setBuddy(FilesFilter);
     auto* scopeRow = new QHBoxLayout;
@@ -224,8 +223,7 @@ bool TFindAllForm::searchDue() const {
 void TFindAllForm::FieldsChanged() {
     const QString text = FindText->text();
     FindButton->setEnabled(!text.isEmpty());
-    // A newer keystroke drops the older compile; the pass that runs is for the old fields.
-    // Neither is waited for.
+    // A newer keystroke drops the older compile and the pass for the old fields, unwaited for.
     if (compile_) {
         compile_.reset();
         state_ = State::Idle;
