@@ -1,6 +1,7 @@
 #include "ui/search/find_all_pass.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -23,8 +24,10 @@ struct FindAllPass::Shared {
     std::mutex mutex;
     FindAllBatch ready;
     std::vector<Problem> problems;
-    bool noticed = false;       // the window has been told of what is ready and has not taken it
-    std::int64_t searched = 0;  // members done, their rows in `ready` or taken
+    bool noticed = false;  // the window has been told of what is ready and has not taken it
+    bool stopped = false;  // nothing is taken any more
+    std::condition_variable taken;  // a take, or the stop: for the hand-over hook
+    std::int64_t searched = 0;      // members done, their rows in `ready` or taken
     std::atomic<std::int64_t> total{-1};
     Progress progress;  // under mutex
 };
@@ -32,6 +35,7 @@ struct FindAllPass::Shared {
 namespace {
 
 std::function<void(std::size_t, std::size_t)> ProgressHook;
+std::function<void()> HandOverHook;
 
 // The line before the one that starts at `start` (> 0) in `text`, by the member-line rule (CR LF,
 // CR or LF end a line).
@@ -65,7 +69,8 @@ public:
           fileOf_(fileOf),
           notify_(std::move(notify)),
           context_(shared.context),
-          progressHook_(ProgressHook) {}
+          progressHook_(ProgressHook),
+          handOverHook_(HandOverHook) {}
 
     // A member that was not searched is counted apart from the searched ones, with its reason.
     bool Skipped(const tarnwick::MemberInfo& member) override {
@@ -201,10 +206,16 @@ private:
     }
     // One notice is in flight at a time: the window takes everything gathered when it comes.
     void notice(std::unique_lock<std::mutex>& lock) {
-        if (shared_.noticed) return;
-        shared_.noticed = true;
+        if (!shared_.noticed) {
+            shared_.noticed = true;
+            lock.unlock();
+            notify_();
+        }
+        if (!handOverHook_) return;
+        if (!lock.owns_lock()) lock.lock();
+        shared_.taken.wait(lock, [this] { return !shared_.noticed || shared_.stopped; });
         lock.unlock();
-        notify_();
+        handOverHook_();
     }
 
     FindAllPass::Shared& shared_;
@@ -224,6 +235,7 @@ private:
     std::size_t lastEnd_ = 0;
     std::int64_t lastMatch_ = -1;
     const std::function<void(std::size_t, std::size_t)> progressHook_;
+    const std::function<void()> handOverHook_;
 };
 
 }  // namespace
@@ -231,6 +243,10 @@ private:
 void SetFindAllProgressHookForTesting(
     std::function<void(std::size_t searched, std::size_t size)> hook) {
     ProgressHook = std::move(hook);
+}
+
+void SetFindAllHandOverHookForTesting(std::function<void()> hook) {
+    HandOverHook = std::move(hook);
 }
 
 FindAllPass::FindAllPass(std::shared_ptr<const tarnwick::TextLines> files,
@@ -297,6 +313,11 @@ FindAllPass::~FindAllPass() {
 void FindAllPass::Stop() {
     job_.Cancel();
     later_.stop();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopped = true;
+    }
+    shared_->taken.notify_all();
 }
 
 void FindAllPass::Notified() {
@@ -320,5 +341,6 @@ FindAllPass::Arrived FindAllPass::Take() {
     arrived.problems.swap(shared_->problems);
     arrived.progress = shared_->progress;
     shared_->noticed = false;
+    shared_->taken.notify_all();
     return arrived;
 }

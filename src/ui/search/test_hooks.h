@@ -14,3 +14,8 @@ void SetFindAllCompileHookForTesting(std::function<void(const std::string& patte
 // (set while no pass runs): a test holds the pass inside a member in it.
 void SetFindAllProgressHookForTesting(
     std::function<void(std::size_t searched, std::size_t size)> hook);
+
+// Called on the pass's thread each time Find all's pass has handed rows, counts or problems to
+// the window, once the window has taken them: while it is set, the pass waits for that take
+// before it goes on (set while no pass runs). A test looks at the window at every hand-over.
+void SetFindAllHandOverHookForTesting(std::function<void()> hook);

@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "core/common/test_hooks.h"
 #include "tests/support/sanitized.h"
@@ -902,6 +904,50 @@ TEST_F(FindAll, whileALargeMemberIsSearchedTheSummaryNamesItWithThePartDone) {
     EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 1 of 1 member in ")))
         << qPrintable(form->Summary->text());
     SetFindAllProgressHookForTesting({});
+}
+
+}  // namespace
+
+namespace {
+
+// The summary counts a member only once its rows are in the list. The hook holds the pass at
+// every hand-over until the window has taken it, and the window is looked at right after it
+// has shown what it took: every member counted as searched has its rows listed.
+TEST_F(FindAll, theSummaryCountsAMemberOnlyOnceItsRowsAreListed) {
+    collection_.write(QStringLiteral("MERGE.C"), QByteArray("a needle\n"));
+    Start();
+    // Four members, every one of them matching: QSORT.C, HEAP.C, MERGE.C, HASH.C.
+    form->FilesFilter->setText(QStringLiteral("*.c, !list*, !bsearch*"));
+    struct Seen {
+        int searched;
+        int listed;
+    };
+    std::vector<Seen> seen;  // only touched on the UI thread
+    const QRegularExpression counted(QStringLiteral("^Searching (\\d+) of 4 members"));
+    SetFindAllHandOverHookForTesting([&] {
+        QMetaObject::invokeMethod(
+            form,
+            [&] {
+                const QRegularExpressionMatch m = counted.match(form->Summary->text());
+                if (!m.hasMatch()) return;
+                const int listed = static_cast<int>(
+                    Rows().filter(QRegularExpression(QStringLiteral("^M "))).size());
+                seen.push_back({m.captured(1).toInt(), listed});
+                EXPECT_LE(seen.back().searched, listed) << qPrintable(form->Summary->text());
+            },
+            Qt::BlockingQueuedConnection);
+    });
+    Search(QStringLiteral("needle"));
+    WaitDone();
+    SetFindAllHandOverHookForTesting({});
+    // Each member's count was seen as it came.
+    std::vector<int> counts;
+    for (const Seen& s : seen)
+        if (s.searched > 0 && (counts.empty() || counts.back() != s.searched))
+            counts.push_back(s.searched);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(form->Summary->text().contains(QStringLiteral("(searched 4 of 4 members in ")))
+        << qPrintable(form->Summary->text());
 }
 
 }  // namespace
