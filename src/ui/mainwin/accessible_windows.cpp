@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/common/line_list_accessible.h"
+#include "ui/common/menu_entry_accessible.h"
 #include "ui/viewer/file_lines_accessible.h"
 
 namespace {
@@ -53,6 +54,7 @@ void InstallAccessibleInterfaces() {
     static const bool installed = [] {
         InstallLineListAccessibility();
         InstallFileLinesAccessibility();
+        InstallMenuEntryAccessibility();
         QAccessible::installFactory(WindowFactory);
         QAccessible::installFactory(MessageBoxFactory);
         return true;

@@ -24,6 +24,7 @@
 
 #include "core/catalogue/member_path.h"
 #include "ui/common/about.h"
+#include "ui/common/menu_entry_accessible.h"
 #include "ui/mainwin/dialog_places.h"
 #include "ui/mainwin/horizontal_bands.h"
 #include "ui/mainwin/index_drop.h"
@@ -272,6 +273,8 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::CreateDialogs() {
     OpenDialog = new QFileDialog(this, QStringLiteral("Load index..."));
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    // Read to a screen reader without the dots of its title, as the menu entry is.
+    OpenDialog->setAccessibleName(SpokenMenuCaption(OpenDialog->windowTitle()));
     // Qt's own dialog on every desktop, so that the filters below behave the same everywhere.
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     // The program writes nothing: no renaming, deleting or new folders from the dialog.
