@@ -557,9 +557,13 @@ void TFindAllForm::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
-    // Enter that a field leaves alone (the text, an option, the scope) searches at once.
+    // Enter that a field leaves alone (the text, an option, the scope) searches at once; on a
+    // push button (Stop) it presses that button, as in a dialog.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Find();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            Find();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -239,26 +240,46 @@ TEST_F(FindAll, searchesTheSelectedSectionOrTheSelectedGroupAndNamesThem) {
     EXPECT_EQ(form->Summary->text(), QStringLiteral("No group is selected: nothing to search."));
 }
 
+// Stop by the mouse or from the keyboard on the focused button: Enter presses it, as Space
+// does, and searches nothing.
 TEST_F(FindAll, stopEndsThePassForTheWindowAtOnceAndKeepsWhatArrived) {
     Start();
-    HoldHashRead();
-    Search(QStringLiteral("needle"));
-    ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
-    // The members before the held one arrive while the pass waits.
-    ASSERT_TRUE(tarnwick_test::WaitFor(
-        [&] { return form->Summary->text().startsWith(QStringLiteral("Searching 4 of 6")); }));
-    EXPECT_EQ(form->ResultModel->rowCount(), 5);
-    EXPECT_TRUE(form->running());
-    EXPECT_TRUE(form->StopButton->isEnabled());
-    form->StopButton->click();
-    EXPECT_FALSE(form->running());
-    EXPECT_FALSE(form->StopButton->isEnabled());
-    // BSEARCH.C came before the held member: it is listed, at the end.
-    EXPECT_EQ(Rows(), AllNeedles().mid(0, 5) + QStringList{Unreadable()});
-    EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Stopped after ")))
-        << qPrintable(form->Summary->text());
-    // The stopped pass's thread ends by itself.
-    EXPECT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
+    struct Press {
+        const char* how;
+        std::function<void()> press;
+    };
+    const auto key = [this](Qt::Key k) {
+        return [this, k] {
+            form->StopButton->setFocus();
+            QTest::keyClick(form->StopButton, k);
+        };
+    };
+    const Press presses[] = {{"click", [this] { form->StopButton->click(); }},
+                             {"Return", key(Qt::Key_Return)},
+                             {"Enter", key(Qt::Key_Enter)},
+                             {"Space", key(Qt::Key_Space)}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.how);
+        held = false;
+        HoldHashRead();
+        Search(QStringLiteral("needle"));
+        ASSERT_TRUE(tarnwick_test::WaitFor([&] { return held.load(); }));
+        // The members before the held one arrive while the pass waits.
+        ASSERT_TRUE(tarnwick_test::WaitFor(
+            [&] { return form->Summary->text().startsWith(QStringLiteral("Searching 4 of 6")); }));
+        EXPECT_EQ(form->ResultModel->rowCount(), 5);
+        EXPECT_TRUE(form->running());
+        EXPECT_TRUE(form->StopButton->isEnabled());
+        p.press();
+        EXPECT_FALSE(form->running());
+        EXPECT_FALSE(form->StopButton->isEnabled());
+        // BSEARCH.C came before the held member: it is listed, at the end.
+        EXPECT_EQ(Rows(), AllNeedles().mid(0, 5) + QStringList{Unreadable()});
+        EXPECT_TRUE(form->Summary->text().startsWith(QStringLiteral("Stopped after ")))
+            << qPrintable(form->Summary->text());
+        // The stopped pass's thread ends by itself.
+        EXPECT_TRUE(tarnwick_test::WaitFor([] { return BackgroundJob::LiveTasks() == 0; }));
+    }
 
     // The next Find runs the whole pass again.
     release = true;
