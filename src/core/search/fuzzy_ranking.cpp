@@ -49,6 +49,130 @@ bool Before(const Candidate& a, const Candidate& b) {
     return a.file < b.file;
 }
 
+// The rows of a query of no words: the members in Files order.
+Ranking EveryMember(std::size_t members, std::size_t mostRows) {
+    Ranking ranking;
+    ranking.matches = members;
+    const std::size_t rows = std::min(mostRows, members);
+    for (std::size_t f = 0; f < rows; ++f)
+        ranking.rows.push_back({static_cast<std::int32_t>(f), 0, 0});
+    return ranking;
+}
+
+// Slice `piece` of `pieces` of [0, size).
+std::pair<std::size_t, std::size_t> Slice(std::size_t size, std::size_t pieces, std::size_t piece) {
+    return {size * piece / pieces, size * (piece + 1) / pieces};
+}
+
+// Every member that matches all the words (each on the name where it matches the name), in
+// Files order, unscored. The members are cut into a few slices tested side by side; a slice's
+// candidates stay in Files order, and so do the slices. Sets `stopped` (and gives nothing)
+// when `stop` was set.
+std::vector<Candidate> FindCandidates(const MemberTable& table,
+                                      const std::vector<std::string>& words,
+                                      const std::atomic<bool>* stop, std::atomic<bool>& stopped) {
+    std::uint64_t queryMask = 0;
+    for (const std::string& word : words) queryMask |= CharacterMaskOf(word);
+    const std::size_t pieces = PiecesOf(table.size(), kMembersPerPiece, kMostPieces);
+    std::vector<std::vector<Candidate>> found(pieces);
+    RunSideBySide(pieces, [&](std::size_t piece) {
+        const auto [from, to] = Slice(table.size(), pieces, piece);
+        std::vector<Candidate>& into = found[piece];
+        for (std::size_t f = from; f < to; ++f) {
+            if ((f - from) % kStopEvery == 0 && Stopped(stop)) {
+                stopped = true;
+                return;
+            }
+            if ((queryMask & ~table.CharacterMask(f)) != 0) continue;
+            // The member's test is left whole in the loop: it is the one pass over every member,
+            // read top to bottom as filter, name, description; as a function of its own (inlined
+            // all the same) it made the Go to member benchmark some 10 % slower.
+            const std::string_view name = table.Name(f);
+            const std::string_view description = table.Description(f);
+            std::uint64_t onName = 0;
+            std::int32_t nameWords = 0;
+            bool matched = true;
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                if (FuzzyContains(name, words[w])) {
+                    onName |= std::uint64_t{1} << w;
+                    ++nameWords;
+                } else if (!FuzzyContains(description, words[w])) {
+                    matched = false;
+                    break;
+                }
+            }
+            if (matched)
+                into.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0,
+                                static_cast<std::uint32_t>(name.size())});
+        }
+    });
+    std::vector<Candidate> candidates;
+    if (stopped) return candidates;
+    std::size_t matches = 0;
+    for (const std::vector<Candidate>& piece : found) matches += piece.size();
+    candidates.reserve(matches);
+    for (const std::vector<Candidate>& piece : found)
+        candidates.insert(candidates.end(), piece.begin(), piece.end());
+    return candidates;
+}
+
+// Rows go by the words matched on the name first, so candidates with fewer of them than the
+// last of `mostRows` rows can have are never shown: they are left out before scoring.
+void DropLowerTiers(std::vector<Candidate>& candidates, std::size_t wordCount,
+                    std::size_t mostRows) {
+    std::vector<std::size_t> perTier(wordCount + 1, 0);
+    for (const Candidate& c : candidates) ++perTier[static_cast<std::size_t>(c.nameWords)];
+    std::int32_t lowestTier = 0;
+    for (std::size_t tier = wordCount, above = 0; tier > 0; --tier) {
+        above += perTier[tier];
+        if (above >= mostRows) {
+            lowestTier = static_cast<std::int32_t>(tier);
+            break;
+        }
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [&](const Candidate& c) { return c.nameWords < lowestTier; }),
+                     candidates.end());
+}
+
+// Each candidate's summed score, each word scored where it matched; in slices side by side.
+// Sets `stopped` when `stop` was set.
+void ScoreCandidates(const MemberTable& table, const std::vector<std::string>& words,
+                     std::vector<Candidate>& candidates, const std::atomic<bool>* stop,
+                     std::atomic<bool>& stopped) {
+    const std::size_t pieces = PiecesOf(candidates.size(), kMembersPerPiece / 4, kMostPieces);
+    RunSideBySide(pieces, [&](std::size_t piece) {
+        const auto [from, to] = Slice(candidates.size(), pieces, piece);
+        FuzzyScorer scorer;
+        for (std::size_t n = from; n < to; ++n) {
+            if ((n - from) % kStopEvery == 0 && Stopped(stop)) {
+                stopped = true;
+                return;
+            }
+            Candidate& c = candidates[n];
+            const auto f = static_cast<std::size_t>(c.file);
+            int score = 0;
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                const bool onName = (c.onName >> w) & 1;
+                score += scorer.Score(onName ? table.Name(f) : table.Description(f), words[w]);
+            }
+            c.score = score;
+        }
+    });
+}
+
+// The best `mostRows` candidates in the ranking's order, as rows.
+std::vector<RankedMember> TopRows(std::vector<Candidate>& candidates, std::size_t mostRows) {
+    const std::size_t rows = std::min(mostRows, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(rows),
+                      candidates.end(), Before);
+    std::vector<RankedMember> top;
+    top.reserve(rows);
+    for (std::size_t n = 0; n < rows; ++n)
+        top.push_back({candidates[n].file, candidates[n].nameWords, candidates[n].score});
+    return top;
+}
+
 }  // namespace
 
 std::uint64_t CharacterMaskOf(std::string_view text) {
@@ -104,115 +228,25 @@ std::vector<std::string> QueryWords(std::string_view query) {
 
 Ranking RankMembers(const MemberTable& table, std::string_view query, std::size_t mostRows,
                     const std::atomic<bool>* stop) {
-    Ranking ranking;
     // Words beyond 64 would not fit the bit set of where they matched; nobody types them.
     std::vector<std::string> words = QueryWords(query);
     if (words.size() > 64) words.resize(64);
-    if (words.empty()) {
-        ranking.matches = table.size();
-        const std::size_t rows = std::min(mostRows, table.size());
-        for (std::size_t f = 0; f < rows; ++f)
-            ranking.rows.push_back({static_cast<std::int32_t>(f), 0, 0});
-        return ranking;
-    }
-    std::uint64_t queryMask = 0;
-    for (const std::string& word : words) queryMask |= CharacterMaskOf(word);
+    if (words.empty()) return EveryMember(table.size(), mostRows);
 
-    // The members are cut into a few slices ranked side by side; a slice's candidates stay in
-    // Files order, and so do the slices.
-    const std::size_t pieces = PiecesOf(table.size(), kMembersPerPiece, kMostPieces);
-    const auto slice = [](std::size_t size, std::size_t pieces, std::size_t piece) {
-        return std::pair{size * piece / pieces, size * (piece + 1) / pieces};
-    };
+    Ranking ranking;
     std::atomic<bool> stopped{false};
-
     // First only which members match, and which words on their names: cheap tests in order.
-    std::vector<std::vector<Candidate>> found(pieces);
-    RunSideBySide(pieces, [&](std::size_t piece) {
-        const auto [from, to] = slice(table.size(), pieces, piece);
-        std::vector<Candidate>& into = found[piece];
-        for (std::size_t f = from; f < to; ++f) {
-            if ((f - from) % kStopEvery == 0 && Stopped(stop)) {
-                stopped = true;
-                return;
-            }
-            if ((queryMask & ~table.CharacterMask(f)) != 0) continue;
-            const std::string_view name = table.Name(f);
-            const std::string_view description = table.Description(f);
-            std::uint64_t onName = 0;
-            std::int32_t nameWords = 0;
-            bool matched = true;
-            for (std::size_t w = 0; w < words.size(); ++w) {
-                if (FuzzyContains(name, words[w])) {
-                    onName |= std::uint64_t{1} << w;
-                    ++nameWords;
-                } else if (!FuzzyContains(description, words[w])) {
-                    matched = false;
-                    break;
-                }
-            }
-            if (matched)
-                into.push_back({static_cast<std::int32_t>(f), nameWords, onName, 0,
-                                static_cast<std::uint32_t>(name.size())});
-        }
-    });
+    std::vector<Candidate> candidates = FindCandidates(table, words, stop, stopped);
+    if (!stopped) {
+        ranking.matches = candidates.size();
+        DropLowerTiers(candidates, words.size(), mostRows);
+        ScoreCandidates(table, words, candidates, stop, stopped);
+    }
     if (stopped) {
         ranking.stopped = true;
         return ranking;
     }
-    std::vector<Candidate> candidates;
-    for (const std::vector<Candidate>& piece : found) ranking.matches += piece.size();
-    candidates.reserve(ranking.matches);
-    for (const std::vector<Candidate>& piece : found)
-        candidates.insert(candidates.end(), piece.begin(), piece.end());
-    found.clear();
-
-    // Rows go by the words matched on the name first, so members with fewer of them than the
-    // last row can have are never shown and need no score.
-    std::vector<std::size_t> perTier(words.size() + 1, 0);
-    for (const Candidate& c : candidates) ++perTier[static_cast<std::size_t>(c.nameWords)];
-    std::int32_t lowestTier = 0;
-    for (std::size_t tier = words.size(), above = 0; tier > 0; --tier) {
-        above += perTier[tier];
-        if (above >= mostRows) {
-            lowestTier = static_cast<std::int32_t>(tier);
-            break;
-        }
-    }
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [&](const Candidate& c) { return c.nameWords < lowestTier; }),
-                     candidates.end());
-
-    const std::size_t scorePieces = PiecesOf(candidates.size(), kMembersPerPiece / 4, kMostPieces);
-    RunSideBySide(scorePieces, [&](std::size_t piece) {
-        const auto [from, to] = slice(candidates.size(), scorePieces, piece);
-        FuzzyScorer scorer;
-        for (std::size_t n = from; n < to; ++n) {
-            if ((n - from) % kStopEvery == 0 && Stopped(stop)) {
-                stopped = true;
-                return;
-            }
-            Candidate& c = candidates[n];
-            const auto f = static_cast<std::size_t>(c.file);
-            int score = 0;
-            for (std::size_t w = 0; w < words.size(); ++w) {
-                const bool onName = (c.onName >> w) & 1;
-                score += scorer.Score(onName ? table.Name(f) : table.Description(f), words[w]);
-            }
-            c.score = score;
-        }
-    });
-    if (stopped) {
-        ranking.stopped = true;
-        return ranking;
-    }
-
-    const std::size_t rows = std::min(mostRows, candidates.size());
-    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(rows),
-                      candidates.end(), Before);
-    ranking.rows.reserve(rows);
-    for (std::size_t n = 0; n < rows; ++n)
-        ranking.rows.push_back({candidates[n].file, candidates[n].nameWords, candidates[n].score});
+    ranking.rows = TopRows(candidates, mostRows);
     return ranking;
 }
 
