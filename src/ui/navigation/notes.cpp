@@ -1,5 +1,6 @@
 #include "ui/navigation/notes.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -30,4 +31,14 @@ void TNotesForm::setVisible(bool visible) {
     else if (!visible && isVisible())
         placeWhenHidden_ = saveGeometry();
     QWidget::setVisible(visible);
+}
+
+bool TNotesForm::focusNextPrevChild(bool next) {
+    QWidget* const before = QApplication::focusWidget();
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (before && isAncestorOf(before) && QApplication::focusWidget() == before) {
+        before->clearFocus();
+        before->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return moved;
 }

@@ -335,4 +335,42 @@ TEST_F(Accessibility, escapeAndCtrlWCloseTheNotesWindow) {
     }
 }
 
+// Tab and Shift+Tab in the Notes window, whose list is its only control, land on the list
+// again as a desktop's windows do: the focus leaves and comes back by the key (a screen reader
+// is told where it is), and from no control Tab goes into the list.
+TEST_F(Accessibility, tabAndShiftTabInTheNotesWindowLandOnItsListAgain) {
+    class FocusReasons : public QObject {
+    public:
+        QList<Qt::FocusReason> in;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::FocusIn) in << static_cast<QFocusEvent*>(event)->reason();
+            return QObject::eventFilter(watched, event);
+        }
+    };
+    MainForm->Notes1Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(NotesForm));
+    CatalogueList* list = NotesForm->NoteList;
+    ASSERT_TRUE(WaitFor([list] { return list->hasFocus(); }));
+    FocusReasons heard;
+    list->installEventFilter(&heard);
+    const QList<QPair<Qt::Key, Qt::FocusReason>> keys = {{Qt::Key_Tab, Qt::TabFocusReason},
+                                                         {Qt::Key_Backtab, Qt::BacktabFocusReason}};
+    for (const auto& [key, reason] : keys) {
+        heard.in.clear();
+        QTest::keyClick(list, key);
+        EXPECT_TRUE(list->hasFocus()) << key;
+        EXPECT_EQ(heard.in, QList<Qt::FocusReason>{reason}) << key;
+    }
+
+    heard.in.clear();
+    list->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(NotesForm, Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(heard.in, QList<Qt::FocusReason>{Qt::TabFocusReason});
+    list->removeEventFilter(&heard);
+}
+
 }  // namespace
