@@ -35,7 +35,6 @@
 #include "ui/search/find_all_copy.h"
 #include "ui/search/find_all_delegate.h"
 #include "ui/search/find_all_open.h"
-#include "ui/search/find_all_scope.h"
 #include "ui/search/find_all_summary.h"
 #include "ui/search/find_dialog.h"
 #include "ui/search/find_text.h"
@@ -87,6 +86,7 @@ void TFindAllForm::CreateFields() {
         {QStringLiteral("Whole index"), QStringLiteral("Section"), QStringLiteral("Group")});
     Scope->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Scope->setMinimumContentsLength(16);
+    DescribeScopeForReaders(Scope);
     ContextLines = new QSpinBox(this);
     ContextLines->setObjectName(QStringLiteral("ContextLines"));
     ContextLines->setRange(0, kMostContextLines);

@@ -2,10 +2,15 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include "ui/common/line_list_accessible.h"
+#include "ui/search/find_all_accessible.h"
 #include "ui/search/find_all_delegate.h"
 
-FindAllResultsView::FindAllResultsView(QWidget* parent) : QListView(parent) {}
+FindAllResultsView::FindAllResultsView(QWidget* parent) : QListView(parent) {
+    InstallFindAllAccessibility();
+}
 
 FindAllModel* FindAllResultsView::results() const {
     return qobject_cast<FindAllModel*>(model());
@@ -25,15 +30,17 @@ void FindAllResultsView::keyPressEvent(QKeyEvent* event) {
             case Qt::Key_Left:
                 if (place.kind == FindAllModel::Kind::Member && !model->isFolded(row)) {
                     model->setFolded(row, true);
+                    TellFolding(this, row);
                 } else if (place.kind == FindAllModel::Kind::Match) {
                     setCurrentIndex(model->index(model->rowOf(place.member)));
                 }
                 return;
             case Qt::Key_Right:
                 if (place.kind == FindAllModel::Kind::Member) {
-                    if (model->isFolded(row))
+                    if (model->isFolded(row)) {
                         model->setFolded(row, false);
-                    else if (model->keptMatches(place.member) > 0)
+                        TellFolding(this, row);
+                    } else if (model->keptMatches(place.member) > 0)
                         setCurrentIndex(model->index(row + 1));
                 }
                 return;
@@ -62,8 +69,35 @@ void FindAllResultsView::mousePressEvent(QMouseEvent* event) {
         if (event->position().x() < rect.left() + 2 + FindAllDelegate::arrowWidth(font)) {
             setCurrentIndex(index);
             model->setFolded(index.row(), !model->isFolded(index.row()));
+            TellFolding(this, index.row());
             return;
         }
     }
     QListView::mousePressEvent(event);
+}
+
+void FindAllResultsView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // QListView's own would name the row by its number in a flat list.
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid()) TellCurrentResult(this);
+}
+
+void FindAllResultsView::selectionChanged(const QItemSelection& selected,
+                                          const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    // A lone selected row is the current one, told as the focus; more are told as a change.
+    if (!selectionModel() || !AccessibleEventsHeard()) return;
+    long long rows = 0;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.isValid()) rows += range.height();
+    if (rows > 1) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        SendAccessibleEvent(&event);
+    }
+}
+
+void FindAllResultsView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // After Qt has told a reader of the list itself, the row the keyboard is on.
+    QTimer::singleShot(0, this, [this] { TellCurrentResult(this); });
 }

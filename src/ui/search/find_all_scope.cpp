@@ -1,5 +1,7 @@
 #include "ui/search/find_all_scope.h"
 
+#include <QComboBox>
+
 #include "ui/common/display_text.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/groups.h"
@@ -48,4 +50,16 @@ QString FindAllScopeRefusal(FindAllScope scope, tarnwick::FilesRange range, cons
             .arg(scope == FindAllScope::Section ? QStringLiteral("section")
                                                 : QStringLiteral("group"));
     return QStringLiteral("%1 has no members: nothing to search.").arg(entry);
+}
+
+void DescribeScopeForReaders(QComboBox* scope) {
+    // Qt names a box by its entry, but a reader says the label and the role for it; the
+    // description is said after them.
+    auto name = [scope] {
+        scope->setAccessibleDescription(QStringLiteral("In: ") + scope->currentText());
+    };
+    name();
+    QObject::connect(scope, &QComboBox::currentTextChanged, scope, name);
+    // An entry's text changes with the selected section or group without a change of entry.
+    QObject::connect(scope->model(), &QAbstractItemModel::dataChanged, scope, name);
 }

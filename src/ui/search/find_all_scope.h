@@ -8,6 +8,8 @@
 
 #include "core/search/files_scope.h"
 
+class QComboBox;
+
 // The entries of Find all's Scope, in their order: the Files lines a search covers.
 enum class FindAllScope { WholeIndex, Section, Group };
 
@@ -18,3 +20,6 @@ QString FindAllScopeEntry(FindAllScope scope);
 // Why nothing is searched when `range` of `scope` (entry text `entry`) is empty; empty when
 // it is not, or for the whole index.
 QString FindAllScopeRefusal(FindAllScope scope, tarnwick::FilesRange range, const QString& entry);
+// Describes the scope's box as "In: ENTRY" to a screen reader from now on, following its entry
+// and the entries' texts, so that the reader says what a search covers.
+void DescribeScopeForReaders(QComboBox* scope);
