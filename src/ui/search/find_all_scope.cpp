@@ -59,7 +59,6 @@ void DescribeScopeForReaders(QComboBox* scope) {
         scope->setAccessibleDescription(QStringLiteral("In: ") + scope->currentText());
     };
     name();
+    // Also told when the chosen entry's text changes with the selected section or group.
     QObject::connect(scope, &QComboBox::currentTextChanged, scope, name);
-    // An entry's text changes with the selected section or group without a change of entry.
-    QObject::connect(scope->model(), &QAbstractItemModel::dataChanged, scope, name);
 }
