@@ -1,6 +1,5 @@
 #include "ui/navigation/notes.h"
 
-#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -19,6 +18,10 @@ TNotesForm::TNotesForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(NoteList);
     resize(560, 300);
+    // Tab and Shift+Tab go out of the list to the window itself and back into the list, as a
+    // desktop's window with one control does: with the list as the only stop the keys moved
+    // nothing, and a screen reader said nothing.
+    setFocusPolicy(Qt::TabFocus);
     // Closed from the keyboard as a view window is.
     for (const QKeySequence& key :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
@@ -31,14 +34,4 @@ void TNotesForm::setVisible(bool visible) {
     else if (!visible && isVisible())
         placeWhenHidden_ = saveGeometry();
     QWidget::setVisible(visible);
-}
-
-bool TNotesForm::focusNextPrevChild(bool next) {
-    QWidget* const before = QApplication::focusWidget();
-    const bool moved = QWidget::focusNextPrevChild(next);
-    if (before && isAncestorOf(before) && QApplication::focusWidget() == before) {
-        before->clearFocus();
-        before->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    }
-    return moved;
 }

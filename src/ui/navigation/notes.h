@@ -18,12 +18,6 @@ public:
     // shows again: a window system places a window that it maps anew where it likes.
     void setVisible(bool visible) override;
 
-protected:
-    // Tab and Shift+Tab go round the window's controls; where they find no other one (the list
-    // is the only one) the focus leaves and lands on it again, as a desktop's windows do, so
-    // that a screen reader says where the focus is instead of nothing.
-    bool focusNextPrevChild(bool next) override;
-
 private:
     QByteArray placeWhenHidden_;
 };

@@ -335,17 +335,18 @@ TEST_F(Accessibility, escapeAndCtrlWCloseTheNotesWindow) {
     }
 }
 
-// Tab and Shift+Tab in the Notes window, whose list is its only control, land on the list
-// again as a desktop's windows do: the focus leaves and comes back by the key (a screen reader
-// is told where it is), and from no control Tab goes into the list.
-TEST_F(Accessibility, tabAndShiftTabInTheNotesWindowLandOnItsListAgain) {
+// Tab and Shift+Tab in the Notes window, whose list is its only control, go out of the list
+// to the window itself and back into the list, each move a focus change a screen reader is
+// told of (with the list as the only stop, the keys moved nothing).
+TEST_F(Accessibility, tabAndShiftTabInTheNotesWindowGoOutOfItsListAndBack) {
     class FocusReasons : public QObject {
     public:
-        QList<Qt::FocusReason> in;
+        QList<QPair<QObject*, Qt::FocusReason>> in;
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::FocusIn) in << static_cast<QFocusEvent*>(event)->reason();
+            if (event->type() == QEvent::FocusIn)
+                in.append({watched, static_cast<QFocusEvent*>(event)->reason()});
             return QObject::eventFilter(watched, event);
         }
     };
@@ -355,22 +356,24 @@ TEST_F(Accessibility, tabAndShiftTabInTheNotesWindowLandOnItsListAgain) {
     ASSERT_TRUE(WaitFor([list] { return list->hasFocus(); }));
     FocusReasons heard;
     list->installEventFilter(&heard);
-    const QList<QPair<Qt::Key, Qt::FocusReason>> keys = {{Qt::Key_Tab, Qt::TabFocusReason},
-                                                         {Qt::Key_Backtab, Qt::BacktabFocusReason}};
-    for (const auto& [key, reason] : keys) {
+    NotesForm->installEventFilter(&heard);
+    for (const auto& [key, reason] : {std::pair(Qt::Key_Tab, Qt::TabFocusReason),
+                                      std::pair(Qt::Key_Backtab, Qt::BacktabFocusReason)}) {
         heard.in.clear();
-        QTest::keyClick(list, key);
-        EXPECT_TRUE(list->hasFocus()) << key;
-        EXPECT_EQ(heard.in, QList<Qt::FocusReason>{reason}) << key;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), NotesForm) << key;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), list) << key;
+        const QList<QPair<QObject*, Qt::FocusReason>> moves = {{NotesForm, reason}, {list, reason}};
+        EXPECT_EQ(heard.in, moves) << key;
     }
-
-    heard.in.clear();
-    list->clearFocus();
-    ASSERT_EQ(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(NotesForm, Qt::Key_Tab);
-    EXPECT_TRUE(list->hasFocus());
-    EXPECT_EQ(heard.in, QList<Qt::FocusReason>{Qt::TabFocusReason});
+    // Out of the list, the window's keys still close it.
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), NotesForm);
+    QTest::keyClick(NotesForm, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([] { return !NotesForm->isVisible(); }));
     list->removeEventFilter(&heard);
+    NotesForm->removeEventFilter(&heard);
 }
 
 }  // namespace
