@@ -17,7 +17,19 @@ FindAllModel::Shown FindAllDelegate::paintedText(const QStyleOptionViewItem& opt
     const QFontMetrics metrics(font);
     const int column = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     const int columns = std::max(8, (option.rect.width() - arrowWidth(font)) / column);
-    return model->shown(index.row(), columns);
+    FindAllModel::Shown shown = model->shown(index.row(), columns);
+    // A row wider than the list (a long line, or any row at a large scale) ends in "…" where
+    // it is cut; the tip has the whole of it.
+    const int room = option.rect.width() - 4 - arrowWidth(font);
+    if (metrics.horizontalAdvance(shown.text) <= room) return shown;
+    const QString elided = metrics.elidedText(shown.text, Qt::ElideRight, std::max(0, room));
+    const int kept = static_cast<int>(std::max<qsizetype>(0, elided.size() - 1));
+    shown.text = shown.text.left(kept) + QChar(0x2026);
+    QList<QPoint> marks;
+    for (const QPoint& mark : shown.marks)
+        if (mark.x() < kept) marks.append({mark.x(), std::min(mark.y(), kept - mark.x())});
+    shown.marks = marks;
+    return shown;
 }
 
 void FindAllDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -6,7 +6,7 @@
 
 // Paints a row as FindAllModel::shown gives it: every occurrence marked, readable on a
 // selected row too, a member row with its fold arrow; the text is cut to the row's width
-// around the first mark.
+// around the first mark, and ends in "…" where it is still too wide (its tip has it whole).
 class FindAllDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
