@@ -6,7 +6,8 @@
 #   - Say All in a view window reads on through at least five lines;
 #   - Down in a view window speaks the new line once, and no "unselected";
 #   - Find Next speaks the member or the line number of the match;
-#   - Find all's Return speaks the summary;
+#   - Find all's Return speaks the summary; Down speaks the member's row, then its result as
+#     "NAME line N: text"; folding and unfolding speak the row collapsed and expanded;
 #   - Locate file speaks the Files line it found;
 #   - Go to member speaks its top row.
 # Every step waits on the phrase it expects, never on a fixed time; the timeouts only bound a
@@ -252,6 +253,33 @@ key("Return")
 check(step.wait_for(r"\d+ match", SHORT) is not None,
       f"Find all's Return speaks the summary ({quote(step.heard())})")
 step.show()
+# Down into the results: the member's row, then its first result as "NAME line N: text"; a
+# fold and an unfold speak the member's row with its new state.
+step = Step("Find all: Down into the results")
+key("Down")
+check(step.wait_for(r"QSORT3\.C", SHORT) is not None,
+      f"Down from the text speaks the member's row ({quote(step.heard())})")
+step.show()
+step = Step("Find all: Down to a result")
+key("Down")
+check(step.wait_for(r"QSORT3\.C line \d+: .*pivot", SHORT) is not None,
+      f"Down speaks the result as NAME line N: text ({quote(step.heard())})")
+step.show()
+step = Step("Find all: fold")
+key("Left")
+step.wait_for(r"QSORT3\.C", SHORT)
+key("Left")
+check(step.wait_for(r"collapsed", SHORT) is not None,
+      f"folding a member speaks it collapsed ({quote(step.heard())})")
+step.show()
+step = Step("Find all: unfold")
+key("Right")
+check(step.wait_for(r"expanded", SHORT) is not None,
+      f"unfolding a member speaks it expanded ({quote(step.heard())})")
+step.show()
+step = Step("back to the text")
+key("Escape")
+step.wait_for(r"^Text to find", SHORT)
 step = Step("back to the view")
 key("Escape")
 step.wait_for(r"frame\.$")

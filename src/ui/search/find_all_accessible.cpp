@@ -6,6 +6,7 @@
 
 #include <QListView>
 #include "ui/common/line_list_accessible.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/search/find_all_model.h"
 #include "ui/search/find_text.h"
 
@@ -46,24 +47,13 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return tree_->window(); }
 
-    QAccessibleInterface* parent() const override {
-        if (member_ >= 0 && match_ >= 0) return tree_->item(member_, -1);
-        return tree_;
-    }
-    int childCount() const override {
-        const FindAllModel* m = model();
-        if (!isMemberRow() || !m || row() < 0 || m->isFolded(row())) return 0;
-        return static_cast<int>(m->keptMatches(member_));
-    }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        return tree_->item(member_, index);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* item = dynamic_cast<const FindAllItemAccessible*>(child);
-        if (!item || !isMemberRow() || item->member_ != member_ || item->match_ < 0) return -1;
-        return item->match_ < childCount() ? static_cast<int>(item->match_) : -1;
-    }
+    // Rows are the list's children, every one: Orca reads a row that has children of its own as
+    // the text of its children, not as itself.
+    QAccessibleInterface* parent() const override { return tree_; }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int level() const { return member_ >= 0 && match_ >= 0 ? 2 : 1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
@@ -194,27 +184,21 @@ QAccessibleInterface* FindAllResultsAccessible::rowInterface(int row) const {
 
 int FindAllResultsAccessible::childCount() const {
     const FindAllModel* model = Results(view());
-    return model ? static_cast<int>(model->memberCount() + model->problemCount()) : 0;
+    return model ? model->rowCount() : 0;
 }
 
 QAccessibleInterface* FindAllResultsAccessible::child(int index) const {
-    const FindAllModel* model = Results(view());
-    if (!model || index < 0 || index >= childCount()) return nullptr;
-    if (index < model->memberCount()) return item(index, -1);
-    return item(-1, index - model->memberCount());
+    return rowInterface(index);
 }
 
 int FindAllResultsAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const FindAllModel* model = Results(view());
-    if (!model || !child) return -1;
-    for (auto at = items_.cbegin(); at != items_.cend(); ++at) {
-        if (QAccessible::accessibleInterface(*at) != child) continue;
-        const auto [member, match] = at.key();
-        if (member >= 0 && match < 0) return static_cast<int>(member);
-        if (member < 0) return static_cast<int>(model->memberCount() + match);
-        return -1;
-    }
-    return -1;
+    const auto* item = dynamic_cast<const FindAllItemAccessible*>(child);
+    return item ? item->row() : -1;
+}
+
+int FindAllResultsAccessible::level(const QAccessibleInterface* row) {
+    const auto* item = dynamic_cast<const FindAllItemAccessible*>(row);
+    return item && item->isValid() ? item->level() : 0;
 }
 
 QAccessibleInterface* FindAllResultsAccessible::childAt(int x, int y) const {
@@ -247,9 +231,11 @@ void TellFolding(QListView* view, int row) {
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(item, changed);
     SendAccessibleEvent(&event);
-    // Qt 6.4's bridge passes no change of expanded or collapsed on: the row's focus, told again,
-    // makes a reader speak the row with its new state.
-    if (row == view->currentIndex().row()) TellCurrentResult(view);
+    // Qt 6.4's bridge passes no change of expanded or collapsed on, and a reader does not speak
+    // the row again for its focus told again: a notice says the new state.
+    if (row == view->currentIndex().row() && view->hasFocus())
+        SayToScreenReader(view->window(), item->state().collapsed ? QStringLiteral("collapsed")
+                                                                  : QStringLiteral("expanded"));
 }
 
 void InstallFindAllAccessibility() {

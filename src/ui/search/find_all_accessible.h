@@ -12,9 +12,9 @@
 
 class QListView;
 
-// The results list: its children are the members' rows and the problems' rows, a member's
-// children the rows under it while it is unfolded. The current row is the focus while the list
-// has the keyboard.
+// The results list: its children are its rows, as the view shows them, each a tree item of level
+// 1 (a member's, a problem's) or 2 (a line under its member). The current row is the focus
+// while the list has the keyboard.
 class FindAllResultsAccessible : public QAccessibleWidget {
 public:
     explicit FindAllResultsAccessible(QListView* view);
@@ -28,6 +28,8 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
 
+    // A row's level in the tree: 1 or 2; 0 for what is no row of the results.
+    static int level(const QAccessibleInterface* row);
     // The interface of the list's row `row` (as the view numbers them); null for none.
     QAccessibleInterface* rowInterface(int row) const;
     // The interface of a member's row (match -1), of one of its rows (match from 0), or of the

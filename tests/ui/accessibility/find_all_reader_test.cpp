@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "tests/ui/search/search_test_support.h"
+#include "ui/common/spoken_notice.h"
 #include "ui/common/test_hooks.h"
 #include "ui/mainwin/mainform.h"
 #include "ui/navigation/catalogue_list.h"
 #include "ui/navigation/groups.h"
 #include "ui/search/find_all.h"
+#include "ui/search/find_all_accessible.h"
 
 namespace {
 
@@ -43,13 +45,6 @@ void Record(QAccessibleEvent* event) {
         told.folding = changed.expanded && changed.collapsed;
     }
     Recorded->push_back(told);
-}
-
-// A row's level in the tree: 1 for the results list's own children.
-int Level(QAccessibleInterface* row, QAccessibleInterface* tree) {
-    int level = 0;
-    for (QAccessibleInterface* at = row; at && at != tree; at = at->parent()) ++level;
-    return level;
 }
 
 class FindAllReader : public tarnwick_test::SearchTest {
@@ -98,45 +93,39 @@ protected:
 
 TEST_F(FindAllReader, theResultsAreATreeOfMembersWithTheirLinesUnderThem) {
     EXPECT_EQ(tree->role(), QAccessible::Tree);
-    ASSERT_EQ(tree->childCount(), 4);
     struct Row {
-        int child;  // of the tree; under it, the rows of its lines
-        QString startsWith;
-        QStringList lines;
+        QString name;  // a member's row: what it holds
+        int level;
         bool expandable;
     };
     const Row rows[] = {
-        {0,
-         QStringLiteral("QSORT.C"),
-         {QStringLiteral("QSORT.C line 2: static int needle;"),
-          QStringLiteral("QSORT.C line 4: int main(void) { return needle; }")},
-         true},
-        {1, QStringLiteral("HEAP.C"), {QStringLiteral("HEAP.C line 1: int needle_count;")}, true},
-        {2, QStringLiteral("HASH.C"), {QStringLiteral("HASH.C line 2: /* needle */")}, true},
-        {3, QStringLiteral("Cannot read file"), {}, false},
+        {QStringLiteral("QSORT.C"), 1, true},
+        {QStringLiteral("QSORT.C line 2: static int needle;"), 2, false},
+        {QStringLiteral("QSORT.C line 4: int main(void) { return needle; }"), 2, false},
+        {QStringLiteral("HEAP.C"), 1, true},
+        {QStringLiteral("HEAP.C line 1: int needle_count;"), 2, false},
+        {QStringLiteral("HASH.C"), 1, true},
+        {QStringLiteral("HASH.C line 2: /* needle */"), 2, false},
+        {QStringLiteral("Cannot read file"), 1, false},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.startsWith.toStdString());
-        QAccessibleInterface* member = tree->child(r.child);
-        ASSERT_NE(member, nullptr);
-        EXPECT_EQ(member->role(), QAccessible::TreeItem);
-        EXPECT_TRUE(member->text(QAccessible::Name).contains(r.startsWith))
-            << qPrintable(member->text(QAccessible::Name));
-        EXPECT_EQ(Level(member, tree), 1);
-        EXPECT_EQ(tree->indexOfChild(member), r.child);
-        EXPECT_EQ(bool(member->state().expandable), r.expandable);
-        EXPECT_EQ(bool(member->state().expanded), r.expandable);
-        EXPECT_FALSE(member->state().collapsed);
-        ASSERT_EQ(member->childCount(), r.lines.size());
-        for (int n = 0; n < r.lines.size(); ++n) {
-            QAccessibleInterface* line = member->child(n);
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->role(), QAccessible::TreeItem);
-            EXPECT_EQ(line->text(QAccessible::Name), r.lines[n]);
-            EXPECT_EQ(Level(line, tree), 2);
-            EXPECT_EQ(member->indexOfChild(line), n);
-            EXPECT_FALSE(line->state().expandable);
-        }
+    ASSERT_EQ(tree->childCount(), static_cast<int>(std::size(rows)));
+    for (int n = 0; n < tree->childCount(); ++n) {
+        const Row& r = rows[n];
+        SCOPED_TRACE(r.name.toStdString());
+        QAccessibleInterface* row = tree->child(n);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role(), QAccessible::TreeItem);
+        if (r.level == 2)
+            EXPECT_EQ(row->text(QAccessible::Name), r.name);
+        else
+            EXPECT_TRUE(row->text(QAccessible::Name).contains(r.name))
+                << qPrintable(row->text(QAccessible::Name));
+        EXPECT_EQ(FindAllResultsAccessible::level(row), r.level);
+        EXPECT_EQ(row->parent(), tree);
+        EXPECT_EQ(tree->indexOfChild(row), n);
+        EXPECT_EQ(bool(row->state().expandable), r.expandable);
+        EXPECT_EQ(bool(row->state().expanded), r.expandable);
+        EXPECT_FALSE(row->state().collapsed);
     }
 }
 
@@ -158,13 +147,14 @@ TEST_F(FindAllReader, downFromTheTextFocusesTheCurrentRowAndEachMoveIsToldOnce) 
     EXPECT_TRUE(tree->focusChild()->state().focused);
     EXPECT_TRUE(tree->focusChild()->state().selected);
     EXPECT_FALSE(tree->child(0)->state().focused);
+    EXPECT_EQ(tree->indexOfChild(tree->focusChild()), 1);
     // Once, and nothing said of a selection: the lone selected row is the current one.
     EXPECT_EQ(CountOf(QAccessible::Focus, line2), 1);
     EXPECT_EQ(CountOf(QAccessible::Focus, qsort), 1);
     for (const Told& t : told) EXPECT_NE(t.type, QAccessible::SelectionWithin);
 }
 
-TEST_F(FindAllReader, foldingAMemberIsToldAsItsStateAndItsRowSpokenAgain) {
+TEST_F(FindAllReader, foldingAMemberIsToldAsItsStateAndSaidInANotice) {
     const QString qsort = MemberName(0);
     form->Results->setFocus();
     ASSERT_TRUE(WaitFor([&] { return form->Results->hasFocus(); }));
@@ -177,21 +167,24 @@ TEST_F(FindAllReader, foldingAMemberIsToldAsItsStateAndItsRowSpokenAgain) {
     EXPECT_TRUE(member->state().collapsed);
     EXPECT_FALSE(member->state().expanded);
     EXPECT_TRUE(member->state().expandable);
-    EXPECT_EQ(member->childCount(), 0);
+    EXPECT_EQ(tree->childCount(), 6);
     EXPECT_EQ(CountOf(QAccessible::StateChanged, qsort, true), 1);
-    EXPECT_EQ(CountOf(QAccessible::Focus, qsort), 1);
-    // The rows after it are the same rows.
+    EXPECT_EQ(LastSaidToScreenReader(form), QStringLiteral("collapsed"));
+    // Its lines are no longer rows; the rows after them are the same rows.
     EXPECT_TRUE(MemberName(1).contains(QStringLiteral("HEAP.C")));
-    EXPECT_EQ(tree->child(1)->child(0)->text(QAccessible::Name),
+    EXPECT_EQ(tree->child(2)->text(QAccessible::Name),
               QStringLiteral("HEAP.C line 1: int needle_count;"));
+    EXPECT_EQ(FindAllResultsAccessible::level(tree->child(2)), 2);
     told.clear();
 
     QTest::keyClick(form->Results, Qt::Key_Right);
     EXPECT_TRUE(member->state().expanded);
     EXPECT_FALSE(member->state().collapsed);
-    EXPECT_EQ(member->childCount(), 2);
+    EXPECT_EQ(tree->childCount(), 8);
+    EXPECT_EQ(tree->child(1)->text(QAccessible::Name),
+              QStringLiteral("QSORT.C line 2: static int needle;"));
     EXPECT_EQ(CountOf(QAccessible::StateChanged, qsort, true), 1);
-    EXPECT_EQ(CountOf(QAccessible::Focus, qsort), 1);
+    EXPECT_EQ(LastSaidToScreenReader(form), QStringLiteral("expanded"));
 }
 
 TEST_F(FindAllReader, theScopesBoxIsDescribedByTheEntryItHas) {
