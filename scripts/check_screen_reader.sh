@@ -8,6 +8,7 @@
 #   - Find Next speaks the member or the line number of the match;
 #   - Find all's Return speaks the summary; Down speaks the member's row, then its result as
 #     "NAME line N: text"; folding and unfolding speak the row collapsed and expanded;
+#     its scope's box speaks the entry chosen;
 #   - Locate file speaks the Files line it found;
 #   - Go to member speaks its top row.
 # Every step waits on the phrase it expects, never on a fixed time; the timeouts only bound a
@@ -280,6 +281,11 @@ step.show()
 step = Step("back to the text")
 key("Escape")
 step.wait_for(r"^Text to find", SHORT)
+step = Step("Find all: the scope")
+key("alt+i")
+check(step.wait_for(r"In: Whole index", SHORT) is not None,
+      f"the scope's box speaks its entry ({quote(step.heard())})")
+step.show()
 step = Step("back to the view")
 key("Escape")
 step.wait_for(r"frame\.$")
