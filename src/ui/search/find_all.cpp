@@ -116,8 +116,7 @@ void TFindAllForm::CreateResults() {
     Results->setModel(ResultModel);
     Results->setItemDelegate(new FindAllDelegate(Results));
     Results->setUniformItemSizes(true);
-    // The list lays its rows out a batch at a time between turns of the event loop: with a
-    // million rows one pass over them all would hold the window for tens of milliseconds.
+    // Laid out a batch at a time: a million rows at once would hold the window for too long.
     Results->setLayoutMode(QListView::Batched);
     Results->setBatchSize(kLayoutBatch);
     Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -557,13 +556,10 @@ void TFindAllForm::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
-    // Enter that a field leaves alone (the text, an option, the scope) searches at once; on a
-    // push button (Stop) it presses that button, as in a dialog.
+    // Enter that a field leaves alone searches at once; on a push button (Stop) it presses it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        else
-            Find();
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        button ? button->click() : Find();
         return;
     }
     QWidget::keyPressEvent(event);
