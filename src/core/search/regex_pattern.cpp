@@ -99,16 +99,7 @@ std::size_t UnpairedParenthesis(std::string_view pattern) {
         if (c == '\\') {
             ++i;
         } else if (c == '[') {
-            std::size_t j = i + 1;
-            if (j < pattern.size() && pattern[j] == '^') ++j;
-            if (j < pattern.size() && pattern[j] == ']') ++j;
-            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
-                if (pattern[j] == '\\')
-                    ++j;
-                else if (pattern.substr(j, 2) == "[:")
-                    j = std::min(pattern.find(":]", j), pattern.size());
-            }
-            i = j;
+            i = search_detail::ClassEnd(pattern, i);
         } else if (c == '(') {
             open.push_back(i);
         } else if (c == ')') {

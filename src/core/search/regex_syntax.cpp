@@ -367,6 +367,19 @@ std::optional<char> PlainEscape(std::string_view p, std::size_t& at) {
 
 }  // namespace
 
+std::size_t ClassEnd(std::string_view pattern, std::size_t open) {
+    std::size_t j = open + 1;
+    if (j < pattern.size() && pattern[j] == '^') ++j;
+    if (j < pattern.size() && pattern[j] == ']') ++j;
+    for (; j < pattern.size() && pattern[j] != ']'; ++j) {
+        if (pattern[j] == '\\')
+            ++j;
+        else if (pattern.substr(j, 2) == "[:")
+            j = std::min(pattern.find(":]", j), pattern.size()) + 1;
+    }
+    return std::min(j, pattern.size());
+}
+
 std::size_t GroupNestedDeeperThan(std::string_view pattern, std::size_t most) {
     std::size_t depth = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -380,16 +393,7 @@ std::size_t GroupNestedDeeperThan(std::string_view pattern, std::size_t most) {
                 ++i;
             }
         } else if (c == '[') {
-            std::size_t j = i + 1;
-            if (j < pattern.size() && pattern[j] == '^') ++j;
-            if (j < pattern.size() && pattern[j] == ']') ++j;
-            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
-                if (pattern[j] == '\\')
-                    ++j;
-                else if (pattern.substr(j, 2) == "[:")
-                    j = std::min(pattern.find(":]", j), pattern.size()) + 1;
-            }
-            i = j;
+            i = ClassEnd(pattern, i);
         } else if (c == '(') {
             if (++depth > most) return i;
         } else if (c == ')' && depth > 0) {

@@ -52,6 +52,10 @@ std::optional<std::string> RegexForWindows1252(std::string_view utf8Pattern);
 // classes are passed over, as in any pattern RE2 would read.
 //   ("((a))", 1) -> 1
 std::size_t GroupNestedDeeperThan(std::string_view pattern, std::size_t most);
+// The index of the ']' that closes the character class opened by the '[' at `open` (a ']'
+// right after the '[' or '[^', and those of POSIX classes like [:alpha:], are inside it), or
+// the pattern's size when none does.
+std::size_t ClassEnd(std::string_view pattern, std::size_t open);
 
 // The bytes a pattern matches when it is plain text: characters, escaped punctuation, \Q...\E
 // and ASCII written as \x escapes; none when it holds anything else (an operator, a class, a

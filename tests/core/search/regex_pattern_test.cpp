@@ -193,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid repetition size: {100}"},
         // An unpaired '(' is named by the outermost one.
         ErrorCase{"(a(b", "invalid regular expression '(a(b' at position 1: missing ): (a(b"},
+        // A ')' inside a class after a POSIX class is no group's end.
+        ErrorCase{"[[:alpha:])](a",
+                  "invalid regular expression '[[:alpha:])](a' at position 13: missing ): "
+                  "[[:alpha:])](a"},
         // A pattern that is not UTF-8 is Latin-1 bytes: one a character, counted from 1.
         ErrorCase{"\xE9(", "invalid regular expression '\xE9(' at position 2: missing ): \xE9("},
         ErrorCase{"\\pL{1000}",
