@@ -5,20 +5,12 @@
 #include "core/common/char_class.h"
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
+#include "core/search/pattern_text.h"
 #include "core/search/regex_syntax.h"
 #include "core/search/text_automaton.h"
 
 namespace tarnwick {
 namespace {
-
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 bool IsAlnumAt(std::string_view line, std::size_t i) {
     return IsAlnumByte(static_cast<unsigned char>(line[i]));

@@ -9,6 +9,7 @@
 
 #include "core/search/byte_search.h"
 #include "core/search/multi_literal.h"
+#include "core/search/pattern_text.h"
 #include "core/search/regex_syntax.h"
 #include "core/search/test_hooks.h"
 
@@ -42,15 +43,6 @@ bool Search(const RE2& regex, std::string_view text, std::size_t start, std::siz
             re2::StringPiece* groups, int count) {
     bytesScanned += end - start;
     return regex.Match(text, start, end, RE2::UNANCHORED, groups, count);
-}
-
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 RE2::Options FormOptions(bool latin1, bool wholeText, std::int64_t budget = kMemoryBudget) {

@@ -6,18 +6,10 @@
 #include "core/common/windows_1252.h"
 #include "core/search/byte_search.h"
 #include "core/search/find_in_line.h"
+#include "core/search/pattern_text.h"
 
 namespace tarnwick {
 namespace {
-
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The Windows-1252 bytes of valid UTF-8 text, or none when a character has no byte there.
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
