@@ -935,6 +935,10 @@ namespace {
 // every hand-over until the window has taken it, and the window is looked at right after it
 // has shown what it took: every member counted as searched has its rows listed.
 TEST_F(FindAll, theSummaryCountsAMemberOnlyOnceItsRowsAreListed) {
+#ifdef TARNWICK_THREAD_SANITIZED
+    GTEST_SKIP() << "the hook waits through Qt's blocking queued call, which ThreadSanitizer "
+                    "cannot see";
+#endif
     collection_.write(QStringLiteral("MERGE.C"), QByteArray("a needle\n"));
     Start();
     // Four members, every one of them matching: QSORT.C, HEAP.C, MERGE.C, HASH.C.
